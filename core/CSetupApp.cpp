@@ -1,0 +1,3 @@
+#include "core/CSetupApp.h"
+
+CSetupApp::~CSetupApp() = default;

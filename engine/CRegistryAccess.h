@@ -1,0 +1,30 @@
+#pragma once
+#include "framework/CString.h"
+
+// A root key and the path of one key below it. No handle is kept open
+// between calls: every operation opens the key for just what it needs.
+class CRegistryAccess {
+public:
+    CRegistryAccess();
+    ~CRegistryAccess();
+    CRegistryAccess(const CRegistryAccess&) = delete;
+    CRegistryAccess& operator=(const CRegistryAccess&) = delete;
+
+    void Close();
+    BOOL SetRootKey(HKEY hRootKey);
+    BOOL OpenKey(const CString& strPath, BOOL bCreate);
+    BOOL KeyExists(const CString& strPath, HKEY hRootKey = nullptr);
+    BOOL DeleteKey(const CString& strPath);
+    BOOL DeleteValue(const CString& strName);
+    DWORD GetValueType(const CString& strName);
+    CString GetString(const CString& strName, const CString& strDefault);
+    DWORD GetDword(const CString& strName, DWORD dwDefault);
+    DWORD GetBinary(const CString& strName, BYTE* pBuffer);
+    BOOL SetString(const CString& strName, const CString& strText);
+    BOOL SetDword(const CString& strName, DWORD dwValue);
+
+    LONG m_lLastError;
+    HKEY m_hRootKey;
+    BOOL m_bLazyWrite;
+    CString m_strKeyPath;
+};

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# setup ROOT: a fresh 32-bit Wine prefix in ROOT/prefix, and a virtual X display
+#             when none is set; the Wine server is kept running for the test run.
+# cleanup ROOT: stops the Wine server and the virtual display.
+set -euo pipefail
+cmd=$1 root=$2
+export WINEPREFIX=$root/prefix WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+stop() {
+  if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -s "$root/xvfb.pid" ]; then kill "$(cat "$root/xvfb.pid")" >/dev/null 2>&1 || true; rm -f "$root/xvfb.pid"; fi
+}
+
+case $cmd in
+setup)
+  stop
+  rm -rf "$root"
+  mkdir -p "$root"
+  if [ -z "${DISPLAY:-}" ]; then
+    rm -f "$root/display"
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" \
+      </dev/null >"$root/xvfb.log" 2>&1 &
+    echo $! >"$root/xvfb.pid"
+    for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
+    [ -s "$root/display" ] || { echo "Xvfb did not start" >&2; cat "$root/xvfb.log" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$root/display")"
+  fi
+  # The server's helpers inherit output handles: keep them off the caller's pipes.
+  mkdir -p "$WINEPREFIX"
+  setsid wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot -i </dev/null >"$root/wineboot.log" 2>&1
+  # The face names below are UTF-8 on this command line.
+  export LC_ALL=C.UTF-8
+  {
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f
+    for face in '新細明體' '細明體' 'PMingLiU' 'MingLiU' 'SimSun' 'MS UI Gothic' 'Gulim'; do
+      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'WenQuanYi Micro Hei' /f
+    done
+  } </dev/null >>"$root/wineboot.log" 2>&1 || true
+  echo "Wine prefix ready in $WINEPREFIX${DISPLAY:+ on display $DISPLAY}"
+  ;;
+cleanup)
+  stop
+  ;;
+*)
+  echo "usage: $0 setup|cleanup ROOT" >&2; exit 2 ;;
+esac

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include "framework/Afx.h"
+
+// Windows path of a Unix path ("/a/b" -> "Z:\a\b").
+std::string WindowsPathOf(const std::string& unixPath);
+// The sample package that the build lays out (a Windows path), or "" when unknown.
+std::string SamplePackageDir();
+// The Windows release this run was asked for (WIZ_WINVER), e.g. "win98"; "" for the default.
+std::string RequestedWinVer();
+// A new empty folder C:\wiztest\<name> (removed first when it exists).
+std::string FreshFolder(const std::string& name);
+// Copies a folder tree; returns false when anything failed.
+bool CopyTree(const std::string& from, const std::string& to);
+// Removes a folder tree or a file; missing is fine.
+void RemoveTree(const std::string& path);
+// The whole content of a file ("" when missing).
+std::string ReadFileBytes(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+// Deletes a registry key with all its sub-keys; missing is fine.
+void DeleteRegistryTree(HKEY root, const std::string& path);
+// Pumps the thread's messages for about nMilliseconds.
+void PumpMessages(DWORD nMilliseconds);
