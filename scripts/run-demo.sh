@@ -20,7 +20,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 launch=$root/prefix/drive_c/launch
 mkdir -p "$launch"
 cp "$build/wizsetup.dll" "$build/launcher.exe" "$launch/"
-[ -f "$build/package/PTRFILT.SYS" ] && cp "$build/package/PTRFILT.SYS" "$launch/"
+[ -f "$build/launchdir/PTRFILT.SYS" ] && cp "$build/launchdir/PTRFILT.SYS" "$launch/"
 rm -rf "$root/prefix/drive_c/package"
 [ -d "$build/package" ] && cp -r "$build/package" "$root/prefix/drive_c/package"
 cd "$launch"
