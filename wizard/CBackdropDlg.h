@@ -1,0 +1,58 @@
+#pragma once
+#include "framework/CDialog.h"
+#include "wizard/BackdropGradient.h"
+#include "wizard/CWizardFrameDlg.h"
+
+// The full-screen window behind the wizard (template 102): a blue-to-black gradient and a
+// white italic title. Owns the wizard frame; its modal result is the wizard's result.
+class CBackdropDlg : public CDialog {
+public:
+    enum { IDD = 102 };
+
+    explicit CBackdropDlg(CWnd* pParent = nullptr);
+    ~CBackdropDlg() override;
+
+    CWizardFrameDlg& GetFrame() { return m_frame; }
+    const BackdropGradient* GetGradient() const { return m_pGradient; }
+    HICON GetIcon() const { return m_hIcon; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnInitDialog() override;
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnDestroy();
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+
+private:
+    // Default processing of the current message, then the gradient over the client area.
+    BOOL EraseBackground(CDC* pDC);
+    void FocusFrame();
+
+    BackdropGradient* m_pGradient = nullptr;
+    HICON m_hIcon = nullptr;
+    CWizardFrameDlg m_frame;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// Font and colour of the backdrop title for a language row.
+struct BackdropTitleStyle {
+    LPCSTR pszFaceName;
+    int nWidth;
+    int nHeight;
+    int nWeight;
+    COLORREF crColour;
+};
+BackdropTitleStyle TitleStyleFor(int nLanguageIndex);
+
+// The font record DrawTitle creates its font from.
+LOGFONTA MakeTitleLogFont(LPCSTR pszFaceName, int nCharWidth, int nCharHeight, int nWeight);
+
+// Writes pszText at (x, y) in a transparent italic font; leaves text colour and mode set.
+void DrawTitle(CDC* pDC, int x, int y, LPCSTR pszText, LPCSTR pszFaceName, int nCharWidth,
+               int nCharHeight, COLORREF crColour, int nWeight);
