@@ -1,0 +1,1 @@
+add_wine_test(core test_core)
