@@ -1,18 +1,32 @@
 // Stand-in for the package's launcher: loads wizsetup.dll from its own folder,
 // calls DOINSTALL with the source folder and returns the code it got.
+// With --walk SHOTDIR a thread of the demo walks the wizard with its default answers
+// and saves screenshots into SHOTDIR.
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
+#include "DemoWalker.h"
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: launcher SOURCE-FOLDER [wizsetup.dll]\n");
+    const char* pszSource = nullptr;
+    const char* pszShotDir = nullptr;
+    const char* pszDll = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--walk") == 0 && i + 1 < argc)
+            pszShotDir = argv[++i];
+        else if (!pszSource)
+            pszSource = argv[i];
+        else
+            pszDll = argv[i];
+    }
+    if (!pszSource) {
+        std::fprintf(stderr, "usage: launcher SOURCE-FOLDER [--walk SHOTDIR] [wizsetup.dll]\n");
         return 1;
     }
     char dllPath[MAX_PATH] = "wizsetup.dll";
-    if (argc > 2) {
-        lstrcpynA(dllPath, argv[2], MAX_PATH);
+    if (pszDll) {
+        lstrcpynA(dllPath, pszDll, MAX_PATH);
     } else if (GetModuleFileNameA(nullptr, dllPath, MAX_PATH)) {
         char* slash = std::strrchr(dllPath, '\\');
         if (slash && slash - dllPath + sizeof "wizsetup.dll" < MAX_PATH)
@@ -30,7 +44,11 @@ int main(int argc, char** argv)
         FreeLibrary(module);
         return 1;
     }
-    int code = doInstall(argv[1]);
+    if (pszShotDir && !StartDemoWalker(GetCurrentThreadId(), pszShotDir))
+        std::fprintf(stderr, "cannot start the demo walker\n");
+    int code = doInstall(pszSource);
+    if (pszShotDir && !WaitDemoWalker(10000))
+        std::printf("the demo walker did not finish the wizard\n");
     std::printf("DOINSTALL returned %d\n", code);
     std::fflush(stdout);
     FreeLibrary(module);

@@ -1,0 +1,196 @@
+#include "DemoWalker.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+DWORD g_dwUiThread = 0;
+std::string g_shotDir;
+HANDLE g_hThread = nullptr;
+bool g_bWalked = false;
+
+const int kIdPicture = 300;
+const int kIdNext = 1002;
+const int kIdCancel = 1010;
+
+struct Search {
+    HWND hFound;
+    HWND hExcept1;
+    HWND hExcept2;
+};
+
+BOOL CALLBACK FindFrameProc(HWND hWnd, LPARAM lParam)
+{
+    if (IsWindowVisible(hWnd) && GetDlgItem(hWnd, kIdPicture) && GetDlgItem(hWnd, kIdNext)) {
+        reinterpret_cast<Search*>(lParam)->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindOtherDialogProc(HWND hWnd, LPARAM lParam)
+{
+    auto* s = reinterpret_cast<Search*>(lParam);
+    char cls[16] = "";
+    GetClassNameA(hWnd, cls, sizeof cls);
+    if (hWnd != s->hExcept1 && hWnd != s->hExcept2 && IsWindowVisible(hWnd) &&
+        lstrcmpA(cls, "#32770") == 0) {
+        s->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindFrame()
+{
+    Search s = {};
+    EnumThreadWindows(g_dwUiThread, FindFrameProc, reinterpret_cast<LPARAM>(&s));
+    return s.hFound;
+}
+
+HWND FindOtherDialog(HWND hFrame, HWND hBackdrop)
+{
+    Search s = {nullptr, hFrame, hBackdrop};
+    EnumThreadWindows(g_dwUiThread, FindOtherDialogProc, reinterpret_cast<LPARAM>(&s));
+    return s.hFound;
+}
+
+template <class Pred>
+bool WaitUntil(Pred pred, DWORD dwTimeout)
+{
+    for (DWORD waited = 0; waited < dwTimeout; waited += 50) {
+        if (pred())
+            return true;
+        Sleep(50);
+    }
+    return pred();
+}
+
+std::string Caption(HWND hWnd)
+{
+    char text[256] = "";
+    GetWindowTextA(hWnd, text, sizeof text);
+    return text;
+}
+
+// Copies a rectangle of the screen into a 24-bit BMP file.
+bool SaveScreen(const RECT& rc, const char* pszName)
+{
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    BITMAPINFOHEADER bih = {};
+    bih.biSize = sizeof bih;
+    bih.biWidth = w;
+    bih.biHeight = h;
+    bih.biPlanes = 1;
+    bih.biBitCount = 24;
+    bih.biCompression = BI_RGB;
+    DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    bih.biSizeImage = stride * static_cast<DWORD>(h);
+
+    HDC hScreen = GetDC(nullptr);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    void* pBits = nullptr;
+    HBITMAP hBmp = CreateDIBSection(hScreen, reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS, &pBits, nullptr, 0);
+    bool ok = false;
+    if (hBmp) {
+        HGDIOBJ hOld = SelectObject(hMem, hBmp);
+        BitBlt(hMem, 0, 0, w, h, hScreen, rc.left, rc.top, SRCCOPY);
+        SelectObject(hMem, hOld);
+        GdiFlush();
+        std::string path = g_shotDir + "\\" + pszName + ".bmp";
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            BITMAPFILEHEADER bfh = {};
+            bfh.bfType = 0x4D42;
+            bfh.bfOffBits = sizeof bfh + sizeof bih;
+            bfh.bfSize = bfh.bfOffBits + bih.biSizeImage;
+            ok = std::fwrite(&bfh, sizeof bfh, 1, f) == 1 && std::fwrite(&bih, sizeof bih, 1, f) == 1 &&
+                 std::fwrite(pBits, bih.biSizeImage, 1, f) == 1;
+            ok = std::fclose(f) == 0 && ok;
+        }
+        DeleteObject(hBmp);
+    }
+    DeleteDC(hMem);
+    ReleaseDC(nullptr, hScreen);
+    std::printf("  screenshot %s%s\n", pszName, ok ? "" : " FAILED");
+    std::fflush(stdout);
+    return ok;
+}
+
+bool SaveWindow(HWND hWnd, const char* pszName)
+{
+    RECT rc;
+    return GetWindowRect(hWnd, &rc) && SaveScreen(rc, pszName);
+}
+
+void Click(HWND hFrame, int nId)
+{
+    PostMessageA(GetDlgItem(hFrame, nId), BM_CLICK, 0, 0);
+}
+
+bool Walk()
+{
+    HWND hFrame = nullptr;
+    if (!WaitUntil([&] { return (hFrame = FindFrame()) != nullptr; }, 30000)) {
+        std::printf("walker: the wizard frame did not appear\n");
+        return false;
+    }
+    HWND hBackdrop = GetWindow(hFrame, GW_OWNER);
+    Sleep(1000);
+    RECT rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SaveScreen(rcScreen, "00-backdrop");
+
+    static const char* const kPages[] = {"01-language", "02-welcome", "03-setup-type",
+                                         "04-destination", "05-program-folder", "06-ready"};
+    for (const char* pszPage : kPages) {
+        Sleep(400);
+        std::printf("page \"%s\"\n", Caption(hFrame).c_str());
+        SaveWindow(hFrame, pszPage);
+        std::string before = Caption(hFrame);
+        Click(hFrame, kIdNext);
+        WaitUntil([&] { return Caption(hFrame) != before || !IsWindowVisible(hFrame); }, 3000);
+    }
+
+    HWND hProgress = nullptr;
+    if (WaitUntil([&] { return (hProgress = FindOtherDialog(hFrame, hBackdrop)) != nullptr; }, 10000)) {
+        Sleep(300);
+        SaveWindow(hProgress, "07-progress");
+    }
+    HWND hNext = GetDlgItem(hFrame, kIdNext);
+    if (!WaitUntil([&] { return IsWindowVisible(hFrame) && !IsWindowVisible(hNext); }, 120000)) {
+        std::printf("walker: the finish page did not appear\n");
+        return false;
+    }
+    Sleep(600);
+    std::printf("page \"%s\"\n", Caption(hFrame).c_str());
+    SaveWindow(hFrame, "08-finish");
+    Click(hFrame, kIdCancel);
+    return true;
+}
+
+DWORD WINAPI WalkerProc(LPVOID)
+{
+    g_bWalked = Walk();
+    return 0;
+}
+}  // namespace
+
+bool StartDemoWalker(DWORD dwUiThreadId, const char* pszShotDir)
+{
+    g_dwUiThread = dwUiThreadId;
+    g_shotDir = pszShotDir;
+    CreateDirectoryA(pszShotDir, nullptr);
+    g_hThread = CreateThread(nullptr, 0, WalkerProc, nullptr, 0, nullptr);
+    return g_hThread != nullptr;
+}
+
+bool WaitDemoWalker(DWORD dwTimeout)
+{
+    if (!g_hThread)
+        return false;
+    WaitForSingleObject(g_hThread, dwTimeout);
+    CloseHandle(g_hThread);
+    g_hThread = nullptr;
+    return g_bWalked;
+}
