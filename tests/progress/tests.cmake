@@ -1,0 +1,1 @@
+add_wine_test(progress test_progress)
