@@ -1,0 +1,1 @@
+add_wine_test(wizard test_wizard FILTER "-DoInstall*")
