@@ -188,3 +188,15 @@ BOOL CRegistryAccess::SetDword(const CString& strName, DWORD dwValue)
     RegCloseKey(hKey);
     return lResult == ERROR_SUCCESS;
 }
+
+BOOL CRegistryAccess::SetBinary(const CString& strName, const BYTE* pData, DWORD cbData, DWORD dwType)
+{
+    HKEY hKey = nullptr;
+    if (RegOpenKeyExA(m_hRootKey, m_strKeyPath, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS)
+        return FALSE;
+    LONG lResult = RegSetValueExA(hKey, strName, 0, dwType, pData, cbData);
+    if (lResult == ERROR_SUCCESS && !m_bLazyWrite)
+        RegFlushKey(hKey);
+    RegCloseKey(hKey);
+    return lResult == ERROR_SUCCESS;
+}

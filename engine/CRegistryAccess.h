@@ -22,6 +22,8 @@ public:
     DWORD GetBinary(const CString& strName, BYTE* pBuffer);
     BOOL SetString(const CString& strName, const CString& strText);
     BOOL SetDword(const CString& strName, DWORD dwValue);
+    // Writes cbData bytes as a value of type dwType (REG_MULTI_SZ for a filter list).
+    BOOL SetBinary(const CString& strName, const BYTE* pData, DWORD cbData, DWORD dwType);
 
     LONG m_lLastError;
     HKEY m_hRootKey;
