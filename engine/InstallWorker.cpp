@@ -1,0 +1,234 @@
+#include "engine/InstallWorker.h"
+
+#include <cstring>
+#include "core/SetupState.h"
+#include "engine/CRegistryAccess.h"
+#include "engine/InstallFileTable.h"
+#include "engine/InstallLog.h"
+#include "engine/LibraryLoader.h"
+#include "engine/Paths.h"
+#include "engine/UsbFilterCleanup.h"
+#include "framework/CWinApp.h"
+
+int g_nLegacyRestart = 1;
+
+namespace {
+typedef int(WINAPI* LegacySetupProc)(CWnd* pMainWnd, LPCSTR pszSetupFolder, int* pnRestart);
+
+const UINT kLegacyErrorMode =
+    SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOALIGNMENTFAULTEXCEPT | SEM_NOOPENFILEERRORBOX;
+
+// Argument of SETUP16.EXE: the short form of the launcher's directory ("\winme" added on
+// Millennium). When the short form cannot be had, the long form; quoted when it has a space.
+BOOL LegacyArgument(char* pszArgument, size_t nSize)
+{
+    char szShort[256];
+    DWORD n = GetShortPathNameA(g_szCurrentDir, szShort, sizeof szShort);
+    LPCSTR pszFolder = (n > 0 && n < sizeof szShort) ? szShort : g_szCurrentDir;
+    LPCSTR pszSuffix = g_platform.bWinMe ? "\\winme" : "";
+    LPCSTR pszQuote = std::strchr(pszFolder, ' ') ? "\"" : "";
+    return FormatBounded(pszArgument, nSize, "%s%s%s%s", pszQuote, pszFolder, pszSuffix, pszQuote);
+}
+
+void RunSetup16(CRegistryAccess& reg)
+{
+    char szCommand[kPathBufferSize];
+    char szArgument[kPathBufferSize];
+    size_t len = 0;
+    BOOL bFits = FormatBounded(szCommand, sizeof szCommand, "%s\\%s", g_szSourceFolder, "SETUP16.EXE") &&
+                 QuotePath(szCommand, TRUE) && LegacyArgument(szArgument, sizeof szArgument);
+    if (bFits) {
+        len = std::strlen(szCommand);
+        bFits = FormatBounded(szCommand + len, sizeof szCommand - len, " %s", szArgument);
+    }
+    if (bFits) {
+        SetErrorMode(kLegacyErrorMode);
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi = {};
+        if (CreateProcessA(nullptr, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+            WaitForSingleObject(pi.hProcess, INFINITE);
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+    }
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    reg.DeleteKey("SOFTWARE\\RebootFlags");
+}
+
+void RunSetup32()
+{
+    char szLibrary[kPathBufferSize];
+    char szSetupFolder[kPathBufferSize];
+    if (!FormatBounded(szLibrary, sizeof szLibrary, "%s\\%s", g_szSourceFolder, "SETUP32.DLL") ||
+        !FormatBounded(szSetupFolder, sizeof szSetupFolder, "%s\\winnt", g_szSourceFolder))
+        return;
+    HMODULE hModule = nullptr;
+    LegacySetupProc pfnSetup = nullptr;
+    if (LoadLibraryProcs(&hModule, szLibrary, 1, reinterpret_cast<FARPROC*>(&pfnSetup), "Setup")) {
+        CWinApp* pApp = AfxGetApp();
+        pfnSetup(pApp ? pApp->m_pMainWnd : nullptr, szSetupFolder, &g_nLegacyRestart);
+    }
+    if (hModule)
+        FreeLibrary(hModule);
+}
+
+// Copies source to destination, overwriting; TRUE on success. Paths that do not fit are skipped.
+BOOL CopyPackageFile(LPCSTR pszSource, LPCSTR pszDestination)
+{
+    return pszSource[0] && pszDestination[0] && CopyFileA(pszSource, pszDestination, FALSE);
+}
+
+void CopyAndLog(LPCSTR pszSource, LPCSTR pszDestination)
+{
+    if (CopyPackageFile(pszSource, pszDestination))
+        AppendLogRecord(pszDestination);
+}
+
+void CopyCommonFiles()
+{
+    for (int row = rowFirstCommonFile; row <= rowLastCommonFile; ++row) {
+        char szSource[kPathBufferSize], szDestination[kPathBufferSize];
+        FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[row]);
+        if (!FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[row]))
+            continue;
+        CreateDirectoryPath(szDestination, TRUE);
+        CopyAndLog(szSource, szDestination);
+    }
+}
+
+void CopyDriver()
+{
+    char szWindows[kPathBufferSize];
+    UINT n = GetWindowsDirectoryA(szWindows, sizeof szWindows);
+    if (n == 0 || n >= sizeof szWindows)
+        return;
+    char szSource[kPathBufferSize], szDestination[kPathBufferSize];
+    FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szCurrentDir, InstallFileTable[rowDriver]);
+    FormatBounded(szDestination, sizeof szDestination, "%s\\system32\\Drivers\\%s", szWindows,
+                  InstallFileTable[rowDriver]);
+    CopyAndLog(szSource, szDestination);
+}
+
+void CopyRemoveSupportFiles()
+{
+    for (int row = rowFirstRemoveSupport; row <= rowLastRemoveSupport; ++row) {
+        char szSource[kPathBufferSize], szDestination[kPathBufferSize];
+        FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[row]);
+        FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[row]);
+        CopyPackageFile(szSource, szDestination);
+    }
+}
+
+// Rows first to last from the subfolder pszSubfolder of the source folder.
+void CopySubfolderFiles(LPCSTR pszSubfolder, int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        char szSource[kPathBufferSize], szDestination[kPathBufferSize];
+        FormatBounded(szSource, sizeof szSource, "%s\\%s\\%s", g_szSourceFolder, pszSubfolder,
+                      InstallFileTable[row]);
+        FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[row]);
+        CopyAndLog(szSource, szDestination);
+    }
+}
+
+void CopyUninstallText(LPCSTR pszLanguage)
+{
+    char szSource[kPathBufferSize], szDestination[kPathBufferSize];
+    FormatBounded(szSource, sizeof szSource, "%s\\%s%s.%s", g_szSourceFolder, InstallFileTable[rowTextFolder],
+                  InstallFileTable[rowUninstallTextBase], pszLanguage);
+    FormatBounded(szDestination, sizeof szDestination, "%s\\%s.un2", g_szTargetFolder,
+                  InstallFileTable[rowUninstallTextBase]);
+    CopyAndLog(szSource, szDestination);
+}
+
+void CopyUninstaller(LPCSTR pszLogPath)
+{
+    char szSource[kPathBufferSize], szDestination[kPathBufferSize];
+    FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[rowUninstaller]);
+    FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[rowUninstaller]);
+    if (CopyPackageFile(szSource, szDestination) && pszLogPath[0])
+        AppendLogRecord(pszLogPath);
+}
+
+void CopyProfileValue(LPCSTR pszIni, LPCSTR pszSection, LPCSTR pszKey, LPCSTR pszSectionTo, LPCSTR pszKeyTo,
+                      LPCSTR pszTarget)
+{
+    char szValue[kPathBufferSize] = "";
+    if (pszIni[0])
+        GetPrivateProfileStringA(pszSection, pszKey, "", szValue, sizeof szValue, pszIni);
+    WritePrivateProfileStringA(pszSectionTo, pszKeyTo, szValue, pszTarget);
+}
+
+void WriteInformationFiles()
+{
+    char szIni[kPathBufferSize], szInfo[kPathBufferSize], szPrefs[kPathBufferSize];
+    FormatBounded(szIni, sizeof szIni, "%s\\%s", g_szSourceFolder, "setupm.ini");
+    if (FormatBounded(szInfo, sizeof szInfo, "%s\\%s", g_szTargetFolder, "MouInfo.ini")) {
+        CopyProfileValue(szIni, "Manufacture", "Manufacture", "Manufacture", "Manufacture", szInfo);
+        CopyProfileValue(szIni, "Applications", "Main", "Applications", "Main", szInfo);
+        CopyProfileValue(szIni, "Applications", "IniFile", "Applications", "IniFile", szInfo);
+        CopyProfileValue(szIni, "Applications", "DllFile", "Applications", "DllFile", szInfo);
+        for (LPCSTR pszKey : {"Driver_Remove_Title", "Driver_Remove_Text", "Driver_Removing_Text"})
+            WritePrivateProfileStringA("Strings", pszKey, pszKey, szInfo);
+    }
+    if (FormatBounded(szPrefs, sizeof szPrefs, "%s\\%s", g_szTargetFolder, "PREFS.INI"))
+        CopyProfileValue(szIni, "Product", "VER", "Main", "VER", szPrefs);
+}
+
+void DeployPackage()
+{
+    CRegistryAccess reg;
+    RemoveUsbLowerFilters();
+    if (g_platform.IsWin9x())
+        RunSetup16(reg);
+    else if (g_platform.bWinNtOther)
+        RunSetup32();
+
+    CreateDirectoryPath(g_szTargetFolder, FALSE);
+    char szLogPath[kPathBufferSize];
+    if (FormatBounded(szLogPath, sizeof szLogPath, "%s\\%s", g_szTargetFolder, InstallFileTable[rowInstallLog]))
+        CreateInstallLog(szLogPath);
+
+    g_nLogRecordType = logFile;
+    CopyCommonFiles();
+    CopyDriver();
+    CopyRemoveSupportFiles();
+
+    char szResFolder[kPathBufferSize];
+    BOOL bResFits = FormatBounded(szResFolder, sizeof szResFolder, "%s\\%s", g_szTargetFolder, "RES");
+    if (bResFits)
+        CreateDirectoryPath(szResFolder, FALSE);
+
+    std::strcpy(g_szVariant, g_nSetupType ? "3D" : "4D");
+    CopySubfolderFiles(g_szVariant, rowFirstVariantFile, rowLastVariantFile);
+    LPCSTR pszLanguage = g_pszLanguageCode ? g_pszLanguageCode : "";
+    if (pszLanguage[0])
+        CopySubfolderFiles(pszLanguage, rowFirstLanguageFile, rowLastLanguageFile);
+
+    g_nLogRecordType = logFolder;
+    if (bResFits)
+        AppendLogRecord(szResFolder);
+    g_nLogRecordType = logFile;
+    if (pszLanguage[0])
+        CopyUninstallText(pszLanguage);
+    CopyUninstaller(szLogPath);
+
+    g_nLogRecordType = logFolder;
+    AppendLogRecord(g_szTargetFolder);
+
+    WriteInformationFiles();
+}
+}  // namespace
+
+unsigned WINAPI InstallWorker(void* pParam)
+{
+    g_bWorkerBusy.store(1);
+    try {
+        DeployPackage();
+    } catch (...) {
+        // Nothing may leave the thread; the progress dialog only waits for the flag.
+    }
+    g_bWorkerBusy.store(0, std::memory_order_release);
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstddef>
+#include "framework/Afx.h"
+
+// Loads pszLibrary into *phModule (null when it cannot be loaded: FALSE), then resolves
+// nCount pairs of (FARPROC* destination, LPCSTR name) in order. The first name not found
+// stores null and gives FALSE, leaving the later destinations untouched. Never frees
+// the library.
+BOOL LoadLibraryProcs(HMODULE* phModule, LPCSTR pszLibrary, int nCount, ...);
+
+// Full path of a library in the system folder, so that a file of that name in the
+// package or the current folder is never the one loaded.
+BOOL SystemLibraryPath(char* pszBuffer, size_t nSize, LPCSTR pszName);

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+#include "framework/CString.h"
+
+// Formats into a buffer of nSize bytes. A result that does not fit is refused:
+// the buffer is left empty and the result is FALSE, so no cut path is ever used.
+BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// Creates every missing folder of a path; with bIsFilePath the last component is a
+// file name and is left alone. TRUE when the folder (or the file's folder) exists.
+BOOL CreateDirectoryPath(const CString& strPath, BOOL bIsFilePath);
+
+// Edits a path in a 260-byte buffer in place. bAdd: a path that contains a space and
+// does not begin with a double quote is enclosed in double quotes; a path too long to
+// take them (over 257 characters) is left as it is and gives FALSE. !bAdd: a leading
+// double quote is removed, and then a trailing one.
+BOOL QuotePath(char* pszPath, BOOL bAdd);

@@ -1,0 +1,110 @@
+#include "engine/Shortcuts.h"
+
+#include <objbase.h>
+#include "core/PackageText.h"
+#include "core/SetupState.h"
+#include "core/TextCatalogue.h"
+#include "engine/CRegistryAccess.h"
+#include "engine/CShortcut.h"
+#include "engine/InstallLog.h"
+#include "engine/Paths.h"
+
+namespace {
+const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// COM for this thread for the length of the step.
+class CComScope {
+public:
+    CComScope() { CoInitialize(nullptr); }
+    ~CComScope() { CoUninitialize(); }
+    CComScope(const CComScope&) = delete;
+    CComScope& operator=(const CComScope&) = delete;
+};
+
+// One "Icons" entry: file, name and the optional icon file (the rest after the second comma).
+struct IconEntry {
+    CString strFile;
+    CString strName;
+    CString strIconFile;
+    BOOL bHasIcon = FALSE;
+};
+
+BOOL ParseIconEntry(const CString& strValue, IconEntry& entry)
+{
+    int firstComma = strValue.Find(',');
+    if (firstComma < 0)
+        return FALSE;
+    entry.strFile = strValue.Left(firstComma);
+    int secondComma = strValue.Find(',', firstComma + 1);
+    if (secondComma < 0) {
+        entry.strName = strValue.Mid(firstComma + 1);
+    } else {
+        entry.strName = strValue.Mid(firstComma + 1, secondComma - firstComma - 1);
+        entry.strIconFile = strValue.Mid(secondComma + 1);
+        entry.bHasIcon = TRUE;
+    }
+    return !entry.strName.IsEmpty();
+}
+
+CString ProgramFolderPath()
+{
+    CRegistryAccess reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    reg.OpenKey(kShellFoldersKey, FALSE);
+    CString strPrograms = reg.GetString("Programs", "");
+    LPCSTR pszFolder = g_product.pszProgramFolder ? g_product.pszProgramFolder : "";
+    return strPrograms + "\\" + pszFolder;
+}
+
+// Writes the link of one entry; a path that does not fit skips the entry.
+void CreateShortcut(const CString& strFolder, IconEntry& entry)
+{
+    if (entry.strName.Find('%') >= 0)
+        entry.strName = FormatPackageText(entry.strName, CatalogueText("MSG", "12"));
+    char szTarget[kPathBufferSize], szIcon[kPathBufferSize], szLink[kPathBufferSize];
+    if (!FormatBounded(szTarget, sizeof szTarget, "%s\\%s", g_szTargetFolder, entry.strFile.GetString()) ||
+        !FormatBounded(szLink, sizeof szLink, "%s\\%s.lnk", strFolder.GetString(), entry.strName.GetString()))
+        return;
+    if (entry.bHasIcon) {
+        if (!FormatBounded(szIcon, sizeof szIcon, "%s\\%s", g_szTargetFolder, entry.strIconFile.GetString()))
+            return;
+    } else {
+        lstrcpynA(szIcon, szTarget, sizeof szIcon);
+    }
+
+    CShortcutInfo info;
+    info.m_strTargetPath = szTarget;
+    info.m_strWorkingFolder = g_szTargetFolder;
+    info.m_strDescription = entry.strName;
+    info.m_strIconPath = szIcon;
+    CShortcut shortcut;
+    if (shortcut.Assign(info)) {
+        shortcut.Save(szLink);
+        AppendLogRecord(szLink);
+    }
+}
+}  // namespace
+
+void CreateShortcuts()
+{
+    char szIni[kPathBufferSize];
+    BOOL bIniFits = FormatBounded(szIni, sizeof szIni, "%s\\%s", g_szSourceFolder, "setupm.ini");
+    CString strFolder = ProgramFolderPath();
+    CComScope com;
+    CreateDirectoryPath(strFolder, FALSE);
+
+    g_nLogRecordType = logShortcut;
+    for (int n = 1; bIniFits; ++n) {
+        char szKey[16], szValue[kPathBufferSize] = "";
+        FormatBounded(szKey, sizeof szKey, "%d", n);
+        GetPrivateProfileStringA("Icons", szKey, "", szValue, sizeof szValue, szIni);
+        if (!szValue[0])
+            break;
+        IconEntry entry;
+        if (ParseIconEntry(szValue, entry))
+            CreateShortcut(strFolder, entry);
+    }
+
+    g_nLogRecordType = logProgramFolder;
+    AppendLogRecord(strFolder);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Creates the program folder below the user's "Programs" folder and one shell link per
+// entry of section "Icons" of setupm.ini; logs every link and then the folder.
+void CreateShortcuts();
