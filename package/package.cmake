@@ -1,0 +1,41 @@
+# The sample package: its small programs, then the layout of <build>/package (the
+# source folder) and <build>/launchdir (the launcher's folder with the driver).
+set(PACKAGE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(PACKAGE_BIN ${CMAKE_BINARY_DIR}/package-bin)
+find_program(PACKAGE_PYTHON python3 REQUIRED)
+
+add_executable(package_setup16 WIN32 ${PACKAGE_DIR}/src/Setup16.cpp)
+add_library(package_setup32 SHARED ${PACKAGE_DIR}/src/Setup32.cpp ${PACKAGE_DIR}/src/Setup32.def)
+add_executable(package_remove00 ${PACKAGE_DIR}/src/Remove00.cpp)
+foreach(target package_setup16 package_setup32 package_remove00)
+  target_link_options(${target} PRIVATE ${STATIC_RUNTIME} -s)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${PACKAGE_BIN} ARCHIVE_OUTPUT_DIRECTORY ${PACKAGE_BIN})
+endforeach()
+target_link_options(package_setup32 PRIVATE -Wl,--kill-at)
+
+file(GLOB PACKAGE_TEXTS CONFIGURE_DEPENDS ${PACKAGE_DIR}/text/*)
+set(PACKAGE_STAMP ${CMAKE_BINARY_DIR}/package-bin/layout.stamp)
+add_custom_command(
+  OUTPUT ${PACKAGE_STAMP}
+  COMMAND ${PACKAGE_PYTHON} ${PACKAGE_DIR}/make_package.py
+          --source ${PACKAGE_DIR}
+          --package ${CMAKE_BINARY_DIR}/package
+          --launchdir ${CMAKE_BINARY_DIR}/launchdir
+          --binary $<TARGET_FILE:package_setup16>=SETUP16.EXE
+          --binary $<TARGET_FILE:package_setup32>=SETUP32.DLL
+          --binary $<TARGET_FILE:package_remove00>=remove00.exe
+          --stamp ${PACKAGE_STAMP}
+  DEPENDS ${PACKAGE_DIR}/make_package.py ${PACKAGE_DIR}/setupm.ini ${PACKAGE_TEXTS}
+          package_setup16 package_setup32 package_remove00
+  COMMENT "Laying out the sample package"
+  VERBATIM)
+add_custom_target(package_layout ALL DEPENDS ${PACKAGE_STAMP})
+
+# Every test program reads the package, so building one lays it out too.
+function(_package_layout_for_tests)
+  if(TARGET testsupport)
+    add_dependencies(testsupport package_layout)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _package_layout_for_tests)
