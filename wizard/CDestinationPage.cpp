@@ -1,0 +1,62 @@
+#include "wizard/CDestinationPage.h"
+#include <shlobj.h>
+#include "controls/CFolderDialog.h"
+#include "core/PackageText.h"
+#include "core/SetupState.h"
+#include "wizard/PageStyle.h"
+
+BEGIN_MESSAGE_MAP(CDestinationPage, CDialog)
+    ON_WM_SHOWWINDOW()
+    ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
+END_MESSAGE_MAP()
+
+CDestinationPage::CDestinationPage(CWnd* pParent) : CDialog(IDD, pParent), m_strPath(g_szTargetFolder) {}
+
+void CDestinationPage::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_SPACE, m_labelSpace);
+    DDX_Text(pDX, IDC_PATH, m_strPath);
+}
+
+BOOL CDestinationPage::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_editPath.SubclassDlgItem(IDC_PATH, this);
+    // The target folder holds 259 characters: a longer entry is refused, never cut later.
+    m_editPath.LimitText(kPathBufferSize - 1);
+    m_editPath.SetBkColor(RGB(255, 255, 255));
+    m_editPath.SetTextColor(kPageBlue);
+    m_editPath.SetEditFont(-12, 800, 0, "Times New Roman");
+    return TRUE;
+}
+
+void CDestinationPage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow)
+        return;
+    LPCSTR pszTitle = CatalogueText("DLG", "P3T");
+    SetFrameCaption(*this, pszTitle);
+    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    m_labelSpace.SetText("2.00 MB.").SetTextColor(kPageBlue).SetFontBold(TRUE).SetFontSize(9);
+    SetDlgItemText(IDC_PATH, g_szTargetFolder);
+    // A package text, so never a printf format.
+    SetDlgItemText(IDC_TEXT, FormatPackageText(CatalogueText("DLG", "P31"), DisplayName()));
+    SetDlgItemText(IDC_INSTRUCTION, CatalogueText("DLG", "P32"));
+    SetDlgItemText(IDC_SPACE_CAPTION, CatalogueText("DLG", "P33"));
+    SetDlgItemText(IDC_BROWSE, CatalogueText("MSG", "8"));
+}
+
+void CDestinationPage::OnBrowse()
+{
+    CString strCurrent;
+    m_editPath.GetWindowText(strCurrent);
+    CFolderDialog dlg("Select the Directory you wish to monitor...", strCurrent, this, BIF_RETURNONLYFSDIRS);
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_strPath = dlg.m_szPath;
+    lstrcpynA(g_szTargetFolder, dlg.m_szPath, kPathBufferSize);
+    SetDlgItemText(IDC_PATH, g_szTargetFolder);
+}

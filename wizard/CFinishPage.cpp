@@ -1,0 +1,38 @@
+#include "wizard/CFinishPage.h"
+#include "core/PackageText.h"
+#include "core/SetupState.h"
+#include "wizard/PageStyle.h"
+
+BEGIN_MESSAGE_MAP(CFinishPage, CDialog)
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+CFinishPage::CFinishPage(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void CFinishPage::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_TEXT, m_labelText);
+    DDX_Control(pDX, IDC_RESTART_YES, m_btnRestartYes);
+    DDX_Control(pDX, IDC_RESTART_NO, m_btnRestartNo);
+}
+
+void CFinishPage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow)
+        return;
+    LPCSTR pszTitle = CatalogueText("DLG", "PFT");
+    SetFrameCaption(*this, pszTitle);
+    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    // A package text, so never a printf format.
+    m_labelText.SetText(FormatPackageText(CatalogueText("DLG", "PF1"), DisplayName())).SetFontSize(9);
+    SetDlgItemText(IDC_REASON, CatalogueText("DLG", "PF2"));
+
+    // Exactly one of the two is checked, whatever the buttons showed before.
+    m_btnRestartYes.SetCheck(m_bInstallDone ? BST_CHECKED : BST_UNCHECKED);
+    m_btnRestartNo.SetCheck(m_bInstallDone ? BST_UNCHECKED : BST_CHECKED);
+    m_btnRestartYes.SetWindowText(CatalogueText("DLG", "PF4"));
+    m_btnRestartNo.SetWindowText(CatalogueText("DLG", "PF5"));
+}

@@ -1,0 +1,61 @@
+#include "wizard/CLanguagePage.h"
+#include "core/SetupState.h"
+#include "wizard/CBackdropDlg.h"
+#include "wizard/PageStyle.h"
+
+BEGIN_MESSAGE_MAP(CLanguagePage, CDialog)
+    ON_WM_SHOWWINDOW()
+    ON_LBN_SELCHANGE(IDC_LANGUAGES, OnSelchangeLanguages)
+END_MESSAGE_MAP()
+
+CLanguagePage::CLanguagePage(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void CLanguagePage::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_LANGUAGES, m_listLanguages);
+}
+
+void CLanguagePage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow)
+        return;
+    LPCSTR pszTitle = CatalogueText("MSG", "13");
+    SetFrameCaption(*this, pszTitle);
+    ApplyTitleStyle(m_labelTitle, pszTitle, 16);
+    FillLanguageList();
+}
+
+void CLanguagePage::OnSelchangeLanguages()
+{
+    int nRow = m_listLanguages.GetCurSel();
+    if (nRow < 0 || nRow >= kLanguageCount)
+        return;
+    LanguageIndex = nRow;
+    g_pszLanguageCode = LanguageTable[nRow].pszCode;
+    LoadTextCatalogue();
+
+    if (g_pBackdropDlg && g_pBackdropDlg->IsWindow()) {
+        g_pBackdropDlg->SetWindowText(CatalogueText("MSG", "10"));
+        g_pBackdropDlg->Invalidate(FALSE);
+    }
+    LPCSTR pszTitle = CatalogueText("MSG", "13");
+    SetFrameCaption(*this, pszTitle);
+    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    if (CWnd* pFrame = PageFrame(*this)) {
+        pFrame->SetDlgItemText(CWizardFrameDlg::IDC_BACK, CatalogueText("MSG", "1"));
+        pFrame->SetDlgItemText(CWizardFrameDlg::IDC_NEXT, CatalogueText("MSG", "2"));
+        pFrame->SetDlgItemText(CWizardFrameDlg::IDC_CANCEL, CatalogueText("MSG", "4"));
+    }
+    FillLanguageList();
+}
+
+void CLanguagePage::FillLanguageList()
+{
+    m_listLanguages.ResetContent();
+    for (const LanguageRow& row : LanguageTable)
+        m_listLanguages.AddString(row.pszDisplayName);
+    m_listLanguages.SetCurSel(LanguageIndex);
+}

@@ -1,0 +1,101 @@
+#include "wizard/CProgramFolderPage.h"
+#include "core/SetupState.h"
+#include "engine/CRegistryAccess.h"
+#include "framework/CFileFind.h"
+#include "wizard/PageStyle.h"
+
+namespace {
+const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+LPCSTR ProgramFolderName()
+{
+    return g_product.pszProgramFolder ? g_product.pszProgramFolder : "";
+}
+
+// The current user's "Programs" folder, or "" when it cannot be read.
+CString UserProgramsFolder()
+{
+    CRegistryAccess reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (!reg.OpenKey(kShellFoldersKey, FALSE))
+        return CString();
+    return reg.GetString("Programs", "");
+}
+}
+
+BEGIN_MESSAGE_MAP(CProgramFolderPage, CDialog)
+    ON_WM_SHOWWINDOW()
+    ON_LBN_SELCHANGE(IDC_FOLDERS, OnSelchangeFolders)
+    ON_EN_CHANGE(IDC_FOLDER, OnChangeFolder)
+END_MESSAGE_MAP()
+
+CProgramFolderPage::CProgramFolderPage(CWnd* pParent) : CDialog(IDD, pParent), m_strFolder(ProgramFolderName()) {}
+
+void CProgramFolderPage::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_TEXT, m_labelText);
+    DDX_Control(pDX, IDC_FOLDERS, m_listFolders);
+    DDX_Text(pDX, IDC_FOLDER, m_strFolder);
+}
+
+BOOL CProgramFolderPage::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_editFolder.SubclassDlgItem(IDC_FOLDER, this);
+    m_editFolder.SetBkColor(RGB(255, 255, 255));
+    m_editFolder.SetTextColor(kPageBlue);
+    m_editFolder.SetEditFont(-12, 800, 0, "Times New Roman");
+    return TRUE;
+}
+
+void CProgramFolderPage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow)
+        return;
+    CString strPrograms = UserProgramsFolder();
+    LPCSTR pszTitle = CatalogueText("DLG", "P4T");
+    SetFrameCaption(*this, pszTitle);
+    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    SetDlgItemText(IDC_FOLDER, ProgramFolderName());
+    FillFolderList(strPrograms);
+    m_labelText.SetWindowText(CatalogueText("DLG", "P41"));
+    SetDlgItemText(IDC_FOLDER_CAPTION, CatalogueText("DLG", "P42"));
+    SetDlgItemText(IDC_LIST_CAPTION, CatalogueText("DLG", "P43"));
+}
+
+void CProgramFolderPage::FillFolderList(const CString& strPrograms)
+{
+    m_listFolders.ResetContent();
+    CString strPattern = strPrograms + "\\*.*";
+    // A pattern that no path buffer can hold finds nothing rather than a cut path.
+    if (strPattern.GetLength() >= kPathBufferSize)
+        return;
+    CFileFind finder;
+    if (!finder.FindFile(strPattern))
+        return;
+    BOOL bMore;
+    do {
+        bMore = finder.FindNextFile();
+        if (finder.IsDots() || !finder.IsDirectory())
+            continue;
+        m_listFolders.AddString(finder.GetFileName());
+    } while (bMore);
+}
+
+void CProgramFolderPage::OnSelchangeFolders()
+{
+    int nSel = m_listFolders.GetCurSel();
+    if (nSel < 0)
+        return;
+    m_listFolders.GetText(nSel, m_strFolder);
+    SetDlgItemText(IDC_FOLDER, m_strFolder);
+}
+
+void CProgramFolderPage::OnChangeFolder()
+{
+    // By id: the box also reports changes while the dialog initialises, before m_editFolder is attached.
+    GetDlgItemText(IDC_FOLDER, m_strFolder);
+}

@@ -1,0 +1,27 @@
+#include "wizard/CReadyPage.h"
+#include "core/SetupState.h"
+#include "wizard/PageStyle.h"
+
+BEGIN_MESSAGE_MAP(CReadyPage, CDialog)
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+CReadyPage::CReadyPage(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void CReadyPage::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_TEXT, m_labelText);
+}
+
+void CReadyPage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow)
+        return;
+    LPCSTR pszTitle = CatalogueText("DLG", "P5T");
+    SetFrameCaption(*this, pszTitle);
+    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    m_labelText.SetText(CatalogueText("DLG", "P51")).SetFontSize(9);
+}

@@ -1,0 +1,40 @@
+#include "wizard/CSetupTypePage.h"
+#include "core/SetupState.h"
+#include "wizard/PageStyle.h"
+
+BEGIN_MESSAGE_MAP(CSetupTypePage, CDialog)
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+CSetupTypePage::CSetupTypePage(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void CSetupTypePage::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_TEXT, m_labelText);
+    DDX_Control(pDX, IDC_FIRST_CAPTION, m_labelFirstOption);
+    DDX_Control(pDX, IDC_SECOND_CAPTION, m_labelSecondOption);
+    DDX_Control(pDX, IDC_FIRST_OPTION, m_btnFirstOption);
+    DDX_Control(pDX, IDC_SECOND_OPTION, m_btnSecondOption);
+}
+
+void CSetupTypePage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow)
+        return;
+    LPCSTR pszTitle = CatalogueText("DLG", "P7T");
+    SetFrameCaption(*this, pszTitle);
+    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    m_labelText.SetText(CatalogueText("DLG", "P71")).SetFontSize(9);
+    m_labelFirstOption.SetText(CatalogueText("DLG", "PWHEEL3")).SetFontBold(TRUE).SetTextColor(kPageBlue).SetFontSize(9);
+    m_labelSecondOption.SetText(CatalogueText("DLG", "PWHEEL5")).SetFontBold(TRUE).SetTextColor(kPageBlue).SetFontSize(9);
+
+    m_btnFirstOption.SetCheck(BST_UNCHECKED);
+    m_btnSecondOption.SetCheck(BST_UNCHECKED);
+    if (g_nSetupType != 0)
+        m_btnFirstOption.SetCheck(BST_CHECKED);
+    else
+        m_btnSecondOption.SetCheck(BST_CHECKED);
+}

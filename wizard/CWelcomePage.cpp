@@ -1,0 +1,43 @@
+#include "wizard/CWelcomePage.h"
+#include "core/SetupState.h"
+#include "wizard/PageStyle.h"
+
+BEGIN_MESSAGE_MAP(CWelcomePage, CDialog)
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+CWelcomePage::CWelcomePage(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void CWelcomePage::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_FIRST_LINE, m_labelFirstLine);
+    DDX_Control(pDX, IDC_PRODUCT, m_labelProduct);
+    DDX_Control(pDX, IDC_TEXT, m_labelText);
+    DDX_Control(pDX, IDC_BLOCK1, m_labelBlock1);
+    DDX_Control(pDX, IDC_BLOCK2, m_labelBlock2);
+    DDX_Control(pDX, IDC_HIGHLIGHT, m_labelHighlight);
+    DDX_Control(pDX, IDC_LAST, m_labelLast);
+}
+
+void CWelcomePage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow)
+        return;
+    LPCSTR pszTitle = CatalogueText("DLG", "P1T");
+    SetFrameCaption(*this, pszTitle);
+    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    m_labelFirstLine.SetText(CatalogueText("DLG", "P11")).SetFontSize(9);
+
+    CString strProduct;
+    strProduct.Format("         %s", g_product.pszProductName ? g_product.pszProductName : "");
+    m_labelProduct.SetText(strProduct).SetFontSize(9).SetFontBold(TRUE).SetTextColor(kPageBlue);
+
+    m_labelText.SetText(CatalogueText("DLG", "P12")).SetFontSize(9);
+    m_labelBlock1.SetFontSize(9).SetText(CatalogueText("DLG", "P13"));
+    m_labelBlock2.SetFontSize(9).SetText(CatalogueText("DLG", "P14"));
+    m_labelHighlight.SetFontBold(TRUE).SetTextColor(kPageRed).SetFontSize(10).SetText(CatalogueText("DLG", "P15"));
+    m_labelLast.SetFontSize(9).SetText(CatalogueText("DLG", "P16"));
+}

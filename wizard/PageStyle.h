@@ -1,0 +1,19 @@
+#pragma once
+#include "controls/CTextLabel.h"
+
+// The colours the pages write in (COLORREF 0x00BBGGRR).
+const COLORREF kPageBlue = RGB(0, 0, 255);
+const COLORREF kPageRed = RGB(255, 0, 0);
+
+// The title look of every page, in this order: italic, nPoints, bold, the text, blue.
+void ApplyTitleStyle(CTextLabel& label, LPCSTR pszTitle, int nPoints);
+
+// The wizard frame that shows pPage: g_pWizardFrame, or the page's parent before the
+// frame has registered itself. Null when there is neither.
+CWnd* PageFrame(const CWnd& page);
+
+// Sets the caption of the frame that shows pPage.
+void SetFrameCaption(const CWnd& page, LPCSTR pszCaption);
+
+// The product's display name from setupm.ini; "" before it was read.
+LPCSTR DisplayName();
