@@ -1,0 +1,3 @@
+#include "framework/CProgressCtrl.h"
+
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)

@@ -1,0 +1,627 @@
+#include "framework/CWnd.h"
+#include <map>
+#include <memory>
+#include "framework/CDC.h"
+#include "framework/CFont.h"
+#include "framework/CWinApp.h"
+
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
+namespace {
+
+// The window's side of the link: its object (null once the object let go while another
+// procedure was installed over ours) and the procedure to forward to.
+struct WindowLink {
+    CWnd* pWnd;
+    WNDPROC pfnSuper;
+};
+
+std::map<HWND, WindowLink>& Links()
+{
+    static std::map<HWND, WindowLink> links;
+    return links;
+}
+
+std::map<HWND, std::unique_ptr<CWnd>>& TempWrappers()
+{
+    static std::map<HWND, std::unique_ptr<CWnd>> wrappers;
+    return wrappers;
+}
+
+// The message the innermost running handler is processing, for Default().
+struct CurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+CurrentMessage g_current{0, 0, 0};
+
+class CurrentMessageScope {
+public:
+    CurrentMessageScope(UINT message, WPARAM wParam, LPARAM lParam) : m_saved(g_current)
+    {
+        g_current = {message, wParam, lParam};
+    }
+    ~CurrentMessageScope() { g_current = m_saved; }
+    CurrentMessageScope(const CurrentMessageScope&) = delete;
+    CurrentMessageScope& operator=(const CurrentMessageScope&) = delete;
+
+private:
+    CurrentMessage m_saved;
+};
+
+WNDPROC CurrentProc(HWND hWnd)
+{
+    return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+}
+
+BOOL ModifyStyleBits(HWND hWnd, int nIndex, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hWnd, nIndex));
+    DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
+    if (dwStyle == dwNewStyle)
+        return FALSE;
+    ::SetWindowLongA(hWnd, nIndex, static_cast<LONG>(dwNewStyle));
+    if (nFlags)
+        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+    return TRUE;
+}
+
+const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID)
+{
+    for (; pMap; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* p = pMap->lpEntries; p->nSig != AfxSig::End; ++p) {
+            if (p->nMessage == nMessage && p->nCode == nCode && p->nID == nID)
+                return p;
+        }
+    }
+    return nullptr;
+}
+
+// Signed client coordinates of a mouse message.
+CPoint PointOf(LPARAM lParam)
+{
+    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+}
+
+}  // namespace
+
+const AFX_MSGMAP* CWnd::GetThisMessageMap()
+{
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, AfxSig::End, nullptr}};
+    static const AFX_MSGMAP map = {nullptr, &entries[0]};
+    return &map;
+}
+
+const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
+
+CWnd::~CWnd()
+{
+    if (!m_hWnd)
+        return;
+    HWND hWnd = m_hWnd;
+    BOOL bOwns = m_bOwnsWindow;
+    Unlink();
+    if (bOwns && ::IsWindow(hWnd))
+        ::DestroyWindow(hWnd);
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    auto it = Links().find(hWnd);
+    if (it == Links().end() || !::IsWindow(hWnd))
+        return nullptr;
+    return it->second.pWnd;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    if (CWnd* pWnd = FromHandlePermanent(hWnd))
+        return pWnd;
+    auto& wrappers = TempWrappers();
+    auto it = wrappers.find(hWnd);
+    if (it != wrappers.end())
+        return it->second.get();
+    std::unique_ptr<CWnd> pWrapper(new CWnd);
+    pWrapper->m_hWnd = hWnd;
+    CWnd* pWnd = pWrapper.get();
+    wrappers.emplace(hWnd, std::move(pWrapper));
+    return pWnd;
+}
+
+void CWnd::DeleteTempMap()
+{
+    auto& wrappers = TempWrappers();
+    for (auto it = wrappers.begin(); it != wrappers.end();) {
+        if (::IsWindow(it->first))
+            ++it;
+        else
+            it = wrappers.erase(it);
+    }
+}
+
+BOOL CWnd::Attach(HWND hWnd)
+{
+    if (!hWnd || m_hWnd || !::IsWindow(hWnd))
+        return FALSE;
+    auto& links = Links();
+    auto it = links.find(hWnd);
+    if (it != links.end() && it->second.pWnd && it->second.pWnd != this)
+        return FALSE;
+    try {
+        WNDPROC pfnSuper = it != links.end() ? it->second.pfnSuper : nullptr;
+        links[hWnd] = WindowLink{this, pfnSuper};
+        // A window that still runs through our procedure forwards to the one it had before.
+        m_pfnSuper = pfnSuper;
+    } catch (...) {
+        return FALSE;
+    }
+    m_hWnd = hWnd;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassOwned(HWND hWnd)
+{
+    if (!SubclassWindow(hWnd))
+        return FALSE;
+    m_bOwnsWindow = TRUE;
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND hWnd = m_hWnd;
+    Unlink();
+    return hWnd;
+}
+
+void CWnd::Unlink()
+{
+    if (!m_hWnd)
+        return;
+    auto& links = Links();
+    auto it = links.find(m_hWnd);
+    if (it != links.end() && it->second.pWnd == this) {
+        if (!it->second.pfnSuper)
+            links.erase(it);
+        else if (CurrentProc(m_hWnd) == &AfxWndProc) {
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.pfnSuper));
+            links.erase(it);
+        } else {
+            // Another procedure was installed over ours: keep forwarding, without the object.
+            it->second.pWnd = nullptr;
+        }
+    }
+    m_hWnd = nullptr;
+    m_pfnSuper = nullptr;
+    m_bOwnsWindow = FALSE;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!Attach(hWnd))
+        return FALSE;
+    PreSubclassWindow();
+    if (m_hWnd != hWnd)
+        return FALSE;
+    if (m_pfnSuper)
+        return TRUE;  // its messages already come through AfxWndProc
+    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    if (!pfnOld) {
+        Unlink();
+        return FALSE;
+    }
+    m_pfnSuper = pfnOld;
+    Links()[hWnd].pfnSuper = pfnOld;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    if (!pParent || !pParent->m_hWnd)
+        return FALSE;
+    HWND hControl = ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID));
+    return hControl ? SubclassWindow(hControl) : FALSE;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_hWnd)
+        return FALSE;
+    HWND hWnd = m_hWnd;
+    BOOL bThroughUs = m_pfnSuper != nullptr;
+    BOOL bResult = ::DestroyWindow(hWnd);
+    // A window that is only attached sends its WM_NCDESTROY past us: cut the links here.
+    if (!bThroughUs && m_hWnd == hWnd && !::IsWindow(hWnd))
+        Unlink();
+    return bResult;
+}
+
+void CWnd::PreSubclassWindow() {}
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lResult = 0;
+    if (!OnWndMsg(message, wParam, lParam, &lResult))
+        lResult = DefWindowProc(message, wParam, lParam);
+    return lResult;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pfnSuper)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() { return DefWindowProc(g_current.message, g_current.wParam, g_current.lParam); }
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
+        *pResult = 0;
+        return TRUE;
+    }
+    if (message == WM_NOTIFY) {
+        LRESULT lResult = 0;
+        if (!lParam || !OnNotify(wParam, lParam, &lResult))
+            return FALSE;
+        *pResult = lResult;
+        return TRUE;
+    }
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        HWND hChild = reinterpret_cast<HWND>(lParam);
+        if (hChild && hChild != m_hWnd) {
+            CWnd* pChild = FromHandlePermanent(hChild);
+            LRESULT lResult = 0;
+            if (pChild && pChild->OnChildNotify(message, wParam, lParam, &lResult)) {
+                *pResult = lResult;
+                return TRUE;
+            }
+        }
+        const AFX_MSGMAP_ENTRY* pEntry = FindEntry(GetMessageMap(), AFX_WM_CTLCOLOR, 0, 0);
+        if (!pEntry)
+            return FALSE;
+        CDC dc(reinterpret_cast<HDC>(wParam));
+        auto pfn = reinterpret_cast<HBRUSH (CWnd::*)(CDC*, CWnd*, UINT)>(pEntry->pfn);
+        *pResult = reinterpret_cast<LRESULT>((this->*pfn)(&dc, FromHandle(hChild), message - WM_CTLCOLORMSGBOX));
+        return TRUE;
+    }
+
+    const AFX_MSGMAP_ENTRY* pEntry = FindEntry(GetMessageMap(), message, 0, 0);
+    if (!pEntry)
+        return FALSE;
+    LRESULT lResult = 0;
+    switch (pEntry->nSig) {
+    case AfxSig::v_v:
+        (this->*pEntry->pfn)();
+        break;
+    case AfxSig::b_D: {
+        CDC dc(reinterpret_cast<HDC>(wParam));
+        lResult = (this->*reinterpret_cast<BOOL (CWnd::*)(CDC*)>(pEntry->pfn))(&dc);
+        break;
+    }
+    case AfxSig::v_bu:
+        (this->*reinterpret_cast<void (CWnd::*)(BOOL, UINT)>(pEntry->pfn))(static_cast<BOOL>(wParam),
+                                                                          static_cast<UINT>(lParam));
+        break;
+    case AfxSig::v_t:
+        (this->*reinterpret_cast<void (CWnd::*)(UINT_PTR)>(pEntry->pfn))(wParam);
+        break;
+    case AfxSig::h_v:
+        lResult = reinterpret_cast<LRESULT>((this->*reinterpret_cast<HCURSOR (CWnd::*)()>(pEntry->pfn))());
+        break;
+    case AfxSig::v_ul:
+        (this->*reinterpret_cast<void (CWnd::*)(UINT, LPARAM)>(pEntry->pfn))(static_cast<UINT>(wParam), lParam);
+        break;
+    case AfxSig::v_up:
+        (this->*reinterpret_cast<void (CWnd::*)(UINT, CPoint)>(pEntry->pfn))(static_cast<UINT>(wParam),
+                                                                            PointOf(lParam));
+        break;
+    case AfxSig::b_Wuu:
+        lResult = (this->*reinterpret_cast<BOOL (CWnd::*)(CWnd*, UINT, UINT)>(pEntry->pfn))(
+            FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+        break;
+    case AfxSig::v_uuu:
+        (this->*reinterpret_cast<void (CWnd::*)(UINT, UINT, UINT)>(pEntry->pfn))(
+            static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        break;
+    case AfxSig::v_Wp:
+        (this->*reinterpret_cast<void (CWnd::*)(CWnd*, CPoint)>(pEntry->pfn))(
+            FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam));
+        break;
+    case AfxSig::l_wl:
+        lResult = (this->*reinterpret_cast<LRESULT (CWnd::*)(WPARAM, LPARAM)>(pEntry->pfn))(wParam, lParam);
+        break;
+    default:
+        return FALSE;
+    }
+    *pResult = lResult;
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+{
+    const AFX_MSGMAP_ENTRY* pEntry = FindEntry(GetMessageMap(), WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
+    if (!pEntry || pEntry->nSig != AfxSig::v_v)
+        return FALSE;
+    (this->*pEntry->pfn)();
+    return TRUE;
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+    const AFX_MSGMAP_ENTRY* pEntry =
+        FindEntry(GetMessageMap(), WM_NOTIFY, pNMHDR->code, static_cast<UINT>(pNMHDR->idFrom));
+    if (!pEntry || pEntry->nSig != AfxSig::v_NMHDR_pl)
+        return FALSE;
+    *pResult = 0;
+    (this->*reinterpret_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(pEntry->pfn))(pNMHDR, pResult);
+    return TRUE;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT* pResult)
+{
+    if (message < WM_CTLCOLORMSGBOX || message > WM_CTLCOLORSTATIC)
+        return FALSE;
+    const AFX_MSGMAP_ENTRY* pEntry = FindEntry(GetMessageMap(), AFX_WM_REFLECT_CTLCOLOR, 0, 0);
+    if (!pEntry)
+        return FALSE;
+    CDC dc(reinterpret_cast<HDC>(wParam));
+    HBRUSH hBrush = (this->*reinterpret_cast<HBRUSH (CWnd::*)(CDC*, UINT)>(pEntry->pfn))(
+        &dc, message - WM_CTLCOLORMSGBOX);
+    if (!hBrush)
+        return FALSE;
+    *pResult = reinterpret_cast<LRESULT>(hBrush);
+    return TRUE;
+}
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        auto& links = Links();
+        auto it = links.find(hWnd);
+        if (it == links.end())
+            return ::DefWindowProcA(hWnd, message, wParam, lParam);
+        CWnd* pWnd = it->second.pWnd;
+        WNDPROC pfnSuper = it->second.pfnSuper;
+        if (!pWnd) {
+            LRESULT lResult = pfnSuper ? ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam)
+                                       : ::DefWindowProcA(hWnd, message, wParam, lParam);
+            if (message == WM_NCDESTROY)
+                links.erase(hWnd);
+            return lResult;
+        }
+        CurrentMessageScope scope(message, wParam, lParam);
+        if (message != WM_NCDESTROY)
+            return pWnd->WindowProc(message, wParam, lParam);
+
+        // Both links go before the default processing destroys the rest of the window.
+        if (CurrentProc(hWnd) == &AfxWndProc && pfnSuper)
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnSuper));
+        links.erase(hWnd);
+        pWnd->m_hWnd = nullptr;
+        pWnd->m_pfnSuper = nullptr;
+        pWnd->m_bOwnsWindow = FALSE;
+        LRESULT lResult = pfnSuper ? ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam)
+                                   : ::DefWindowProcA(hWnd, message, wParam, lParam);
+        pWnd->PostNcDestroy();
+        return lResult;
+    } catch (...) {
+        return 0;
+    }
+}
+
+BOOL AfxWalkPreTranslate(HWND hWndStop, MSG* pMsg)
+{
+    try {
+        for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
+            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+            if (pWnd && pWnd->PreTranslateMessage(pMsg))
+                return TRUE;
+            if (hWnd == hWndStop)
+                break;
+        }
+    } catch (...) {
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL AfxPreTranslateMessage(MSG* pMsg) { return AfxWalkPreTranslate(nullptr, pMsg); }
+
+BOOL AfxPumpMessage()
+{
+    MSG msg;
+    if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+        if (msg.message == WM_QUIT)
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+        return FALSE;
+    }
+    if (!AfxPreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return TRUE;
+}
+
+void CWnd::GetWindowText(CString& rString) const
+{
+    int nLength = ::GetWindowTextLengthA(m_hWnd);
+    ::GetWindowTextA(m_hWnd, rString.GetBuffer(nLength), nLength + 1);
+    rString.ReleaseBuffer();
+}
+
+CString CWnd::GetWindowText() const
+{
+    CString str;
+    GetWindowText(str);
+    return str;
+}
+
+void CWnd::GetDlgItemText(int nID, CString& rString) const
+{
+    rString.Empty();
+    if (HWND hItem = ::GetDlgItem(m_hWnd, nID)) {
+        int nLength = ::GetWindowTextLengthA(hItem);
+        ::GetWindowTextA(hItem, rString.GetBuffer(nLength), nLength + 1);
+        rString.ReleaseBuffer();
+    }
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
+CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+CWnd* CWnd::GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
+CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+CWnd* CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    return ModifyStyleBits(m_hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags);
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    return ModifyStyleBits(m_hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const
+{
+    ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->left));
+    ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+void CWnd::ClientToScreen(LPRECT lpRect) const
+{
+    ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->left));
+    ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
+{
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner)
+{
+    DWORD dwStyle = GetStyle();
+    HWND hCenter = pAlternateOwner ? pAlternateOwner->m_hWnd : nullptr;
+    if (!hCenter)
+        hCenter = (dwStyle & WS_CHILD) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
+
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    CRect rcArea, rcCenter;
+    if (dwStyle & WS_CHILD) {
+        HWND hParent = ::GetParent(m_hWnd);
+        ::GetClientRect(hParent, &rcArea);
+        if (hCenter && hCenter != hParent) {
+            ::GetWindowRect(hCenter, &rcCenter);
+            ::MapWindowPoints(nullptr, hParent, reinterpret_cast<LPPOINT>(&rcCenter), 2);
+        } else {
+            rcCenter = rcArea;
+        }
+    } else {
+        if (hCenter && (!::IsWindowVisible(hCenter) || ::IsIconic(hCenter)))
+            hCenter = nullptr;
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcArea, 0);
+        if (hCenter)
+            ::GetWindowRect(hCenter, &rcCenter);
+        else
+            rcCenter = rcArea;
+    }
+
+    int x = (rcCenter.left + rcCenter.right) / 2 - rcWindow.Width() / 2;
+    int y = (rcCenter.top + rcCenter.bottom) / 2 - rcWindow.Height() / 2;
+    if (x + rcWindow.Width() > rcArea.right)
+        x = rcArea.right - rcWindow.Width();
+    if (x < rcArea.left)
+        x = rcArea.left;
+    if (y + rcWindow.Height() > rcArea.bottom)
+        y = rcArea.bottom - rcWindow.Height();
+    if (y < rcArea.top)
+        y = rcArea.top;
+    SetWindowPos(nullptr, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const
+{
+    return reinterpret_cast<HICON>(SendMessage(WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL));
+}
+
+void CWnd::SetFont(const CFont* pFont, BOOL bRedraw)
+{
+    SetFont(pFont ? pFont->GetSafeHandle() : nullptr, bRedraw);
+}
+
+HWND CWnd::GetSafeOwner(CWnd* pParent)
+{
+    HWND hWnd = pParent ? pParent->m_hWnd : nullptr;
+    if (!hWnd) {
+        CWinApp* pApp = AfxGetApp();
+        if (pApp && pApp->m_pMainWnd)
+            hWnd = pApp->m_pMainWnd->m_hWnd;
+    }
+    // A pop-up cannot be owned by a child window.
+    while (hWnd && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
+        hWnd = ::GetParent(hWnd);
+    return hWnd && ::IsWindow(hWnd) ? hWnd : nullptr;
+}
+
+namespace {
+HWND MessageBoxOwner()
+{
+    HWND hActive = ::GetActiveWindow();
+    return hActive ? hActive : CWnd::GetSafeOwner(nullptr);
+}
+
+LPCSTR AppName()
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->m_pszAppName ? pApp->m_pszAppName : "";
+}
+}  // namespace
+
+int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) const
+{
+    return ::MessageBoxA(m_hWnd ? m_hWnd : MessageBoxOwner(), lpszText, lpszCaption ? lpszCaption : AppName(), nType);
+}
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType)
+{
+    return ::MessageBoxA(MessageBoxOwner(), lpszText, AppName(), nType);
+}
+
+void CWnd::OnPaint() { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+void CWnd::OnDestroy() { Default(); }
+HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
+void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+void CWnd::OnSysColorChange() { Default(); }
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
