@@ -1,0 +1,219 @@
+#include "EngineFixture.h"
+
+#include <process.h>
+#include <cstring>
+#include <ostream>
+#include "core/SetupState.h"
+#include "engine/InstallFileTable.h"
+#include "engine/InstallWorker.h"
+#include "engine/ProductRegistration.h"
+#include "engine/Shortcuts.h"
+
+const char EngineTest::kProductName[] = "Test Mouse Suite";
+const char EngineTest::kProgramFolder[] = "Test Mouse Tools";
+
+std::string LogBytes(const std::vector<LogRecord>& records)
+{
+    std::string bytes;
+    for (const LogRecord& r : records) {
+        bytes += static_cast<char>(r.type);
+        bytes += r.text;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::vector<LogRecord> ParseLog(const std::string& bytes)
+{
+    std::vector<LogRecord> records;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\0', at + 1);
+        if (end == std::string::npos) {
+            records.push_back({-1, bytes.substr(at)});
+            break;
+        }
+        records.push_back({static_cast<unsigned char>(bytes[at]), bytes.substr(at + 1, end - at - 1)});
+        at = end + 1;
+    }
+    return records;
+}
+
+std::ostream& operator<<(std::ostream& os, const LogRecord& record)
+{
+    return os << record.type << " \"" << record.text << "\"";
+}
+
+bool operator==(const LogRecord& a, const LogRecord& b) { return a.type == b.type && a.text == b.text; }
+
+bool ReadRegString(HKEY root, const std::string& key, const std::string& name, std::string& value)
+{
+    value.clear();
+    char data[1024];
+    DWORD size = sizeof data, type = 0;
+    HKEY hKey;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return false;
+    LONG result = RegQueryValueExA(hKey, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(hKey);
+    if (result != ERROR_SUCCESS || type != REG_SZ)
+        return false;
+    value.assign(data, size && data[size - 1] == '\0' ? size - 1 : size);
+    return true;
+}
+
+bool ReadRegDword(HKEY root, const std::string& key, const std::string& name, DWORD& value)
+{
+    DWORD size = sizeof value, type = 0;
+    HKEY hKey;
+    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return false;
+    LONG result = RegQueryValueExA(hKey, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(hKey);
+    return result == ERROR_SUCCESS && type == REG_DWORD;
+}
+
+std::string ProfileString(const std::string& file, const char* section, const char* key)
+{
+    char value[512];
+    GetPrivateProfileStringA(section, key, "<missing>", value, sizeof value, file.c_str());
+    return value;
+}
+
+void EngineTest::SetUp()
+{
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    m_root = FreshFolder(name);
+
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\Corvane");
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP");
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE,
+                       std::string("Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\") + kProductName);
+    HKEY hRun;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_SET_VALUE,
+                      &hRun) == ERROR_SUCCESS) {
+        RegDeleteValueA(hRun, "CORVANEAUTO");
+        RegCloseKey(hRun);
+    }
+    RemoveTree(DriverPath());
+    RemoveTree(ProgramsFolder() + "\\" + kProgramFolder);
+
+    g_installLog.Close();
+    g_platform = PlatformFlags{};
+    g_nSetupType = 1;
+    g_pszLanguageCode = "enu";
+    g_bWorkerBusy.store(0);
+    SetProduct("Test Mouse Setup");
+    UseFolders(m_root + "\\src", m_root + "\\launch", m_root + "\\Test Mouse");
+}
+
+void EngineTest::TearDown()
+{
+    g_installLog.Close();
+    g_product = ProductDescription{};
+}
+
+char* EngineTest::Keep(const std::string& text)
+{
+    m_texts.push_back(text);
+    return &m_texts.back()[0];
+}
+
+void EngineTest::SetProduct(const std::string& mainTitle)
+{
+    g_product.pszProductName = Keep(kProductName);
+    g_product.pszProductKey = Keep("ptrtray.exe");
+    g_product.pszProgramFolder = Keep(kProgramFolder);
+    g_product.pszCaptionBar = Keep("Wheel Mouse");
+    g_product.pszMainTitle = Keep(mainTitle);
+    g_product.pszTargetDir = Keep("Test Mouse");
+    g_product.pszDisplayName = Keep("Test Mouse");
+}
+
+void EngineTest::UseFolders(const std::string& source, const std::string& launch, const std::string& target)
+{
+    m_source = source;
+    m_launch = launch;
+    m_target = target;
+    CreateDirectoryA(source.c_str(), nullptr);
+    CreateDirectoryA(launch.c_str(), nullptr);
+    lstrcpynA(g_szSourceFolder, source.c_str(), kPathBufferSize);
+    lstrcpynA(g_szCurrentDir, launch.c_str(), kPathBufferSize);
+    lstrcpynA(g_szTargetFolder, target.c_str(), kPathBufferSize);
+}
+
+void EngineTest::MakePackage()
+{
+    auto put = [](const std::string& folder, const std::string& name, const std::string& text) {
+        CreateDirectoryA(folder.c_str(), nullptr);
+        size_t slash = name.rfind('\\');
+        if (slash != std::string::npos)
+            CreateDirectoryA((folder + "\\" + name.substr(0, slash)).c_str(), nullptr);
+        ASSERT_TRUE(WriteFileBytes(folder + "\\" + name, text)) << folder << "\\" << name;
+    };
+    for (int row : {0, 1, 2, 3, 4, 5, 9, 10, 14})
+        put(m_source, InstallFileTable[row], InstallFileTable[row]);
+    for (const char* variant : {"3D", "4D"})
+        for (int row = rowFirstVariantFile; row <= rowLastVariantFile; ++row)
+            put(m_source + "\\" + variant, InstallFileTable[row], std::string(variant) + " " + InstallFileTable[row]);
+    for (int row = rowFirstLanguageFile; row <= rowLastLanguageFile; ++row)
+        put(m_source + "\\enu", InstallFileTable[row], std::string("enu ") + InstallFileTable[row]);
+    put(m_source + "\\enu", "prefs.ini", "[Main]\r\nLANG=enu\r\n");
+    put(m_source + "\\txt-0001", "uninst.enu", "uninstall texts");
+    put(m_launch, InstallFileTable[rowDriver], "driver");
+    WriteSetupIni("1=ptrtray.exe,Mouse Settings\r\n");
+}
+
+void EngineTest::WriteSetupIni(const std::string& iconsSection)
+{
+    std::string ini =
+        "[Product]\r\nProduct=Test Mouse Suite\r\nKey=ptrtray.exe\r\nVER=5.20.1\r\n"
+        "[Manufacture]\r\nManufacture=Test Devices Ltd.\r\n"
+        "[Applications]\r\nMain=ptrtray.exe\r\nIniFile=prefs.ini\r\nDllFile=hookcore.dll\r\n"
+        "[Icons]\r\n" + iconsSection;
+    ASSERT_TRUE(WriteFileBytes(m_source + "\\setupm.ini", ini));
+}
+
+std::string EngineTest::RunInstall()
+{
+    InstallWorker(nullptr);
+    EXPECT_EQ(g_bWorkerBusy.load(), 0);
+    RegisterProduct();
+    CreateShortcuts();
+    WriteUninstallEntry();
+    g_installLog.Close();
+    return ReadFileBytes(m_target + "\\remove00.log");
+}
+
+void EngineTest::RunWorkerThread()
+{
+    g_bWorkerBusy.store(1);
+    unsigned id = 0;
+    HANDLE hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 65536, InstallWorker, nullptr, 0, &id));
+    ASSERT_NE(hThread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(hThread, 30000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeThread(hThread, &code);
+    CloseHandle(hThread);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(g_bWorkerBusy.load(std::memory_order_acquire), 0);
+}
+
+std::string EngineTest::ProgramsFolder() const
+{
+    std::string value;
+    ReadRegString(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                  "Programs", value);
+    return value;
+}
+
+std::string EngineTest::DriverPath() const
+{
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    return std::string(windows) + "\\system32\\Drivers\\PTRFILT.SYS";
+}

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "core/SetupState.h"
+#include "engine/LibraryLoader.h"
+#include "engine/Paths.h"
+#include "support/TestEnv.h"
+
+namespace {
+TEST(QuotePath, AddsAndRemovesQuotesInPlace)
+{
+    const std::string p257 = "C:\\a b" + std::string(251, 'c');
+    const std::string p258 = p257 + "d";
+    struct Case {
+        std::string in;
+        BOOL add;
+        std::string out;
+        BOOL result;
+    } cases[] = {
+        {"C:\\Program Files\\x.exe", TRUE, "\"C:\\Program Files\\x.exe\"", TRUE},
+        {"C:\\Tools\\x.exe", TRUE, "C:\\Tools\\x.exe", TRUE},
+        {"\"C:\\Program Files\\x.exe\"", TRUE, "\"C:\\Program Files\\x.exe\"", TRUE},
+        {p257, TRUE, "\"" + p257 + "\"", TRUE},
+        {p258, TRUE, p258, FALSE},  // the quotes would not fit in 260 bytes
+        {"\"C:\\Program Files\\x.exe\"", FALSE, "C:\\Program Files\\x.exe", TRUE},
+        {"\"C:\\Program Files", FALSE, "C:\\Program Files", TRUE},
+        {"C:\\Program Files\"", FALSE, "C:\\Program Files\"", TRUE},
+        {"\"", FALSE, "", TRUE},
+        {"\"\"", FALSE, "", TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        char buffer[kPathBufferSize];
+        std::strcpy(buffer, c.in.c_str());
+        EXPECT_EQ(QuotePath(buffer, c.add), c.result);
+        EXPECT_EQ(std::string(buffer), c.out);
+    }
+}
+
+TEST(FormatBounded, RefusesWhatDoesNotFit)
+{
+    char buffer[kPathBufferSize];
+    const std::string fits(255, 'f');
+    EXPECT_TRUE(FormatBounded(buffer, sizeof buffer, "%s\\%s", fits.c_str(), "abc"));
+    EXPECT_EQ(std::strlen(buffer), 259u);
+    EXPECT_FALSE(FormatBounded(buffer, sizeof buffer, "%s\\%s", fits.c_str(), "abcd"));
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST(CreateDirectoryPath, CreatesEveryMissingFolder)
+{
+    const std::string root = FreshFolder("CreateDirectoryPath");
+    EXPECT_TRUE(CreateDirectoryPath((root + "\\a b\\c\\d").c_str(), FALSE));
+    EXPECT_TRUE(FolderExists(root + "\\a b\\c\\d"));
+
+    // A file path creates its folders, not the file's name.
+    EXPECT_TRUE(CreateDirectoryPath((root + "\\e\\f\\name.txt").c_str(), TRUE));
+    EXPECT_TRUE(FolderExists(root + "\\e\\f"));
+    EXPECT_FALSE(FolderExists(root + "\\e\\f\\name.txt"));
+
+    // Existing folders are fine; a file in the way is reported.
+    EXPECT_TRUE(CreateDirectoryPath((root + "\\a b").c_str(), FALSE));
+    WriteFileBytes(root + "\\file", "x");
+    EXPECT_FALSE(CreateDirectoryPath((root + "\\file\\g").c_str(), FALSE));
+    EXPECT_FALSE(CreateDirectoryPath((root + "\\file\\g\\h.txt").c_str(), TRUE));
+}
+
+TEST(LoadLibraryProcs, ResolvesInOrderAndStopsAtTheFirstMissingName)
+{
+    HMODULE hModule = nullptr;
+    FARPROC a = nullptr, b = nullptr;
+    ASSERT_TRUE(LoadLibraryProcs(&hModule, "kernel32.dll", 2, &a, "GetTickCount", &b, "Sleep"));
+    EXPECT_EQ(a, GetProcAddress(hModule, "GetTickCount"));
+    EXPECT_EQ(b, GetProcAddress(hModule, "Sleep"));
+    FreeLibrary(hModule);
+
+    FARPROC sentinel = reinterpret_cast<FARPROC>(1);
+    FARPROC c = sentinel, d = sentinel, e = sentinel;
+    EXPECT_FALSE(LoadLibraryProcs(&hModule, "kernel32.dll", 3, &c, "GetTickCount", &d, "NoSuchExport", &e, "Sleep"));
+    EXPECT_NE(hModule, nullptr);
+    EXPECT_NE(c, sentinel);
+    EXPECT_EQ(d, nullptr);
+    EXPECT_EQ(e, sentinel);
+    FreeLibrary(hModule);
+
+    EXPECT_FALSE(LoadLibraryProcs(&hModule, "C:\\wiztest\\no such library.dll", 1, &c, "GetTickCount"));
+    EXPECT_EQ(hModule, nullptr);
+}
+
+TEST(SystemLibraryPath, NamesTheFileInTheSystemFolder)
+{
+    char system[MAX_PATH], path[MAX_PATH];
+    GetSystemDirectoryA(system, sizeof system);
+    ASSERT_TRUE(SystemLibraryPath(path, sizeof path, "SETUPAPI.DLL"));
+    EXPECT_EQ(std::string(path), std::string(system) + "\\SETUPAPI.DLL");
+    EXPECT_FALSE(SystemLibraryPath(path, std::strlen(system) + 5, "SETUPAPI.DLL"));
+}
+}  // namespace

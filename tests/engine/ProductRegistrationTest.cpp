@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include "EngineFixture.h"
+#include "core/SetupState.h"
+#include "engine/CRegistryAccess.h"
+#include "engine/ProductRegistration.h"
+
+namespace {
+const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kProductKey[] = "Software\\Corvane";
+const std::string kUninstallKey =
+    std::string("Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\") + "Test Mouse Suite";
+
+class ProductRegistrationTest : public EngineTest {
+protected:
+    DWORD Count(const std::string& title)
+    {
+        DWORD n = 0;
+        return ReadRegDword(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP\\" + title, "INSTALLCOUNT", n) ? n : 0;
+    }
+    std::string Value(const std::string& key, const char* name)
+    {
+        std::string v;
+        return ReadRegString(HKEY_LOCAL_MACHINE, key, name, v) ? v : "<missing>";
+    }
+};
+
+TEST_F(ProductRegistrationTest, WritesEveryValueAndQuotesPathsWithSpaces)
+{
+    struct Case {
+        std::string target;
+        std::string run, uninstall;
+    } cases[] = {
+        {"C:\\Mouse Tools", "\"C:\\Mouse Tools\\ptrtray.exe\"", "\"C:\\Mouse Tools\\remove00.exe\""},
+        {"C:\\MouseTools", "C:\\MouseTools\\ptrtray.exe", "C:\\MouseTools\\remove00.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        lstrcpynA(g_szTargetFolder, c.target.c_str(), kPathBufferSize);
+        RegisterProduct();
+        WriteUninstallEntry();
+        EXPECT_EQ(Value(kRunKey, "CORVANEAUTO"), c.run);
+        EXPECT_EQ(Value(kUninstallKey, "UninstallString"), c.uninstall);
+        EXPECT_EQ(Value(kUninstallKey, "DisplayName"), "Test Mouse Suite");
+        EXPECT_EQ(Value(kProductKey, "InstallName"), "Test Mouse Setup");
+        EXPECT_EQ(Value(kProductKey, "SubInstallName"), "Wheel Mouse");
+        EXPECT_EQ(Value(kProductKey, "AppPath"), c.target);
+        EXPECT_EQ(Value(kProductKey, "ProductName"), "Test Mouse Suite");
+        EXPECT_EQ(Value(kProductKey, "ProductKey"), "ptrtray.exe");
+    }
+}
+
+TEST_F(ProductRegistrationTest, CounterCountsInstallationsPerTitle)
+{
+    RegisterProduct();
+    EXPECT_EQ(Count("Test Mouse Setup"), 1u);
+    RegisterProduct();
+    EXPECT_EQ(Count("Test Mouse Setup"), 2u);
+
+    SetProduct("Other Title");
+    RegisterProduct();
+    EXPECT_EQ(Count("Other Title"), 1u);
+    EXPECT_EQ(Count("Test Mouse Setup"), 2u);
+
+    // A counter key without the value starts again at 1.
+    HKEY hKey;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP\\Other Title", 0, KEY_SET_VALUE, &hKey),
+              ERROR_SUCCESS);
+    RegDeleteValueA(hKey, "INSTALLCOUNT");
+    RegCloseKey(hKey);
+    RegisterProduct();
+    EXPECT_EQ(Count("Other Title"), 1u);
+}
+
+TEST_F(ProductRegistrationTest, CounterKeyThatCannotBeMadeIsSkipped)
+{
+    // A title that is no valid key name (over 255 characters) opens and creates nothing.
+    SetProduct(std::string(300, 'T'));
+    RegisterProduct();
+    DWORD n = 0;
+    EXPECT_FALSE(ReadRegDword(HKEY_LOCAL_MACHINE, kProductKey, "INSTALLCOUNT", n));
+    EXPECT_FALSE(ReadRegDword(HKEY_LOCAL_MACHINE, kRunKey, "INSTALLCOUNT", n));
+}
+
+TEST_F(ProductRegistrationTest, UninstallCommandOver254CharactersIsNotWritten)
+{
+    // "C:\", spaces, then the folder; the command adds "\remove00.exe" and two quotes.
+    for (size_t targetLength : {239u, 240u}) {
+        SCOPED_TRACE(targetLength);
+        std::string target = "C:\\a b" + std::string(targetLength - 6, 'c');
+        lstrcpynA(g_szTargetFolder, target.c_str(), kPathBufferSize);
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        WriteUninstallEntry();
+        std::string expected = "\"" + target + "\\remove00.exe\"";
+        EXPECT_EQ(Value(kUninstallKey, "UninstallString"), expected.size() <= 254 ? expected : "<missing>");
+        EXPECT_EQ(Value(kUninstallKey, "DisplayName"), "Test Mouse Suite");
+    }
+}
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include "EngineFixture.h"
+#include "core/SetupState.h"
+#include "core/TextCatalogue.h"
+#include "engine/InstallWorker.h"
+#include "engine/Shortcuts.h"
+
+namespace {
+struct LinkContent {
+    std::string target, workingFolder, icon, description;
+    int iconIndex = -1;
+};
+
+// Reads a link file back through the shell link object.
+bool ReadLink(const std::string& path, LinkContent& link)
+{
+    IShellLinkA* pLink = nullptr;
+    IPersistFile* pFile = nullptr;
+    bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                         reinterpret_cast<void**>(&pLink))) &&
+              SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile)));
+    WCHAR wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+    ok = ok && SUCCEEDED(pFile->Load(wide, STGM_READ));
+    if (ok) {
+        char text[MAX_PATH];
+        pLink->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH);
+        link.target = text;
+        pLink->GetWorkingDirectory(text, sizeof text);
+        link.workingFolder = text;
+        pLink->GetIconLocation(text, sizeof text, &link.iconIndex);
+        link.icon = text;
+        pLink->GetDescription(text, sizeof text);
+        link.description = text;
+    }
+    if (pFile)
+        pFile->Release();
+    if (pLink)
+        pLink->Release();
+    return ok;
+}
+
+class ShortcutsTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        CoInitialize(nullptr);
+        MakePackage();
+        CreateDirectoryA((m_source + "\\txt-0001").c_str(), nullptr);
+        WriteFileBytes(m_source + "\\txt-0001\\wizardtx.enu", "[MSG]\r\n12=Wheel Mouse\r\n");
+        LoadTextCatalogue();
+        m_folder = ProgramsFolder() + "\\" + kProgramFolder;
+    }
+    void TearDown() override
+    {
+        FreeTextCatalogue();
+        CoUninitialize();
+        EngineTest::TearDown();
+    }
+    // CreateShortcuts with a fresh log; returns its records.
+    std::vector<LogRecord> Run()
+    {
+        CreateDirectoryA(m_target.c_str(), nullptr);
+        EXPECT_TRUE(g_installLog.Open((m_target + "\\remove00.log").c_str(), CFile::modeCreate | CFile::modeWrite));
+        CreateShortcuts();
+        g_installLog.Close();
+        return ParseLog(ReadFileBytes(m_target + "\\remove00.log"));
+    }
+    std::string m_folder;
+};
+
+TEST_F(ShortcutsTest, LinksCarryTargetFolderIconAndDescription)
+{
+    WriteSetupIni(
+        "1=ptrtray.exe,Mouse Settings\r\n"
+        "2=help\\guide.hlp,Guide for %s,res\\notify.ico,2\r\n"
+        "3=no comma here\r\n"
+        "4=readme.txt,Read Me,DEVICE.BMP\r\n"
+        "6=after.gap,After Gap\r\n");
+    std::vector<LogRecord> records = Run();
+
+    const std::string t = m_target;
+    struct Expected {
+        std::string file;
+        LinkContent link;
+    } expected[] = {
+        {"Mouse Settings.lnk", {t + "\\ptrtray.exe", t, t + "\\ptrtray.exe", "Mouse Settings", 0}},
+        {"Guide for Wheel Mouse.lnk",
+         {t + "\\help\\guide.hlp", t, t + "\\res\\notify.ico,2", "Guide for Wheel Mouse", 0}},
+        {"Read Me.lnk", {t + "\\readme.txt", t, t + "\\DEVICE.BMP", "Read Me", 0}},
+    };
+    std::vector<LogRecord> expectedLog;
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.file);
+        const std::string path = m_folder + "\\" + e.file;
+        expectedLog.push_back({251, path});
+        LinkContent link;
+        ASSERT_TRUE(ReadLink(path, link));
+        EXPECT_EQ(link.target, e.link.target);
+        EXPECT_EQ(link.workingFolder, e.link.workingFolder);
+        EXPECT_EQ(link.icon, e.link.icon);
+        EXPECT_EQ(link.iconIndex, e.link.iconIndex);
+        EXPECT_EQ(link.description, e.link.description);
+    }
+    expectedLog.push_back({252, m_folder});
+    EXPECT_EQ(records, expectedLog);
+    EXPECT_FALSE(FileExists(m_folder + "\\After Gap.lnk"));
+}
+
+TEST_F(ShortcutsTest, NoFirstEntryGivesFolderAndItsRecordOnly)
+{
+    WriteSetupIni("2=ptrtray.exe,Mouse Settings\r\n");
+    std::vector<LogRecord> records = Run();
+    EXPECT_EQ(records, (std::vector<LogRecord>{{252, m_folder}}));
+    EXPECT_TRUE(FolderExists(m_folder));
+}
+
+TEST_F(ShortcutsTest, NameThatMakesTooLongALinkPathIsSkipped)
+{
+    // The folder path and ".lnk" leave fewer than 250 characters for a name.
+    WriteSetupIni("1=ptrtray.exe," + std::string(250, 'n') + "\r\n2=ptrtray.exe,Mouse Settings\r\n");
+    std::vector<LogRecord> records = Run();
+    EXPECT_EQ(records, (std::vector<LogRecord>{{251, m_folder + "\\Mouse Settings.lnk"}, {252, m_folder}}));
+}
+}  // namespace

@@ -1,0 +1,12 @@
+# The device functions' double, loaded by the USB filter tests by its full path.
+add_library(setupdi_double SHARED ${CMAKE_CURRENT_LIST_DIR}/doubles/SetupDiDouble.cpp)
+set_target_properties(setupdi_double PROPERTIES PREFIX "")
+target_link_options(setupdi_double PRIVATE ${STATIC_RUNTIME} -Wl,--kill-at)
+add_dependencies(test_engine setupdi_double)
+target_compile_definitions(test_engine PRIVATE SETUPDI_DOUBLE="$<TARGET_FILE:setupdi_double>")
+
+add_wine_test(engine test_engine FILTER "-LegacySetupTest.*")
+# The legacy setup branch of each release.
+foreach(release win98 winme nt40 win2k winxp)
+  add_wine_test(engine_${release} test_engine WINVER ${release} FILTER "LegacySetupTest.*")
+endforeach()
