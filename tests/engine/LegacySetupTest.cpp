@@ -92,4 +92,18 @@ TEST_F(LegacySetupTest, RunsTheProgramOfTheRelease)
         EXPECT_EQ(ReadFileBytes(DriverPath()), "driver");
     }
 }
+
+TEST_F(LegacySetupTest, LauncherFolderWithoutShortFormIsPassedLongAndQuoted)
+{
+    if (!g_platform.IsWin9x())
+        GTEST_SKIP() << "SETUP16.EXE runs on Windows 9x only";
+    // A folder that does not exist has no short form.
+    UseFolders(m_root + "\\src", m_root + "\\launch dir", m_root + "\\Test Mouse");
+    RemoveDirectoryA(m_launch.c_str());
+    CopyLegacyPrograms();
+    InstallWorker(nullptr);
+    g_installLog.Close();
+    const std::string argument = "\"" + m_launch + (g_platform.bWinMe ? "\\winme" : "") + "\"";
+    EXPECT_EQ(ReadFileBytes(m_source + "\\SETUP16.LOG"), m_source + "\\SETUP16.EXE " + argument + "\r\n");
+}
 }  // namespace
