@@ -28,7 +28,7 @@ int MapWizardResult(int nResult)
     }
 }
 
-extern "C" int WINAPI DOINSTALL(LPCSTR pszSourceFolder)
+int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
 {
     // A path that does not fit would name another folder once cut.
     if (!pszSourceFolder || std::strlen(pszSourceFolder) >= sizeof g_szSourceFolder)
@@ -40,9 +40,14 @@ extern "C" int WINAPI DOINSTALL(LPCSTR pszSourceFolder)
     g_pszLanguageCode = LanguageTable[LanguageIndex].pszCode;
     LoadTextCatalogue();
 
-    int nResult = RunWizard();
+    int nResult = pfnRunWizard();
 
     FreeTextCatalogue();
     FreeProductDescription();
     return MapWizardResult(nResult);
+}
+
+extern "C" int WINAPI DOINSTALL(LPCSTR pszSourceFolder)
+{
+    return RunSetupSession(pszSourceFolder, RunWizard);
 }

@@ -10,4 +10,10 @@ const int kRestartNowNt = 0x10006;
 // Maps the backdrop's modal result to the code DOINSTALL returns.
 int MapWizardResult(int nResult);
 
+// Runs the wizard and returns the backdrop's modal result.
+typedef int (*WizardRunner)();
+
+// DOINSTALL's steps around a given wizard run: load, run, free, map the result.
+int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard);
+
 extern "C" int WINAPI DOINSTALL(LPCSTR pszSourceFolder);

@@ -12,5 +12,17 @@ struct ProductDescription {
     char* pszMainTitle;
 };
 
+// Where the program files folder is read from (below HKEY_LOCAL_MACHINE).
+extern const char kProgramFilesKey[];
+
 void ReadProductDescription();
 void FreeProductDescription();
+
+// Replaces a member of g_product with a heap copy of pszValue (null frees it), so that
+// FreeProductDescription can free whatever a member holds.
+void SetProductString(char*& pszMember, LPCSTR pszValue);
+
+// Forms g_szTargetFolder from the "programfilesDir" value of pszProgramFilesKey (below
+// HKEY_LOCAL_MACHINE), or from the fallback when that key cannot be opened. A folder that
+// would not fit in 259 characters is not cut: g_szTargetFolder is left empty.
+void FormDefaultTargetFolder(LPCSTR pszProgramFilesKey);

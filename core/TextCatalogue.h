@@ -16,6 +16,8 @@ struct TextCatalogue {
     char* entries[kCatalogueEntryCount];
 };
 
+// Row of LanguageTable for a system language identifier, or -1 when none matches.
+int LanguageRowOf(LANGID wLangId);
 void SelectSystemLanguage();
 void LoadTextCatalogue();
 void FreeTextCatalogue();

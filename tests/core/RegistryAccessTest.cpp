@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "KeySecurity.h"
 #include "engine/CRegistryAccess.h"
 #include "support/TestEnv.h"
 
@@ -361,4 +362,44 @@ TEST_F(RegistryAccessTest, ReadsAndWritesUnderLocalMachine)
     EXPECT_TRUE(reg.DeleteKey("Software\\WizTest\\Machine"));
     EXPECT_FALSE(reg.KeyExists("Software\\WizTest\\Machine"));
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\WizTest");
+}
+
+TEST_F(RegistryAccessTest, KeyThatOnlyAllowsReading)
+{
+    if (GetVersion() & 0x80000000)
+        GTEST_SKIP() << "the 9x registry has no access control";
+    PutText("Name", REG_SZ, "readable");
+    CRegistryAccess before;
+    OpenTestKey(before);
+    ASSERT_TRUE(RestrictKey(HKEY_CURRENT_USER, kTestKey, KEY_READ));
+
+    CRegistryAccess reg;
+    EXPECT_FALSE(reg.OpenKey(kTestKey, FALSE));
+    EXPECT_EQ(reg.m_lLastError, ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(reg.m_strKeyPath.IsEmpty());
+    EXPECT_FALSE(reg.KeyExists(kTestKey));
+
+    // An object that opened the key earlier reads it, and its writes fail.
+    EXPECT_EQ(before.GetString("Name", "dflt"), "readable");
+    EXPECT_FALSE(before.SetString("Name", "changed"));
+    EXPECT_FALSE(before.SetDword("Other", 1));
+    EXPECT_FALSE(before.DeleteValue("Name"));
+    ASSERT_TRUE(RestrictKey(HKEY_CURRENT_USER, kTestKey, KEY_ALL_ACCESS));
+    EXPECT_EQ(Raw("Name").second, std::string("readable", 9));
+    EXPECT_EQ(Raw("Other").first, 0u);
+}
+
+TEST_F(RegistryAccessTest, DeleteKeyReportsAKeyItCannotOpenTruthfully)
+{
+    for (DWORD dwAccess : {static_cast<DWORD>(KEY_READ), 0ul}) {
+        ASSERT_TRUE(CRegistryAccess().OpenKey("Software\\WizTest\\Locked", TRUE));
+        ASSERT_TRUE(RestrictKey(HKEY_CURRENT_USER, "Software\\WizTest\\Locked", dwAccess));
+        CRegistryAccess reg;
+        BOOL bDeleted = reg.DeleteKey("Software\\WizTest\\Locked");
+        bool bGone = !RawKeyExists(HKEY_CURRENT_USER, "Software\\WizTest\\Locked");
+        EXPECT_EQ(bDeleted != FALSE, bGone) << dwAccess;
+        if (!bGone)
+            RestrictKey(HKEY_CURRENT_USER, "Software\\WizTest\\Locked", KEY_ALL_ACCESS);
+        DeleteRegistryTree(HKEY_CURRENT_USER, "Software\\WizTest\\Locked");
+    }
 }

@@ -1,0 +1,25 @@
+#include "core/PackageText.h"
+
+CString FormatPackageText(LPCSTR pszText, LPCSTR pszArg)
+{
+    CString strResult;
+    if (!pszText)
+        return strResult;
+    BOOL bArgPlaced = FALSE;
+    for (LPCSTR p = pszText; *p;) {
+        if (p[0] == '%' && p[1] == '%') {
+            strResult += '%';
+            p += 2;
+        } else if (p[0] == '%' && p[1] == 's' && !bArgPlaced) {
+            strResult += pszArg ? pszArg : "";
+            bArgPlaced = TRUE;
+            p += 2;
+        } else if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) {
+            strResult += CString(p, 2);
+            p += 2;
+        } else {
+            strResult += *p++;
+        }
+    }
+    return strResult;
+}

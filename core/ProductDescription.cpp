@@ -1,0 +1,79 @@
+#include "core/ProductDescription.h"
+
+#include <cstring>
+#include "core/SetupState.h"
+#include "engine/CRegistryAccess.h"
+
+const char kProgramFilesKey[] = "Software\\microsoft\\windows\\currentversion";
+
+namespace {
+struct MemberSource {
+    char* ProductDescription::*pMember;
+    LPCSTR pszSection;
+    LPCSTR pszKey;
+};
+
+const MemberSource kMembers[] = {
+    {&ProductDescription::pszProductName, "Product", "Product"},
+    {&ProductDescription::pszProductKey, "Product", "Key"},
+    {&ProductDescription::pszTargetDir, "Target", "Dir"},
+    {&ProductDescription::pszProgramFolder, "Target", "Folder"},
+    {&ProductDescription::pszDisplayName, "Display Name", "Name"},
+    {&ProductDescription::pszCaptionBar, "Title", "CaptionBar"},
+    {&ProductDescription::pszMainTitle, "Title", "Main"},
+};
+
+LPCSTR TextOf(const char* psz)
+{
+    return psz ? psz : "";
+}
+}  // namespace
+
+void SetProductString(char*& pszMember, LPCSTR pszValue)
+{
+    delete[] pszMember;
+    pszMember = nullptr;
+    if (!pszValue)
+        return;
+    size_t nSize = std::strlen(pszValue) + 1;
+    pszMember = new char[nSize];
+    std::memcpy(pszMember, pszValue, nSize);
+}
+
+void FormDefaultTargetFolder(LPCSTR pszProgramFilesKey)
+{
+    CString strBase = CString(g_szTargetFolder) + "\\" + TextOf(g_product.pszProductKey);
+    CRegistryAccess reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (reg.OpenKey(pszProgramFilesKey, FALSE))
+        strBase = reg.GetString("programfilesDir", "");
+
+    CString strTarget = strBase + "\\" + TextOf(g_product.pszTargetDir);
+    // Cut short, the path would name another folder.
+    if (strTarget.GetLength() >= kPathBufferSize)
+        g_szTargetFolder[0] = '\0';
+    else
+        lstrcpynA(g_szTargetFolder, strTarget, kPathBufferSize);
+}
+
+void ReadProductDescription()
+{
+    DWORD nLength = GetCurrentDirectoryA(kPathBufferSize, g_szCurrentDir);
+    if (nLength == 0 || nLength >= static_cast<DWORD>(kPathBufferSize))
+        g_szCurrentDir[0] = '\0';
+
+    CString strFile = CString(g_szSourceFolder) + "\\setupm.ini";
+    for (const MemberSource& source : kMembers) {
+        char szValue[kPathBufferSize] = "";
+        GetPrivateProfileStringA(source.pszSection, source.pszKey, "", szValue, sizeof szValue,
+                                 strFile);
+        SetProductString(g_product.*source.pMember, szValue);
+    }
+    FormDefaultTargetFolder(kProgramFilesKey);
+}
+
+void FreeProductDescription()
+{
+    for (const MemberSource& source : kMembers)
+        SetProductString(g_product.*source.pMember, nullptr);
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "core/DoInstall.h"
+#include "core/SetupState.h"
+#include "support/TestEnv.h"
+
+namespace {
+// What the wizard would have seen of the setup state, and the result it hands back.
+struct WizardRecord {
+    int nCalls = 0;
+    std::string source, productName, targetFolder, languageCode, back;
+    bool bProductComplete = false;
+};
+WizardRecord g_record;
+int g_nWizardResult = 0;
+
+int RecordingWizard()
+{
+    ++g_record.nCalls;
+    g_record.source = g_szSourceFolder;
+    g_record.productName = g_product.pszProductName ? g_product.pszProductName : "<null>";
+    g_record.targetFolder = g_szTargetFolder;
+    g_record.languageCode = g_pszLanguageCode ? g_pszLanguageCode : "<null>";
+    g_record.back = CatalogueText("MSG", "1");
+    g_record.bProductComplete = g_product.pszProductName && g_product.pszProductKey &&
+                                g_product.pszTargetDir && g_product.pszProgramFolder &&
+                                g_product.pszDisplayName && g_product.pszCaptionBar &&
+                                g_product.pszMainTitle;
+    return g_nWizardResult;
+}
+
+bool NothingHeld()
+{
+    for (char* entry : g_catalogue.entries)
+        if (entry)
+            return false;
+    return !g_product.pszProductName && !g_product.pszProductKey && !g_product.pszTargetDir &&
+           !g_product.pszProgramFolder && !g_product.pszDisplayName && !g_product.pszCaptionBar &&
+           !g_product.pszMainTitle;
+}
+
+class DoInstallTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_record = WizardRecord();
+        g_nWizardResult = 0;
+        m_nLanguage = LanguageIndex;
+        LanguageIndex = 0;
+    }
+    void TearDown() override { LanguageIndex = m_nLanguage; }
+    int m_nLanguage = 0;
+};
+}  // namespace
+
+TEST(MapWizardResult, ByResultAndPlatform)
+{
+    const PlatformFlags platforms[] = {{}, {TRUE}, {0, TRUE}, {0, 0, TRUE},
+                                       {0, 0, 0, TRUE}, {0, 0, 0, 0, TRUE}, {0, 0, 0, 0, 0, TRUE}};
+    PlatformFlags saved = g_platform;
+    for (const PlatformFlags& platform : platforms) {
+        g_platform = platform;
+        bool bNt = platform.bWinXp || platform.bWin2000 || platform.bWinNtOther;
+        EXPECT_EQ(MapWizardResult(2), 2);
+        EXPECT_EQ(MapWizardResult(6), bNt ? 65542 : 6);
+        EXPECT_EQ(MapWizardResult(12), 12);
+        for (int other : {0, -1, 1, 7, 65542, 0x10002})
+            EXPECT_EQ(MapWizardResult(other), 0) << other;
+    }
+    g_platform = saved;
+}
+
+TEST_F(DoInstallTest, SourcePathThatDoesNotFitTouchesNothing)
+{
+    lstrcpyA(g_szSourceFolder, "C:\\before");
+    lstrcpyA(g_szTargetFolder, "C:\\target before");
+    g_platform = {0, 0, 0, 0, TRUE, TRUE};
+    LanguageIndex = 7;
+    for (size_t nLength : {260u, 261u, 1000u}) {
+        std::string path = "C:\\" + std::string(nLength - 3, 'a');
+        EXPECT_EQ(DOINSTALL(path.c_str()), 0);
+        EXPECT_EQ(RunSetupSession(path.c_str(), RecordingWizard), 0);
+    }
+    EXPECT_EQ(DOINSTALL(nullptr), 0);
+    EXPECT_EQ(g_record.nCalls, 0);
+    EXPECT_STREQ(g_szSourceFolder, "C:\\before");
+    EXPECT_STREQ(g_szTargetFolder, "C:\\target before");
+    EXPECT_TRUE(g_platform.bWin2000 && g_platform.bWinNtOther);
+    EXPECT_EQ(LanguageIndex, 7);
+    EXPECT_TRUE(NothingHeld());
+}
+
+TEST_F(DoInstallTest, LongestSourcePathIsUsedWhole)
+{
+    std::string path = "C:\\" + std::string(256, 'a');
+    RunSetupSession(path.c_str(), RecordingWizard);
+    EXPECT_EQ(g_record.nCalls, 1);
+    EXPECT_EQ(g_record.source, path);
+}
+
+TEST_F(DoInstallTest, MissingPackageRunsWithEmptyTexts)
+{
+    std::string source = FreshFolder("empty package");
+    g_nWizardResult = 12;
+    EXPECT_EQ(RunSetupSession(source.c_str(), RecordingWizard), 12);
+    EXPECT_EQ(g_record.nCalls, 1);
+    EXPECT_EQ(g_record.source, source);
+    EXPECT_TRUE(g_record.bProductComplete);
+    EXPECT_EQ(g_record.productName, "");
+    EXPECT_EQ(g_record.back, "");
+    EXPECT_EQ(g_record.languageCode, LanguageTable[LanguageIndex].pszCode);
+    EXPECT_TRUE(NothingHeld());
+}
+
+TEST_F(DoInstallTest, TwoCallsInARowLoadAgainAndFreeOnce)
+{
+    std::string source = FreshFolder("two calls");
+    CreateDirectoryA((source + "\\txt-0001").c_str(), nullptr);
+    for (const LanguageRow& row : LanguageTable)
+        WriteFileBytes(source + "\\txt-0001\\wizardtx." + row.pszCode,
+                       std::string("[MSG]\r\n1=Back ") + row.pszCode + "\r\n");
+    WriteFileBytes(source + "\\setupm.ini", "[Product]\r\nProduct=First\r\n[Target]\r\nDir=Mouse\r\n");
+    g_nWizardResult = 6;
+    int nFirst = RunSetupSession(source.c_str(), RecordingWizard);
+    EXPECT_EQ(nFirst, g_platform.IsNtFamily() ? 65542 : 6);
+    EXPECT_EQ(g_record.productName, "First");
+    std::string code = LanguageTable[LanguageIndex].pszCode;
+    EXPECT_EQ(g_record.back, "Back " + code);
+    EXPECT_TRUE(NothingHeld());
+
+    WriteFileBytes(source + "\\setupm.ini", "[Product]\r\nProduct=Second\r\n[Target]\r\nDir=Mouse\r\n");
+    g_nWizardResult = 2;
+    EXPECT_EQ(RunSetupSession(source.c_str(), RecordingWizard), 2);
+    EXPECT_EQ(g_record.nCalls, 2);
+    EXPECT_EQ(g_record.productName, "Second");
+    EXPECT_EQ(g_record.back, "Back " + code);
+    EXPECT_EQ(g_record.targetFolder.substr(g_record.targetFolder.size() - 6), "\\Mouse");
+    EXPECT_TRUE(NothingHeld());
+}
+
+TEST_F(DoInstallTest, RestartNowCodeFollowsTheRunningRelease)
+{
+    std::string winver = RequestedWinVer();
+    bool b9x = winver == "win95" || winver == "win98" || winver == "winme";
+    g_nWizardResult = 6;
+    EXPECT_EQ(RunSetupSession(FreshFolder("restart").c_str(), RecordingWizard), b9x ? 6 : 65542);
+}

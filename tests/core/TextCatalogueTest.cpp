@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include "core/SetupState.h"
+#include "support/TestEnv.h"
+
+namespace {
+// A source folder with language files written by the test.
+class TextCatalogueTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_strSource = FreshFolder("catalogue");
+        CreateDirectoryA((m_strSource + "\\txt-0001").c_str(), nullptr);
+        lstrcpynA(g_szSourceFolder, m_strSource.c_str(), kPathBufferSize);
+        Use("enu");
+    }
+    void TearDown() override
+    {
+        FreeTextCatalogue();
+        g_pszLanguageCode = nullptr;
+        g_szSourceFolder[0] = '\0';
+    }
+
+    void Write(const std::string& code, const std::string& content)
+    {
+        ASSERT_TRUE(WriteFileBytes(m_strSource + "\\txt-0001\\wizardtx." + code, content));
+    }
+    static void Use(const char* code)
+    {
+        for (const LanguageRow& row : LanguageTable)
+            if (std::string(row.pszCode) == code)
+                g_pszLanguageCode = row.pszCode;
+    }
+    static std::string Text(LPCSTR section, LPCSTR key) { return CatalogueText(section, key); }
+    static bool AllAbsent()
+    {
+        for (char* entry : g_catalogue.entries)
+            if (entry)
+                return false;
+        return true;
+    }
+
+    std::string m_strSource;
+};
+
+const char* const kAllEntries[][2] = {
+    {"MSG", "1"},       {"MSG", "8"},       {"MSG", "7"},     {"MSG", "2"},   {"MSG", "4"},
+    {"MSG", "11"},      {"MSG", "12"},      {"MSG", "10"},    {"MSG", "13"},  {"MSG", "20"},
+    {"MSG", "21"},      {"MSG", "22"},      {"MSG", "23"},    {"MSG", "24"},  {"MSG", "25"},
+    {"MSG", "301"},     {"MSG", "302"},     {"MSG", "304"},   {"MSG", "306"}, {"DLG", "P1T"},
+    {"DLG", "P11"},     {"DLG", "P12"},     {"DLG", "P13"},   {"DLG", "P14"}, {"DLG", "P15"},
+    {"DLG", "P16"},     {"DLG", "P3T"},     {"DLG", "P31"},   {"DLG", "P32"}, {"DLG", "P33"},
+    {"DLG", "P4T"},     {"DLG", "P41"},     {"DLG", "P42"},   {"DLG", "P43"}, {"DLG", "P5T"},
+    {"DLG", "P51"},     {"DLG", "P7T"},     {"DLG", "P71"},   {"DLG", "PWHEEL3"},
+    {"DLG", "PWHEEL5"}, {"DLG", "PFT"},     {"DLG", "PF1"},   {"DLG", "PF2"}, {"DLG", "PF4"},
+    {"DLG", "PF5"}};
+}  // namespace
+
+TEST(SystemLanguage, RowOfEveryLanguageIdentifier)
+{
+    const struct {
+        LANGID id;
+        int row;
+    } cases[] = {{1028, 1},   {3076, 1},   {4100, 1},  {1031, 2},   {2055, 2},   {3079, 2},
+                 {1034, 3},   {2058, 3},   {3082, 3},  {1036, 4},   {2060, 4},   {3084, 4},
+                 {4108, 4},   {1040, 5},   {2064, 5},  {1041, 6},   {1042, 7},   {2066, 7},
+                 {1043, 8},   {2067, 8},   {2052, 9},  {1033, -1},  {2057, -1},  {3081, -1},
+                 {0x1404, -1}, {0x1407, -1}, {0x0414, -1}, {0, -1},   {0xFFFF, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LanguageRowOf(c.id), c.row) << c.id;
+}
+
+TEST(SystemLanguage, SelectsTheRowOfTheSystemLanguage)
+{
+    const struct {
+        const char* locale;
+        int row;
+    } locales[] = {{"de_DE", 2}, {"es_ES", 3}, {"fr_CA", 4}, {"fr_FR", 4}, {"it_IT", 5},
+                   {"ja_JP", 6}, {"ko_KR", 7}, {"nl_NL", 8}, {"zh_TW", 1}, {"zh_CN", 9},
+                   {"en_GB", -1}, {"en_US", -1}};
+    const char* lang = std::getenv("WIZ_LANG");
+    std::string locale = lang ? std::string(lang).substr(0, 5) : "";
+    int expected = -1;
+    bool bKnown = locale.empty();
+    for (const auto& l : locales) {
+        if (locale == l.locale) {
+            expected = l.row;
+            bKnown = true;
+        }
+    }
+    ASSERT_TRUE(bKnown) << "no expectation for " << locale;
+    int nSaved = LanguageIndex;
+    // A language that matches no row keeps the row in use (here 5).
+    LanguageIndex = 5;
+    SelectSystemLanguage();
+    EXPECT_EQ(LanguageIndex, expected < 0 ? 5 : expected) << locale << " " << GetSystemDefaultLangID();
+    LanguageIndex = nSaved;
+}
+
+TEST_F(TextCatalogueTest, EveryEntryIsReadFromItsKey)
+{
+    std::string file[2];
+    for (const auto& e : kAllEntries)
+        file[e[0][0] == 'D'] += std::string(e[1]) + "=" + e[0] + "/" + e[1] + " text\r\n";
+    Write("enu", "[MSG]\r\n" + file[0] + "[DLG]\r\n" + file[1]);
+    LoadTextCatalogue();
+    for (const auto& e : kAllEntries)
+        EXPECT_EQ(Text(e[0], e[1]), std::string(e[0]) + "/" + e[1] + " text");
+    for (char* entry : g_catalogue.entries)
+        EXPECT_NE(entry, nullptr);
+    // Section and key match without regard to case; unknown names read as empty.
+    EXPECT_EQ(Text("dlg", "pwheel3"), "DLG/PWHEEL3 text");
+    EXPECT_EQ(Text("MSG", "3"), "");
+    EXPECT_EQ(Text("DLG", "1"), "");
+    EXPECT_EQ(Text(nullptr, "1"), "");
+}
+
+TEST_F(TextCatalogueTest, AbsentEmptyAndOverlongValues)
+{
+    Write("enu",
+          "[msg]\r\n"
+          "1=Back\r\n"
+          "2=\r\n"
+          "11=" + std::string(300, 'x') + "\r\n"
+          "12=%P stays\r\n"
+          "[Dlg]\r\n"
+          "p1t=  Welcome  \r\n");
+    LoadTextCatalogue();
+    EXPECT_EQ(Text("MSG", "1"), "Back");
+    EXPECT_EQ(Text("MSG", "2"), "");
+    EXPECT_EQ(g_catalogue.entries[3], nullptr) << "an empty value is absent";
+    EXPECT_EQ(Text("MSG", "4"), "");
+    EXPECT_EQ(Text("MSG", "11"), std::string(259, 'x'));
+    EXPECT_EQ(Text("MSG", "12"), "%P stays") << "only the two display-name texts change";
+    EXPECT_EQ(Text("DLG", "P1T"), "Welcome");
+}
+
+TEST_F(TextCatalogueTest, DisplayNamePlaceholderBecomesAFormat)
+{
+    const struct {
+        std::string value;
+        std::string p31;
+    } cases[] = {{"%PInstall", "%sInstall"},
+                 {"Install %P into this folder.", "Install %s into this folder."},
+                 {"%P and %P", "%s and %P"},
+                 {"No placeholder", "No placeholder"},
+                 {"50%p lower case", "50%p lower case"},
+                 {"ends with %", "ends with %"}};
+    for (const auto& c : cases) {
+        Write("enu", "[DLG]\r\nP31=" + c.value + "\r\nPF1=" + c.value + "\r\nP32=" + c.value + "\r\n");
+        LoadTextCatalogue();
+        EXPECT_EQ(Text("DLG", "P31"), c.p31);
+        EXPECT_EQ(Text("DLG", "PF1"), c.p31);
+        EXPECT_EQ(Text("DLG", "P32"), c.value);
+    }
+}
+
+TEST_F(TextCatalogueTest, SwitchingLanguageReplacesEveryEntry)
+{
+    Write("enu", "[MSG]\r\n1=Back\r\n22=Leave\r\n");
+    Write("deu", "[MSG]\r\n1=Zurueck\r\n");
+    LoadTextCatalogue();
+    EXPECT_EQ(Text("MSG", "22"), "Leave");
+    Use("deu");
+    LoadTextCatalogue();
+    EXPECT_EQ(Text("MSG", "1"), "Zurueck");
+    EXPECT_EQ(Text("MSG", "22"), "");
+    Use("jpn");
+    LoadTextCatalogue();
+    EXPECT_TRUE(AllAbsent()) << "no file for this language";
+}
+
+TEST_F(TextCatalogueTest, MissingFileAndFreeingLeaveEveryEntryAbsent)
+{
+    LoadTextCatalogue();
+    EXPECT_TRUE(AllAbsent());
+    Write("enu", "[MSG]\r\n1=Back\r\n");
+    LoadTextCatalogue();
+    EXPECT_FALSE(AllAbsent());
+    FreeTextCatalogue();
+    EXPECT_TRUE(AllAbsent());
+    FreeTextCatalogue();
+    EXPECT_EQ(Text("MSG", "1"), "");
+}
+
+TEST_F(TextCatalogueTest, KeepsTheBytesOfTheSystemCodePage)
+{
+    std::string word;
+    switch (GetACP()) {
+    case 932:
+        word = "\x83\x7D\x83\x45\x83\x58";
+        break;
+    case 950:
+        word = "\xB7\xC6\xB9\xAB";
+        break;
+    case 936:
+        word = "\xCA\xF3\xB1\xEA";
+        break;
+    case 949:
+        word = "\xB8\xB6\xBF\xEC\xBD\xBA";
+        break;
+    default:
+        word = "Zur\xFC" "ck";
+        break;
+    }
+    Write("enu", "[MSG]\r\n1=" + word + "\r\n");
+    LoadTextCatalogue();
+    EXPECT_EQ(Text("MSG", "1"), word);
+}
