@@ -1,0 +1,84 @@
+#include "controls/CEditEx.h"
+#include "controls/FaceName.h"
+#include "framework/CDC.h"
+
+IMPLEMENT_DYNCREATE(CEditEx, CEdit)
+
+BEGIN_MESSAGE_MAP(CEditEx, CEdit)
+    ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_CHAR()
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+CEditEx::CEditEx()
+    : m_crBackground(::GetSysColor(COLOR_WINDOW)), m_crText(::GetSysColor(COLOR_WINDOWTEXT))
+{
+    CreateBkBrush();
+}
+
+CEditEx::~CEditEx()
+{
+    delete m_pFont;
+    m_pFont = nullptr;
+    m_brush.DeleteObject();
+}
+
+void CEditEx::CreateBkBrush()
+{
+    m_brush.Attach(::CreateSolidBrush(m_crBackground));
+}
+
+COLORREF CEditEx::SetBkColor(COLORREF crBackground)
+{
+    const COLORREF crOld = m_crBackground;
+    m_crBackground = crBackground;
+    m_brush.DeleteObject();
+    CreateBkBrush();
+    if (IsWindow())
+        Invalidate(TRUE);
+    return crOld;
+}
+
+COLORREF CEditEx::SetTextColor(COLORREF crText)
+{
+    const COLORREF crOld = m_crText;
+    m_crText = crText;
+    if (IsWindow())
+        Invalidate(TRUE);
+    return crOld;
+}
+
+void CEditEx::SetEditFont(int nHeight, int nWeight, BYTE nPitchAndFamily, LPCSTR pszFaceName)
+{
+    LOGFONTA lf{};
+    lf.lfHeight = nHeight;
+    lf.lfWeight = nWeight;
+    lf.lfPitchAndFamily = nPitchAndFamily;
+    lf.lfCharSet = ANSI_CHARSET;
+    CopyFaceName(lf.lfFaceName, pszFaceName);
+
+    CFont* pFont = new CFont;
+    pFont->CreateFontIndirect(&lf);
+    // The control lets go of the old font before it is deleted.
+    if (IsWindow())
+        SetFont(pFont->GetSafeHandle(), TRUE);
+    delete m_pFont;
+    m_pFont = pFont;
+}
+
+HBRUSH CEditEx::CtlColor(CDC* pDC, UINT nCtlColor)
+{
+    pDC->SetTextColor(m_crText);
+    pDC->SetBkColor(m_crBackground);
+    return m_brush.GetSafeHandle();
+}
+
+void CEditEx::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    Default();
+}
+
+void CEditEx::OnContextMenu(CWnd* pWnd, CPoint pos)
+{
+    Default();
+}

@@ -1,0 +1,108 @@
+#include "controls/CFolderDialog.h"
+
+IMPLEMENT_DYNAMIC(CFolderDialog, CDialog)
+
+BEGIN_MESSAGE_MAP(CFolderDialog, CDialog)
+END_MESSAGE_MAP()
+
+namespace {
+const UINT kSetSelectionA = WM_USER + 102;  // BFFM_SETSELECTIONA
+const UINT kValidateFailedA = 3;            // BFFM_VALIDATEFAILEDA
+
+// Copies at most cchBuffer - 1 bytes and the terminator, never half a double-byte character.
+void CopyBounded(char* pszBuffer, int cchBuffer, LPCSTR pszText)
+{
+    int n = 0;
+    if (pszText) {
+        while (pszText[n] && n < cchBuffer - 1) {
+            if (IsDBCSLeadByte(static_cast<BYTE>(pszText[n]))) {
+                if (n + 1 >= cchBuffer - 1 || !pszText[n + 1])
+                    break;
+                pszBuffer[n] = pszText[n];
+                ++n;
+            }
+            pszBuffer[n] = pszText[n];
+            ++n;
+        }
+    }
+    pszBuffer[n] = '\0';
+}
+}
+
+CFolderDialog::CFolderDialog(LPCSTR pszTitle, LPCSTR pszInitial, CWnd* pParent, UINT nFlags)
+    : CDialog(0u, pParent)
+{
+    m_szPath[0] = '\0';
+    m_szInitial[0] = '\0';
+    m_szDisplayName[0] = '\0';
+    CopyBounded(m_szInitial, sizeof(m_szInitial), pszInitial);
+
+    ZeroMemory(&m_bi, sizeof(m_bi));
+    m_bi.hwndOwner = pParent ? pParent->GetSafeHwnd() : nullptr;
+    m_bi.pidlRoot = nullptr;
+    m_bi.pszDisplayName = m_szDisplayName;
+    m_bi.lpszTitle = pszTitle;
+    m_bi.ulFlags = nFlags;
+    m_bi.lpfn = &CFolderDialog::BrowseCallback;
+    m_bi.lParam = reinterpret_cast<LPARAM>(this);
+    m_bi.iImage = 0;
+}
+
+CFolderDialog::~CFolderDialog() = default;
+
+INT_PTR CFolderDialog::DoModal()
+{
+    m_bi.hwndOwner = PreModal();
+    int nResult = -1;
+    if (LPITEMIDLIST pidl = ::SHBrowseForFolderA(&m_bi)) {
+        nResult = ::SHGetPathFromIDListA(pidl, m_szPath) ? IDOK : IDCANCEL;
+        IMalloc* pMalloc = nullptr;
+        if (SUCCEEDED(::SHGetMalloc(&pMalloc)) && pMalloc) {
+            pMalloc->Free(pidl);
+            pMalloc->Release();
+        }
+    }
+    PostModal();
+    return nResult;
+}
+
+void CFolderDialog::OnInitialized()
+{
+    if (m_szInitial[0])
+        ::SendMessageA(m_hBrowseWnd, kSetSelectionA, TRUE, reinterpret_cast<LPARAM>(m_szInitial));
+}
+
+int CFolderDialog::OnValidateFailed(LPCSTR pszTypedText)
+{
+    const int nAnswer = AfxMessageBox("The path entered is not valid! Continue ?",
+                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    return nAnswer == IDYES ? 0 : 1;
+}
+
+void CFolderDialog::OnSelChanged(LPITEMIDLIST pidl)
+{
+}
+
+int CALLBACK CFolderDialog::BrowseCallback(HWND hBrowseWnd, UINT nMessage, LPARAM lParam, LPARAM lpData)
+{
+    CFolderDialog* pDlg = reinterpret_cast<CFolderDialog*>(lpData);
+    if (!pDlg)
+        return 0;
+    pDlg->m_hBrowseWnd = hBrowseWnd;
+    int nResult = 0;
+    switch (nMessage) {
+    case BFFM_INITIALIZED:
+        pDlg->OnInitialized();
+        break;
+    case BFFM_SELCHANGED:
+        pDlg->OnSelChanged(reinterpret_cast<LPITEMIDLIST>(lParam));
+        break;
+    case kValidateFailedA:
+        nResult = pDlg->OnValidateFailed(reinterpret_cast<LPCSTR>(lParam));
+        break;
+    default:
+        break;
+    }
+    pDlg->m_hBrowseWnd = nullptr;
+    return nResult;
+}
