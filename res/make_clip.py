@@ -19,7 +19,7 @@ PALETTE = [
     (240, 200, 64),  # 2 folder
     (200, 150, 32),  # 3 folder tab
     (255, 255, 255), # 4 paper
-    (0, 0, 255),     # 5 text lines on the paper
+    (96, 96, 96),    # 5 text lines on the paper
 ]
 
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 #include "framework/Afx.h"
 #include <commctrl.h>
 #include "support/TestEnv.h"
+#include "progress/ScreenCapture.h"
 
 namespace {
 
@@ -108,35 +110,6 @@ TEST_F(ProgressTemplate, ControlsStandWhereTheLayoutPutsThem)
     EXPECT_EQ(rc.top, 5);
 }
 
-// Distinct colours inside a window, read back from the screen.
-std::set<COLORREF> ColoursOf(HWND hWnd)
-{
-    std::set<COLORREF> colours;
-    RECT rc;
-    GetClientRect(hWnd, &rc);
-    HDC hdc = GetDC(hWnd);
-    for (int y = 0; y < rc.bottom; y += 2)
-        for (int x = 0; x < rc.right; x += 2)
-            colours.insert(GetPixel(hdc, x, y));
-    ReleaseDC(hWnd, hdc);
-    return colours;
-}
-
-std::string SnapshotOf(HWND hWnd)
-{
-    std::string pixels;
-    RECT rc;
-    GetClientRect(hWnd, &rc);
-    HDC hdc = GetDC(hWnd);
-    for (int y = 0; y < rc.bottom; y += 2)
-        for (int x = 0; x < rc.right; x += 2) {
-            COLORREF c = GetPixel(hdc, x, y);
-            pixels.append(reinterpret_cast<const char*>(&c), sizeof c);
-        }
-    ReleaseDC(hWnd, hdc);
-    return pixels;
-}
-
 TEST_F(ProgressTemplate, ClipPlaysInTheAnimationControlAndKeepsLooping)
 {
     HWND hAnimate = GetDlgItem(m_hDlg, 1024);
@@ -147,11 +120,13 @@ TEST_F(ProgressTemplate, ClipPlaysInTheAnimationControlAndKeepsLooping)
     ASSERT_TRUE(SendMessageA(hAnimate, ACM_PLAY, static_cast<WPARAM>(-1), MAKELONG(0, -1)));
 
     // The clip lasts 1.2 s; frames taken across more than one round must keep changing.
-    std::set<std::string> frames;
-    std::set<std::string> lateFrames;
+    std::set<std::vector<COLORREF>> frames;
+    std::set<std::vector<COLORREF>> lateFrames;
+    std::set<COLORREF> colours;
     for (int i = 0; i < 30; ++i) {
         PumpMessages(100);
-        std::string snapshot = SnapshotOf(hAnimate);
+        std::vector<COLORREF> snapshot = CaptureClient(hAnimate);
+        colours.insert(snapshot.begin(), snapshot.end());
         frames.insert(snapshot);
         if (i >= 15)
             lateFrames.insert(snapshot);
@@ -160,8 +135,8 @@ TEST_F(ProgressTemplate, ClipPlaysInTheAnimationControlAndKeepsLooping)
     EXPECT_GE(lateFrames.size(), 4u);
 
     // The clip's background (its top-left colour, magenta) is drawn transparent.
-    EXPECT_EQ(ColoursOf(hAnimate).count(RGB(255, 0, 255)), 0u);
-    EXPECT_EQ(ColoursOf(hAnimate).count(GetSysColor(COLOR_BTNFACE)), 1u);
+    EXPECT_EQ(colours.count(RGB(255, 0, 255)), 0u);
+    EXPECT_EQ(colours.count(GetSysColor(COLOR_BTNFACE)), 1u);
 }
 
 }  // namespace

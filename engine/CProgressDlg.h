@@ -1,0 +1,48 @@
+#pragma once
+#include "framework/Afx.h"
+#include "framework/CAnimateCtrl.h"
+#include "framework/CDialog.h"
+#include "framework/CProgressCtrl.h"
+#include "controls/CTextLabel.h"
+
+// The install sequencer: window timers start the worker thread, poll g_bWorkerBusy once a
+// second, then run product registration, shortcuts and the uninstall entry on this thread,
+// and end the dialog with IDOK. Destroying the dialog closes g_installLog.
+class CProgressDlg : public CDialog {
+public:
+    enum { IDD = 1001 };
+    enum : UINT_PTR { kPollTimer = 100 };
+    static const UINT kPollMs = 1000;
+    static const UINT kStepMs = 10;
+
+    CProgressDlg();
+    ~CProgressDlg() override;
+
+    // Sets g_bWorkerBusy, then starts InstallWorker on its own thread with a 64 KB stack.
+    void StartInstallWorker();
+
+    int m_nStep;
+    CTextLabel m_lblStatus;
+    CProgressCtrl m_progress;
+    CAnimateCtrl m_animate;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // Enter, Escape and close requests: the sequence alone ends the dialog.
+    void OnOK() override;
+    void OnCancel() override;
+    void OnTimer(UINT_PTR nIDEvent);
+
+    // Starts the worker thread; its handle, or 0 when no thread could be created.
+    virtual uintptr_t BeginWorkerThread();
+
+private:
+    void RunStep();
+    void ShowStepText(LPCSTR pszText);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// Runs the progress dialog modally, owned by the application's main window.
+void RunProgressDialog();

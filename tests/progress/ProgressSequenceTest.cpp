@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+#include "core/ProductDescription.h"
+#include "core/SetupState.h"
+#include "core/TextCatalogue.h"
+#include "engine/CProgressDlg.h"
+#include "support/TestEnv.h"
+#include "progress/ScreenCapture.h"
+
+namespace {
+
+const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kUninstallRoot[] = "Software\\Microsoft\\windows\\CurrentVersion\\Uninstall";
+
+struct LogRecord {
+    BYTE nType;
+    std::string strText;
+};
+
+std::vector<LogRecord> ReadLog(const std::string& path)
+{
+    std::vector<LogRecord> records;
+    std::string bytes = ReadFileBytes(path);
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find('\0', pos + 1);
+        if (end == std::string::npos)
+            break;
+        records.push_back({static_cast<BYTE>(bytes[pos]), bytes.substr(pos + 1, end - pos - 1)});
+        pos = end + 1;
+    }
+    return records;
+}
+
+std::string IniValue(const std::string& file, const char* pszSection, const char* pszKey)
+{
+    char sz[260] = {};
+    GetPrivateProfileStringA(pszSection, pszKey, "", sz, sizeof sz, file.c_str());
+    return sz;
+}
+
+std::string ProgramsFolder()
+{
+    char sz[MAX_PATH] = {};
+    DWORD cb = sizeof sz;
+    RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                 "Programs", RRF_RT_REG_SZ, nullptr, sz, &cb);
+    return sz;
+}
+
+// The launcher's folder the build lays out beside the package (it holds the driver).
+std::string LaunchDir()
+{
+    std::string package = SamplePackageDir();
+    return package.substr(0, package.find_last_of('\\')) + "\\launchdir";
+}
+
+// The state of the dialog after each timer message it handled.
+struct Snapshot {
+    DWORD dwTick;
+    UINT_PTR nTimer;
+    int nStep;
+    std::string strCaption;
+    bool bProgressVisible;
+    bool bLabelVisible;
+    std::string strLabel;
+    LOGFONTA lfLabel;
+    bool bLabelShowsBlue;
+};
+
+// The progress dialog with a record of what it showed, and a way to refuse the worker thread.
+class CProbeProgressDlg : public CProgressDlg {
+public:
+    static const size_t kMaxSnapshots = 12;
+    static const int kGaveUp = 99;
+    std::vector<Snapshot> m_snapshots;
+    BOOL m_bRefuseThread = FALSE;
+    int m_nThreadStarts = 0;
+    // Called once, right after step 1 has run.
+    void (*m_pfnAfterStep1)(CProbeProgressDlg&) = nullptr;
+
+protected:
+    void OnTimer(UINT_PTR nIDEvent)
+    {
+        int nStepBefore = m_nStep;
+        CProgressDlg::OnTimer(nIDEvent);
+        m_lblStatus.UpdateWindow();
+        Snapshot s{GetTickCount(), nIDEvent, m_nStep, GetWindowText().GetString(),
+                   m_progress.IsWindowVisible() != FALSE, m_lblStatus.IsWindowVisible() != FALSE,
+                   m_lblStatus.GetWindowText().GetString(), m_lblStatus.GetFontDescription(),
+                   m_lblStatus.IsWindowVisible() && ShowsColour(m_lblStatus, RGB(0, 0, 255))};
+        m_snapshots.push_back(s);
+        if (nStepBefore == 1 && nIDEvent == 1 && m_pfnAfterStep1)
+            m_pfnAfterStep1(*this);
+        // A worker flag that never clears fails the test instead of hanging it.
+        if (m_snapshots.size() > kMaxSnapshots)
+            EndDialog(kGaveUp);
+    }
+    uintptr_t BeginWorkerThread() override
+    {
+        ++m_nThreadStarts;
+        return m_bRefuseThread ? 0 : CProgressDlg::BeginWorkerThread();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CProbeProgressDlg, CProgressDlg)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+// Watches g_bWorkerBusy from another thread and notes when it was cleared.
+class WorkerFlagWatch {
+public:
+    WorkerFlagWatch()
+        : m_thread([this] {
+              bool bSeenBusy = false;
+              while (!m_bStop.load()) {
+                  LONG n = g_bWorkerBusy.load(std::memory_order_acquire);
+                  if (n)
+                      bSeenBusy = true;
+                  else if (bSeenBusy && !m_dwCleared.load())
+                      m_dwCleared.store(GetTickCount());
+                  Sleep(1);
+              }
+          })
+    {
+    }
+    ~WorkerFlagWatch()
+    {
+        m_bStop.store(true);
+        m_thread.join();
+    }
+    // Tick at which the flag was seen cleared after being set; 0 when not seen.
+    DWORD Cleared() const { return m_dwCleared.load(); }
+
+private:
+    std::atomic<bool> m_bStop{false};
+    std::atomic<DWORD> m_dwCleared{0};
+    std::thread m_thread;
+};
+
+// One modal run of the probe; the dialog object is gone (and the log closed) on return.
+struct ProbeRun {
+    INT_PTR nResult;
+    std::vector<Snapshot> snapshots;
+    int nThreadStarts;
+    DWORD dwWorkerCleared;
+};
+
+ProbeRun RunProbe(BOOL bRefuseThread = FALSE, void (*pfnAfterStep1)(CProbeProgressDlg&) = nullptr)
+{
+    CProbeProgressDlg dlg;
+    dlg.m_bRefuseThread = bRefuseThread;
+    dlg.m_pfnAfterStep1 = pfnAfterStep1;
+    WorkerFlagWatch watch;
+    INT_PTR nResult = dlg.DoModal();
+    return {nResult, dlg.m_snapshots, dlg.m_nThreadStarts, watch.Cleared()};
+}
+
+class ProgressSequence : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(SamplePackageDir().empty());
+        CleanUp();
+        m_strSource = FreshFolder("progress src");
+        ASSERT_TRUE(CopyTree(SamplePackageDir(), m_strSource));
+        m_strTarget = FreshFolder("progress target") + "\\Nimbrel Mouse";
+        UsePackage(m_strSource);
+    }
+    void TearDown() override
+    {
+        if (g_installLog.IsOpen())
+            g_installLog.Close();
+        FreeTextCatalogue();
+        FreeProductDescription();
+        CleanUp();
+    }
+
+    void UsePackage(const std::string& source)
+    {
+        FreeTextCatalogue();
+        FreeProductDescription();
+        lstrcpynA(g_szSourceFolder, source.c_str(), sizeof g_szSourceFolder);
+        ReadProductDescription();
+        lstrcpynA(g_szCurrentDir, LaunchDir().c_str(), sizeof g_szCurrentDir);
+        lstrcpynA(g_szTargetFolder, m_strTarget.c_str(), sizeof g_szTargetFolder);
+        LanguageIndex = 0;
+        g_pszLanguageCode = LanguageTable[0].pszCode;
+        LoadTextCatalogue();
+        // No legacy setup program runs on XP.
+        g_platform = PlatformFlags{};
+        g_platform.bWinXp = TRUE;
+        g_nSetupType = 1;
+    }
+
+    std::string LanguageFile() const { return m_strSource + "\\txt-0001\\wizardtx.enu"; }
+    std::string Text(const char* pszKey) const { return IniValue(LanguageFile(), "MSG", pszKey); }
+    std::string LogPath() const { return m_strTarget + "\\remove00.log"; }
+
+    void CleanUp()
+    {
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\Corvane");
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP");
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, std::string(kUninstallRoot) + "\\Nimbrel Wheel Mouse");
+        HKEY hKey;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &hKey) == ERROR_SUCCESS) {
+            RegDeleteValueA(hKey, "CORVANEAUTO");
+            RegCloseKey(hKey);
+        }
+        // An empty product name puts the uninstall values on the parent key.
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallRoot, 0, KEY_SET_VALUE, &hKey) == ERROR_SUCCESS) {
+            RegDeleteValueA(hKey, "DisplayName");
+            RegDeleteValueA(hKey, "UninstallString");
+            RegCloseKey(hKey);
+        }
+        RemoveTree(ProgramsFolder() + "\\Nimbrel Wheel Mouse");
+        char szWindows[MAX_PATH];
+        GetWindowsDirectoryA(szWindows, MAX_PATH);
+        DeleteFileA((std::string(szWindows) + "\\system32\\drivers\\PTRFILT.SYS").c_str());
+    }
+
+    // The log is closed and nothing holds the file.
+    void ExpectLogClosed()
+    {
+        EXPECT_FALSE(g_installLog.IsOpen());
+        HANDLE h = CreateFileA(LogPath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
+
+    std::string m_strSource;
+    std::string m_strTarget;
+};
+
+std::vector<BYTE> TypesOf(const std::vector<LogRecord>& records)
+{
+    std::vector<BYTE> types;
+    for (const LogRecord& r : records)
+        types.push_back(r.nType);
+    return types;
+}
+
+// Captions of the dialog as it set them, seen before the dialog handles WM_SETTEXT.
+std::vector<std::string>* g_pCaptions;
+HWND g_hProgressDlg;
+
+LRESULT CALLBACK RecordCaptions(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION) {
+        if (p->message == WM_INITDIALOG)
+            g_hProgressDlg = p->hwnd;
+        else if (p->message == WM_SETTEXT && p->hwnd == g_hProgressDlg && g_pCaptions)
+            g_pCaptions->push_back(reinterpret_cast<LPCSTR>(p->lParam));
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+TEST_F(ProgressSequence, RunsTheWholeInstallationAndClosesTheLog)
+{
+    std::vector<std::string> captions;
+    g_pCaptions = &captions;
+    g_hProgressDlg = nullptr;
+    HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordCaptions, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hHook, nullptr);
+    RunProgressDialog();
+    UnhookWindowsHookEx(hHook);
+    g_pCaptions = nullptr;
+
+    EXPECT_FALSE(IsWindow(g_hProgressDlg));
+    EXPECT_EQ(captions, (std::vector<std::string>{Text("301"), Text("302"), Text("304"), Text("306")}));
+    EXPECT_FALSE(Text("301").empty());
+    EXPECT_EQ(g_bWorkerBusy.load(), 0);
+    ExpectLogClosed();
+
+    // The worker's files, then the records of steps 2, 3 and 4 in their order.
+    std::vector<LogRecord> records = ReadLog(LogPath());
+    ASSERT_GE(records.size(), 5u);
+    EXPECT_EQ(records.front().nType, 255);
+    std::vector<BYTE> tail = TypesOf({records.end() - 5, records.end()});
+    EXPECT_EQ(tail, (std::vector<BYTE>{253, 251, 251, 252, 250}));
+    EXPECT_EQ(records[records.size() - 5].strText, "CORVANEAUTO");
+    EXPECT_EQ(records.back().strText, std::string(kUninstallRoot) + "\\Nimbrel Wheel Mouse");
+    EXPECT_TRUE(FileExists(m_strTarget + "\\MouInfo.ini"));
+}
+
+TEST_F(ProgressSequence, NoticesTheWorkerAtTheFirstPollAndShowsEachStep)
+{
+    ProbeRun run = RunProbe();
+    EXPECT_EQ(run.nResult, IDOK);
+    EXPECT_EQ(run.nThreadStarts, 1);
+
+    const std::vector<Snapshot>& s = run.snapshots;
+    ASSERT_GE(s.size(), 5u);
+    // Step 1 from timer 1, polls from timer 100 until one moves to step 2, then 2 to 4.
+    EXPECT_EQ(s.front().nTimer, 1u);
+    EXPECT_EQ(s.front().nStep, 1);
+    EXPECT_EQ(s.front().strCaption, Text("301"));
+    size_t nStep2 = 1;
+    while (nStep2 < s.size() && s[nStep2].nStep == 1) {
+        EXPECT_EQ(s[nStep2].nTimer, CProgressDlg::kPollTimer);
+        ++nStep2;
+    }
+    ASSERT_EQ(s.size(), nStep2 + 4);
+    EXPECT_EQ(s[nStep2].nTimer, CProgressDlg::kPollTimer);
+    EXPECT_EQ(s[nStep2].nStep, 2);
+
+    // The first poll comes a second after the worker started, and it sees the end of a worker
+    // that had finished before it.
+    DWORD dwStarted = s.front().dwTick;
+    DWORD dwNoticed = s[nStep2].dwTick;
+    EXPECT_GE(dwNoticed - dwStarted, 985u);
+    DWORD dwCleared = run.dwWorkerCleared;
+    if (dwCleared == 0)
+        dwCleared = dwStarted;  // the worker came and went between two looks
+    EXPECT_LT(dwNoticed - dwCleared, 1100u);
+    if (dwCleared - dwStarted < 900) {
+        EXPECT_EQ(nStep2, 1u) << "a worker done within the first second is noticed at the first poll";
+    }
+
+    const char* keys[] = {"302", "304", "306"};
+    for (int i = 0; i < 3; ++i) {
+        const Snapshot& step = s[nStep2 + 1 + i];
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(step.nTimer, static_cast<UINT_PTR>(2 + i));
+        EXPECT_EQ(step.strCaption, Text(keys[i]));
+        EXPECT_EQ(step.strLabel, Text(keys[i]));
+        EXPECT_TRUE(step.bLabelVisible);
+        EXPECT_EQ(step.lfLabel.lfWeight, FW_BOLD);
+        HDC hdc = GetDC(nullptr);
+        EXPECT_EQ(step.lfLabel.lfHeight, -(13 * 10 * GetDeviceCaps(hdc, LOGPIXELSY) / 720));
+        ReleaseDC(nullptr, hdc);
+        EXPECT_TRUE(step.bLabelShowsBlue);
+    }
+    for (const Snapshot& step : s)
+        EXPECT_FALSE(step.bProgressVisible) << "timer " << step.nTimer << ", step " << step.nStep;
+    ExpectLogClosed();
+}
+
+void PressEnterEscapeAndClose(CProbeProgressDlg& dlg)
+{
+    HWND hDlg = dlg.GetSafeHwnd();
+    for (WPARAM vk : {VK_RETURN, VK_ESCAPE}) {
+        PostMessageA(hDlg, WM_KEYDOWN, vk, 1);
+        PostMessageA(hDlg, WM_KEYUP, vk, 0xC0000001);
+    }
+    PostMessageA(hDlg, WM_CLOSE, 0, 0);
+    PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(ProgressSequence, EnterEscapeAndCloseDoNotEndTheRun)
+{
+    ProbeRun run = RunProbe(FALSE, PressEnterEscapeAndClose);
+    EXPECT_EQ(run.nResult, IDOK);
+    ASSERT_FALSE(run.snapshots.empty());
+    EXPECT_EQ(run.snapshots.back().nStep, 4);
+    EXPECT_EQ(run.snapshots.back().nTimer, 4u);
+    std::vector<LogRecord> records = ReadLog(LogPath());
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().nType, 250);
+    ExpectLogClosed();
+}
+
+TEST_F(ProgressSequence, WithoutAWorkerThreadTheWorkStillRunsAndTheSequenceEnds)
+{
+    ProbeRun run = RunProbe(TRUE);
+    EXPECT_EQ(run.nResult, IDOK);
+    EXPECT_EQ(run.nThreadStarts, 1);
+    EXPECT_EQ(g_bWorkerBusy.load(), 0);
+    ASSERT_FALSE(run.snapshots.empty());
+    EXPECT_EQ(run.snapshots.back().nStep, 4);
+    EXPECT_TRUE(FileExists(m_strTarget + "\\MouInfo.ini"));
+    std::vector<LogRecord> records = ReadLog(LogPath());
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().nType, 250);
+    ExpectLogClosed();
+}
+
+TEST_F(ProgressSequence, AnEmptyPackageFailsEveryStepYetEndsWithOkAndEmptyTexts)
+{
+    m_strTarget = "Q:\\no such drive\\target";
+    UsePackage(FreshFolder("progress empty"));
+    ProbeRun run = RunProbe();
+    EXPECT_EQ(run.nResult, IDOK);
+    ASSERT_GE(run.snapshots.size(), 5u);
+    EXPECT_EQ(run.snapshots.back().nStep, 4);
+    for (const Snapshot& s : run.snapshots) {
+        EXPECT_EQ(s.strCaption, "");
+        EXPECT_EQ(s.strLabel, "");
+        EXPECT_FALSE(s.bProgressVisible);
+    }
+    EXPECT_FALSE(g_installLog.IsOpen());
+    EXPECT_FALSE(FolderExists("Q:\\no such drive"));
+}
+
+}  // namespace
