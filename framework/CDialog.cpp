@@ -171,14 +171,14 @@ INT_PTR CDialog::DoModal()
 
 int CDialog::RunModalLoop()
 {
-    BOOL bShowIdle = !(GetStyle() & WS_VISIBLE);
+    // A template without WS_VISIBLE is shown now; a dialog that showed itself (maximised,
+    // say) keeps its state.
+    if (IsWindow() && !(GetStyle() & WS_VISIBLE)) {
+        ShowWindow(SW_SHOWNORMAL);
+        UpdateWindow();
+    }
     MSG msg;
     while (!m_bEndModal && IsWindow()) {
-        if (bShowIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            ShowWindow(SW_SHOWNORMAL);
-            UpdateWindow();
-            bShowIdle = FALSE;
-        }
         BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
         if (bGot == -1)
             break;
