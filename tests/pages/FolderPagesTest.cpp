@@ -1,0 +1,331 @@
+#include "PageHarness.h"
+#include "core/SetupState.h"
+#include "support/TestEnv.h"
+#include "wizard/CDestinationPage.h"
+#include "wizard/CProgramFolderPage.h"
+#include <commctrl.h>
+
+namespace {
+void ExpectEditLook(const CEditEx& edit)
+{
+    EXPECT_EQ(edit.GetBkColor(), RGB(255, 255, 255));
+    EXPECT_EQ(edit.GetTextColor(), RGB(0, 0, 255));
+    LOGFONTA lf{};
+    ASSERT_TRUE(GetObjectA(edit.GetFont(), sizeof lf, &lf));
+    EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
+    EXPECT_EQ(lf.lfHeight, -12);
+    EXPECT_EQ(lf.lfWeight, 800);
+    EXPECT_TRUE(ShowsColour(edit.m_hWnd, RGB(0, 0, 255)));
+}
+
+void SetEditText(const CDialog& page, const std::string& text)
+{
+    SetDlgItemTextA(page.m_hWnd, 1018, text.c_str());
+}
+
+// Answers the folder browser that the UI thread is about to open with one button, from a
+// second thread: the browser is the UI thread's visible dialog other than those excluded.
+class BrowserAnswer {
+public:
+    // With pszSelection, answers once the browser's tree has selected an item of that name.
+    BrowserAnswer(int nButton, std::vector<HWND> exclude, LPCSTR pszSelection = nullptr)
+        : m_nButton(nButton), m_exclude(std::move(exclude)), m_dwUiThread(GetCurrentThreadId()),
+          m_strSelection(pszSelection ? pszSelection : "")
+    {
+        m_hThread = CreateThread(nullptr, 0, &BrowserAnswer::Run, this, 0, nullptr);
+    }
+    ~BrowserAnswer()
+    {
+        WaitForSingleObject(m_hThread, 15000);
+        CloseHandle(m_hThread);
+    }
+    bool Answered()
+    {
+        WaitForSingleObject(m_hThread, 15000);
+        return m_bAnswered;
+    }
+
+private:
+    static DWORD WINAPI Run(void* pv)
+    {
+        auto* self = static_cast<BrowserAnswer*>(pv);
+        for (int i = 0; i < 200 && !self->m_hBrowser; ++i) {
+            Sleep(50);
+            EnumThreadWindows(self->m_dwUiThread, &BrowserAnswer::Match, reinterpret_cast<LPARAM>(self));
+        }
+        if (!self->m_hBrowser)
+            return 0;
+        Sleep(300);
+        for (int i = 0; i < 100 && !self->m_strSelection.empty() && self->SelectedItem() != self->m_strSelection; ++i)
+            Sleep(50);
+        self->m_strSelected = self->SelectedItem();
+        self->m_bAnswered = PostMessageA(self->m_hBrowser, WM_COMMAND, MAKEWPARAM(self->m_nButton, BN_CLICKED),
+                                         reinterpret_cast<LPARAM>(GetDlgItem(self->m_hBrowser, self->m_nButton)));
+        return 0;
+    }
+    std::string SelectedItem() const
+    {
+        HWND hTree = FindWindowExA(m_hBrowser, nullptr, "SysTreeView32", nullptr);
+        HTREEITEM hItem = reinterpret_cast<HTREEITEM>(SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        char sz[MAX_PATH] = "";
+        TVITEMA item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = hItem;
+        item.pszText = sz;
+        item.cchTextMax = sizeof sz;
+        if (!hItem || !SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)))
+            return {};
+        return sz;
+    }
+    static BOOL CALLBACK Match(HWND hWnd, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<BrowserAnswer*>(lParam);
+        char szClass[32] = "";
+        GetClassNameA(hWnd, szClass, sizeof szClass);
+        if (lstrcmpA(szClass, "#32770") != 0 || !IsWindowVisible(hWnd))
+            return TRUE;
+        for (HWND h : self->m_exclude)
+            if (h == hWnd)
+                return TRUE;
+        self->m_hBrowser = hWnd;
+        return FALSE;
+    }
+
+    int m_nButton;
+    std::vector<HWND> m_exclude;
+    DWORD m_dwUiThread;
+    HANDLE m_hThread = nullptr;
+    HWND m_hBrowser = nullptr;
+    bool m_bAnswered = false;
+    std::string m_strSelection;
+
+public:
+    std::string m_strSelected;  // the tree's selection when the button was pressed
+};
+}
+
+class DestinationPageTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        SetProductString(g_product.pszDisplayName, "Wheel Mouse");
+        lstrcpyA(g_szTargetFolder, "C:\\Program Files\\Wheel Mouse");
+    }
+    // Presses Browse; the browser is answered with nButton. Returns the browser's selection.
+    std::string Browse(CDestinationPage& page, int nButton, LPCSTR pszWaitFor = nullptr)
+    {
+        BrowserAnswer answer(nButton, {m_frame.m_hWnd, m_backdrop.m_hWnd}, pszWaitFor);
+        SendDlgItemMessageA(page.m_hWnd, CDestinationPage::IDC_BROWSE, BM_CLICK, 0, 0);
+        EXPECT_TRUE(answer.Answered()) << "no folder browser appeared";
+        return answer.m_strSelected;
+    }
+};
+
+TEST_F(DestinationPageTest, ShowsTheTargetFolderAndItsTexts)
+{
+    CDestinationPage page;
+    EXPECT_EQ(page.m_strPath, "C:\\Program Files\\Wheel Mouse");
+    CreateAndShow(page, CDestinationPage::IDD);
+
+    EXPECT_EQ(FrameCaption(), "enu DLG/P3T");
+    EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "enu DLG/P3T");
+    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_PATH), "C:\\Program Files\\Wheel Mouse");
+    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_TEXT), "enu Wheel Mouse goes here");
+    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_INSTRUCTION), "enu DLG/P32");
+    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_SPACE_CAPTION), "enu DLG/P33");
+    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_BROWSE), "enu MSG/8");
+    EXPECT_EQ(TextOf(page.m_labelSpace.m_hWnd), "2.00 MB.");
+    EXPECT_EQ(page.m_labelSpace.GetFontDescription().lfWeight, FW_BOLD);
+    EXPECT_EQ(page.m_labelSpace.GetFontDescription().lfHeight, FontHeightFor(9));
+    EXPECT_TRUE(ShowsColour(page.m_labelSpace.m_hWnd, RGB(0, 0, 255)));
+    ExpectEditLook(page.m_editPath);
+}
+
+TEST_F(DestinationPageTest, WithoutTheDisplayNameTextTheExplanationIsEmpty)
+{
+    CDestinationPage page;
+    CreateAndShow(page, CDestinationPage::IDD);
+    ASSERT_EQ(ItemText(page, CDestinationPage::IDC_TEXT), "enu Wheel Mouse goes here");
+    WriteLanguage("enu", LanguageIni("enu", {"DLG/P31"}));
+    Hide(page);
+    Show(page);
+    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_TEXT), "");
+}
+
+TEST_F(DestinationPageTest, TypingReachesOnlyTheEditBoxAndIsReplacedOnTheNextShow)
+{
+    CDestinationPage page;
+    CreateAndShow(page, CDestinationPage::IDD);
+    SetEditText(page, "D:\\Typed Folder");
+    page.UpdateData(TRUE);
+    EXPECT_EQ(page.m_strPath, "D:\\Typed Folder");
+    EXPECT_STREQ(g_szTargetFolder, "C:\\Program Files\\Wheel Mouse");
+
+    Hide(page);
+    Show(page);
+    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_PATH), "C:\\Program Files\\Wheel Mouse");
+
+    SetEditText(page, "");
+    page.UpdateData(TRUE);
+    EXPECT_EQ(page.m_strPath, "");
+}
+
+TEST_F(DestinationPageTest, TheEditBoxTakesNoMoreThanATargetFolderHolds)
+{
+    CDestinationPage page;
+    CreateAndShow(page, CDestinationPage::IDD);
+    EXPECT_EQ(page.m_editPath.GetLimitText(), 259u);
+    SetEditText(page, "");
+    for (int i = 0; i < 300; ++i)
+        SendMessageA(page.m_editPath.m_hWnd, WM_CHAR, 'a' + i % 26, 1);
+    page.UpdateData(TRUE);
+    EXPECT_EQ(page.m_strPath.GetLength(), 259);
+}
+
+TEST_F(DestinationPageTest, BrowseStartsAtTheTypedFolderAndStoresTheChoiceAtOnce)
+{
+    std::string chosen = m_strPackage + "\\Chosen Folder";
+    ASSERT_TRUE(CreateDirectoryA(chosen.c_str(), nullptr));
+    CDestinationPage page;
+    CreateAndShow(page, CDestinationPage::IDD);
+    SetEditText(page, chosen);
+
+    EXPECT_EQ(Browse(page, IDOK, "Chosen Folder"), "Chosen Folder");
+    EXPECT_STRCASEEQ(g_szTargetFolder, chosen.c_str());
+    EXPECT_STRCASEEQ(ItemText(page, CDestinationPage::IDC_PATH).c_str(), chosen.c_str());
+    EXPECT_STRCASEEQ(page.m_strPath, chosen.c_str());
+}
+
+TEST_F(DestinationPageTest, ACancelledBrowseChangesNothing)
+{
+    std::string other = m_strPackage + "\\Other";
+    ASSERT_TRUE(CreateDirectoryA(other.c_str(), nullptr));
+    CDestinationPage page;
+    CreateAndShow(page, CDestinationPage::IDD);
+    SetEditText(page, other);
+
+    Browse(page, IDCANCEL);
+    EXPECT_STREQ(g_szTargetFolder, "C:\\Program Files\\Wheel Mouse");
+    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_PATH), other);
+    EXPECT_EQ(page.m_strPath, "C:\\Program Files\\Wheel Mouse");
+}
+
+namespace {
+const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+void SetProgramsValue(const std::string* pValue)
+{
+    HKEY hKey;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
+                              nullptr),
+              ERROR_SUCCESS);
+    if (pValue)
+        RegSetValueExA(hKey, "Programs", 0, REG_SZ, reinterpret_cast<const BYTE*>(pValue->c_str()),
+                       static_cast<DWORD>(pValue->size() + 1));
+    else
+        RegDeleteValueA(hKey, "Programs");
+    RegCloseKey(hKey);
+}
+}
+
+class ProgramFolderPageTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        char sz[1024] = "";
+        DWORD cb = sizeof sz;
+        m_bHadPrograms = RegGetValueA(HKEY_CURRENT_USER, kShellFolders, "Programs", RRF_RT_REG_SZ, nullptr, sz,
+                                      &cb) == ERROR_SUCCESS;
+        m_strOldPrograms = sz;
+        m_strPrograms = FreshFolder("programs");
+        for (const char* name : {"Zeta", "alpha", "Mid Folder"})
+            CreateDirectoryA((m_strPrograms + "\\" + name).c_str(), nullptr);
+        WriteFileBytes(m_strPrograms + "\\readme.txt", "x");
+        WriteFileBytes(m_strPrograms + "\\Tool.lnk", "x");
+        SetProgramsValue(&m_strPrograms);
+        SetProductString(g_product.pszProgramFolder, "Wheel Tools");
+    }
+    void TearDown() override
+    {
+        SetProgramsValue(m_bHadPrograms ? &m_strOldPrograms : nullptr);
+        PageTest::TearDown();
+    }
+
+    bool m_bHadPrograms = false;
+    std::string m_strOldPrograms;
+    std::string m_strPrograms;
+};
+
+TEST_F(ProgramFolderPageTest, ListsTheExistingProgramFoldersSorted)
+{
+    CProgramFolderPage page;
+    EXPECT_EQ(page.m_strFolder, "Wheel Tools");
+    CreateAndShow(page, CProgramFolderPage::IDD);
+
+    EXPECT_EQ(FrameCaption(), "enu DLG/P4T");
+    EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "enu DLG/P4T");
+    EXPECT_EQ(TextOf(page.m_labelText.m_hWnd), "enu DLG/P41");
+    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER_CAPTION), "enu DLG/P42");
+    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_LIST_CAPTION), "enu DLG/P43");
+    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER), "Wheel Tools");
+    EXPECT_EQ(ListEntries(page.m_listFolders.m_hWnd), (std::vector<std::string>{"alpha", "Mid Folder", "Zeta"}));
+    ExpectEditLook(page.m_editFolder);
+
+    // Shown again, the list is read afresh.
+    CreateDirectoryA((m_strPrograms + "\\New").c_str(), nullptr);
+    Hide(page);
+    Show(page);
+    EXPECT_EQ(ListEntries(page.m_listFolders.m_hWnd),
+              (std::vector<std::string>{"alpha", "Mid Folder", "New", "Zeta"}));
+}
+
+TEST_F(ProgramFolderPageTest, PickingAndTypingSetTheFolderNameUntilTheNextShow)
+{
+    CProgramFolderPage page;
+    CreateAndShow(page, CProgramFolderPage::IDD);
+    HWND hList = page.m_listFolders.m_hWnd;
+    SendMessageA(hList, LB_SETCURSEL, 1, 0);
+    SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(CProgramFolderPage::IDC_FOLDERS, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(hList));
+    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER), "Mid Folder");
+    EXPECT_EQ(page.m_strFolder, "Mid Folder");
+
+    SetEditText(page, "Typed Name");
+    EXPECT_EQ(page.m_strFolder, "Typed Name");
+    EXPECT_STREQ(g_product.pszProgramFolder, "Wheel Tools");
+
+    Hide(page);
+    Show(page);
+    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER), "Wheel Tools");
+    EXPECT_EQ(page.m_strFolder, "Wheel Tools");
+}
+
+TEST_F(ProgramFolderPageTest, AnUnreadableProgramsValueListsTheRootOfTheCurrentDrive)
+{
+    char szOldDir[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, szOldDir);
+    ASSERT_TRUE(SetCurrentDirectoryA(m_strPrograms.c_str()));
+    WriteFileBytes("C:\\wiztest-root-file.txt", "x");
+    std::string longPath = "C:\\" + std::string(300, 'p');
+    SetProgramsValue(&longPath);
+
+    CProgramFolderPage page;
+    CreateAndShow(page, CProgramFolderPage::IDD);
+    SetCurrentDirectoryA(szOldDir);
+    DeleteFileA("C:\\wiztest-root-file.txt");
+
+    std::vector<std::string> entries = ListEntries(page.m_listFolders.m_hWnd);
+    auto has = [&](const char* name) {
+        for (const std::string& e : entries)
+            if (lstrcmpiA(e.c_str(), name) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("windows"));
+    EXPECT_TRUE(has("wiztest"));
+    EXPECT_FALSE(has("wiztest-root-file.txt"));
+    EXPECT_FALSE(has("Mid Folder"));
+    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER), "Wheel Tools");
+}

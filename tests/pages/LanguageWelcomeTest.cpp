@@ -1,0 +1,137 @@
+#include "PageHarness.h"
+#include "core/SetupState.h"
+#include "wizard/CLanguagePage.h"
+#include "wizard/CWelcomePage.h"
+
+namespace {
+std::vector<std::string> TableNames()
+{
+    std::vector<std::string> names;
+    for (const LanguageRow& row : LanguageTable)
+        names.push_back(row.pszDisplayName);
+    return names;
+}
+
+void ExpectTitleLook(const CTextLabel& label, int nPoints)
+{
+    const LOGFONTA& lf = label.GetFontDescription();
+    EXPECT_TRUE(lf.lfItalic);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfHeight, FontHeightFor(nPoints));
+    LOGFONTA real{};
+    ASSERT_TRUE(GetObjectA(label.GetLabelFont(), sizeof real, &real));
+    EXPECT_EQ(real.lfHeight, FontHeightFor(nPoints));
+    EXPECT_TRUE(ShowsColour(label.m_hWnd, RGB(0, 0, 255)));
+}
+
+// Selects a row the way a click does: the selection moves, then the parent is told.
+void PickRow(CLanguagePage& page, int nRow)
+{
+    HWND hList = page.m_listLanguages.m_hWnd;
+    SendMessageA(hList, LB_SETCURSEL, nRow, 0);
+    SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(CLanguagePage::IDC_LANGUAGES, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(hList));
+}
+}
+
+using LanguagePageTest = PageTest;
+
+TEST_F(LanguagePageTest, ShowsTheTenLanguagesWithTheCurrentOneSelected)
+{
+    LanguageIndex = 8;
+    CLanguagePage page;
+    CreateAndShow(page, CLanguagePage::IDD);
+
+    EXPECT_EQ(FrameCaption(), "enu MSG/13");
+    EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "enu MSG/13");
+    ExpectTitleLook(page.m_labelTitle, 16);
+    EXPECT_EQ(ListEntries(page.m_listLanguages.m_hWnd), TableNames());
+    EXPECT_EQ(page.m_listLanguages.GetCurSel(), 8);
+
+    // Shown again, the list is not doubled.
+    Hide(page);
+    Show(page);
+    EXPECT_EQ(ListEntries(page.m_listLanguages.m_hWnd), TableNames());
+}
+
+TEST_F(LanguagePageTest, PickingALanguageRewordsEverythingVisibleAtOnce)
+{
+    CLanguagePage page;
+    CreateAndShow(page, CLanguagePage::IDD);
+    PickRow(page, 2);
+
+    EXPECT_EQ(LanguageIndex, 2);
+    EXPECT_STREQ(g_pszLanguageCode, "deu");
+    EXPECT_STREQ(CatalogueText("DLG", "P1T"), "deu DLG/P1T");
+    EXPECT_EQ(BackdropCaption(), "deu MSG/10");
+    EXPECT_EQ(FrameCaption(), "deu MSG/13");
+    EXPECT_EQ(FrameButton(CWizardFrameDlg::IDC_BACK), "deu MSG/1");
+    EXPECT_EQ(FrameButton(CWizardFrameDlg::IDC_NEXT), "deu MSG/2");
+    EXPECT_EQ(FrameButton(CWizardFrameDlg::IDC_CANCEL), "deu MSG/4");
+    EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "deu MSG/13");
+    ExpectTitleLook(page.m_labelTitle, 15);
+    EXPECT_EQ(ListEntries(page.m_listLanguages.m_hWnd), TableNames());
+    EXPECT_EQ(page.m_listLanguages.GetCurSel(), 2);
+
+    // The welcome page shown next speaks the new language.
+    CWelcomePage welcome;
+    CreateAndShow(welcome, CWelcomePage::IDD);
+    EXPECT_EQ(FrameCaption(), "deu DLG/P1T");
+    EXPECT_EQ(ItemText(welcome, CWelcomePage::IDC_LAST), "deu DLG/P16");
+}
+
+TEST_F(LanguagePageTest, ASelectionChangeWithoutARowChangesNothing)
+{
+    LanguageIndex = 4;
+    g_pszLanguageCode = LanguageTable[4].pszCode;
+    CLanguagePage page;
+    CreateAndShow(page, CLanguagePage::IDD);
+    PickRow(page, -1);
+    EXPECT_EQ(LanguageIndex, 4);
+    EXPECT_STREQ(g_pszLanguageCode, "fra");
+}
+
+using WelcomePageTest = PageTest;
+
+TEST_F(WelcomePageTest, SetsEveryLabelWithItsLook)
+{
+    SetProductString(g_product.pszProductName, "Wheel Mouse");
+    CWelcomePage page;
+    CreateAndShow(page, CWelcomePage::IDD);
+    EXPECT_EQ(FrameCaption(), "enu DLG/P1T");
+    ExpectTitleLook(page.m_labelTitle, 15);
+
+    struct Row {
+        const CTextLabel* pLabel;
+        std::string text;
+        int nPoints;
+        bool bBold;
+        COLORREF crShown;
+    };
+    const COLORREF black = RGB(0, 0, 0);
+    const Row rows[] = {
+        {&page.m_labelTitle, "enu DLG/P1T", 15, true, RGB(0, 0, 255)},
+        {&page.m_labelFirstLine, "enu DLG/P11", 9, false, black},
+        {&page.m_labelProduct, "         Wheel Mouse", 9, true, RGB(0, 0, 255)},
+        {&page.m_labelText, "enu DLG/P12", 9, false, black},
+        {&page.m_labelBlock1, "enu DLG/P13", 9, false, black},
+        {&page.m_labelBlock2, "enu DLG/P14", 9, false, black},
+        {&page.m_labelHighlight, "enu DLG/P15", 10, true, RGB(255, 0, 0)},
+        {&page.m_labelLast, "enu DLG/P16", 9, false, black},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(TextOf(row.pLabel->m_hWnd), row.text);
+        EXPECT_EQ(row.pLabel->GetFontDescription().lfHeight, FontHeightFor(row.nPoints));
+        EXPECT_EQ(row.pLabel->GetFontDescription().lfWeight >= FW_BOLD, row.bBold);
+        EXPECT_TRUE(ShowsColour(row.pLabel->m_hWnd, row.crShown));
+    }
+}
+
+TEST_F(WelcomePageTest, AnEmptyProductNameLeavesTheNineSpaces)
+{
+    SetProductString(g_product.pszProductName, "");
+    CWelcomePage page;
+    CreateAndShow(page, CWelcomePage::IDD);
+    EXPECT_EQ(ItemText(page, CWelcomePage::IDC_PRODUCT), std::string(9, ' '));
+}
