@@ -5,12 +5,12 @@
 #include "core/SetupState.h"
 #include "wizard/PageStyle.h"
 
-BEGIN_MESSAGE_MAP(CDestinationPage, CDialog)
+BEGIN_MESSAGE_MAP(CDestinationPage, CWizardPage)
     ON_WM_SHOWWINDOW()
     ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
 END_MESSAGE_MAP()
 
-CDestinationPage::CDestinationPage(CWnd* pParent) : CDialog(IDD, pParent), m_strPath(g_szTargetFolder) {}
+CDestinationPage::CDestinationPage(CWnd* pParent) : CWizardPage(IDD, pParent), m_strPath(g_szTargetFolder) {}
 
 void CDestinationPage::DoDataExchange(CDataExchange* pDX)
 {

@@ -1,11 +1,11 @@
 #pragma once
 #include "controls/CEditEx.h"
 #include "controls/CTextLabel.h"
-#include "framework/CDialog.h"
+#include "wizard/CWizardPage.h"
 
 // Page 3 (template 133): the target folder, typed or picked with Browse. The frame copies
 // m_strPath into the target folder when Next leaves the page.
-class CDestinationPage : public CDialog {
+class CDestinationPage : public CWizardPage {
 public:
     enum { IDD = 133 };
     enum { IDC_TITLE = 1000, IDC_TEXT = 1003, IDC_INSTRUCTION = 1005, IDC_PATH = 1018,

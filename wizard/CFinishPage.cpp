@@ -3,11 +3,11 @@
 #include "core/SetupState.h"
 #include "wizard/PageStyle.h"
 
-BEGIN_MESSAGE_MAP(CFinishPage, CDialog)
+BEGIN_MESSAGE_MAP(CFinishPage, CWizardPage)
     ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
-CFinishPage::CFinishPage(CWnd* pParent) : CDialog(IDD, pParent) {}
+CFinishPage::CFinishPage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 
 void CFinishPage::DoDataExchange(CDataExchange* pDX)
 {

@@ -1,11 +1,11 @@
 #pragma once
 #include "controls/CTextLabel.h"
 #include "framework/CButton.h"
-#include "framework/CDialog.h"
+#include "wizard/CWizardPage.h"
 
 // Page 6 (template 136): the installation has run; restart now or later. The frame sets
 // m_bInstallDone before it shows the page and reads m_btnRestartYes at the end.
-class CFinishPage : public CDialog {
+class CFinishPage : public CWizardPage {
 public:
     enum { IDD = 136 };
     enum { IDC_TITLE = 1000, IDC_TEXT = 1003, IDC_REASON = 1006, IDC_RESTART_YES = 1016,

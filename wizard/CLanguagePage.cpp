@@ -3,12 +3,12 @@
 #include "wizard/CBackdropDlg.h"
 #include "wizard/PageStyle.h"
 
-BEGIN_MESSAGE_MAP(CLanguagePage, CDialog)
+BEGIN_MESSAGE_MAP(CLanguagePage, CWizardPage)
     ON_WM_SHOWWINDOW()
     ON_LBN_SELCHANGE(IDC_LANGUAGES, OnSelchangeLanguages)
 END_MESSAGE_MAP()
 
-CLanguagePage::CLanguagePage(CWnd* pParent) : CDialog(IDD, pParent) {}
+CLanguagePage::CLanguagePage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 
 void CLanguagePage::DoDataExchange(CDataExchange* pDX)
 {

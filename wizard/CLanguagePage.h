@@ -1,11 +1,11 @@
 #pragma once
 #include "controls/CTextLabel.h"
-#include "framework/CDialog.h"
+#include "wizard/CWizardPage.h"
 #include "framework/CListBox.h"
 
 // Page 0 (template 140): the ten languages; picking one reloads the catalogue and
 // rewords everything visible at once.
-class CLanguagePage : public CDialog {
+class CLanguagePage : public CWizardPage {
 public:
     enum { IDD = 140 };
     enum { IDC_TITLE = 1000, IDC_LANGUAGES = 1014 };

@@ -23,13 +23,13 @@ CString UserProgramsFolder()
 }
 }
 
-BEGIN_MESSAGE_MAP(CProgramFolderPage, CDialog)
+BEGIN_MESSAGE_MAP(CProgramFolderPage, CWizardPage)
     ON_WM_SHOWWINDOW()
     ON_LBN_SELCHANGE(IDC_FOLDERS, OnSelchangeFolders)
     ON_EN_CHANGE(IDC_FOLDER, OnChangeFolder)
 END_MESSAGE_MAP()
 
-CProgramFolderPage::CProgramFolderPage(CWnd* pParent) : CDialog(IDD, pParent), m_strFolder(ProgramFolderName()) {}
+CProgramFolderPage::CProgramFolderPage(CWnd* pParent) : CWizardPage(IDD, pParent), m_strFolder(ProgramFolderName()) {}
 
 void CProgramFolderPage::DoDataExchange(CDataExchange* pDX)
 {

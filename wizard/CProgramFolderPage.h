@@ -1,12 +1,12 @@
 #pragma once
 #include "controls/CEditEx.h"
 #include "controls/CTextLabel.h"
-#include "framework/CDialog.h"
+#include "wizard/CWizardPage.h"
 #include "framework/CListBox.h"
 
 // Page 4 (template 134): the Start-menu program folder, typed or picked from the folders
 // that exist. The frame reads m_strFolder and the length of m_editFolder when Next leaves.
-class CProgramFolderPage : public CDialog {
+class CProgramFolderPage : public CWizardPage {
 public:
     enum { IDD = 134 };
     enum { IDC_TITLE = 1000, IDC_TEXT = 1003, IDC_FOLDER_CAPTION = 1005, IDC_FOLDER = 1018,

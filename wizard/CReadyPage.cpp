@@ -2,11 +2,11 @@
 #include "core/SetupState.h"
 #include "wizard/PageStyle.h"
 
-BEGIN_MESSAGE_MAP(CReadyPage, CDialog)
+BEGIN_MESSAGE_MAP(CReadyPage, CWizardPage)
     ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
-CReadyPage::CReadyPage(CWnd* pParent) : CDialog(IDD, pParent) {}
+CReadyPage::CReadyPage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 
 void CReadyPage::DoDataExchange(CDataExchange* pDX)
 {

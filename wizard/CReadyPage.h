@@ -1,9 +1,9 @@
 #pragma once
 #include "controls/CTextLabel.h"
-#include "framework/CDialog.h"
+#include "wizard/CWizardPage.h"
 
 // Page 5 (template 135): the installation is about to begin.
-class CReadyPage : public CDialog {
+class CReadyPage : public CWizardPage {
 public:
     enum { IDD = 135 };
     enum { IDC_TITLE = 1000, IDC_TEXT = 1003 };

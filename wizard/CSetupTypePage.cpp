@@ -2,11 +2,11 @@
 #include "core/SetupState.h"
 #include "wizard/PageStyle.h"
 
-BEGIN_MESSAGE_MAP(CSetupTypePage, CDialog)
+BEGIN_MESSAGE_MAP(CSetupTypePage, CWizardPage)
     ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
-CSetupTypePage::CSetupTypePage(CWnd* pParent) : CDialog(IDD, pParent) {}
+CSetupTypePage::CSetupTypePage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 
 void CSetupTypePage::DoDataExchange(CDataExchange* pDX)
 {

@@ -1,11 +1,11 @@
 #pragma once
 #include "controls/CTextLabel.h"
 #include "framework/CButton.h"
-#include "framework/CDialog.h"
+#include "wizard/CWizardPage.h"
 
 // Page 2 (template 132): the two installation variants as radio buttons. The frame reads
 // and sets m_btnFirstOption; the page only shows the saved choice.
-class CSetupTypePage : public CDialog {
+class CSetupTypePage : public CWizardPage {
 public:
     enum { IDD = 132 };
     enum { IDC_TITLE = 1000, IDC_TEXT = 1003, IDC_FIRST_OPTION = 1001, IDC_FIRST_CAPTION = 1004,

@@ -2,11 +2,11 @@
 #include "core/SetupState.h"
 #include "wizard/PageStyle.h"
 
-BEGIN_MESSAGE_MAP(CWelcomePage, CDialog)
+BEGIN_MESSAGE_MAP(CWelcomePage, CWizardPage)
     ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
-CWelcomePage::CWelcomePage(CWnd* pParent) : CDialog(IDD, pParent) {}
+CWelcomePage::CWelcomePage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 
 void CWelcomePage::DoDataExchange(CDataExchange* pDX)
 {

@@ -1,9 +1,9 @@
 #pragma once
 #include "controls/CTextLabel.h"
-#include "framework/CDialog.h"
+#include "wizard/CWizardPage.h"
 
 // Page 1 (template 130): greets the user with the product name.
-class CWelcomePage : public CDialog {
+class CWelcomePage : public CWizardPage {
 public:
     enum { IDD = 130 };
     enum { IDC_TITLE = 1000, IDC_FIRST_LINE = 1003, IDC_PRODUCT = 1004, IDC_TEXT = 1005,

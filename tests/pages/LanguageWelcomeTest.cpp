@@ -58,7 +58,10 @@ TEST_F(LanguagePageTest, PickingALanguageRewordsEverythingVisibleAtOnce)
 {
     CLanguagePage page;
     CreateAndShow(page, CLanguagePage::IDD);
+    ValidateRect(m_backdrop.m_hWnd, nullptr);
     PickRow(page, 2);
+    // The backdrop is left to paint its title again.
+    EXPECT_TRUE(GetUpdateRect(m_backdrop.m_hWnd, nullptr, FALSE));
 
     EXPECT_EQ(LanguageIndex, 2);
     EXPECT_STREQ(g_pszLanguageCode, "deu");
