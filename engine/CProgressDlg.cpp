@@ -42,6 +42,10 @@ void CProgressDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CProgressDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The step label lies over the clip, whose frames are drawn by the control's own thread:
+    // keep the label on top and the frames off it, so its text stays whole.
+    m_animate.ModifyStyle(0, WS_CLIPSIBLINGS);
+    m_lblStatus.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_nStep = 1;
     CenterWindow();
     ShowWindow(SW_SHOW);

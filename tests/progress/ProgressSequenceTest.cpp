@@ -69,7 +69,20 @@ struct Snapshot {
     std::string strLabel;
     LOGFONTA lfLabel;
     bool bLabelShowsBlue;
+    bool bLabelSteady;  // unchanged over a few frames of the clip (when watched)
 };
+
+// Whether a window's pixels stay the same while the clip plays (its own thread draws it).
+bool StaysSteady(HWND hWnd)
+{
+    std::vector<COLORREF> first = CaptureClient(hWnd);
+    for (int i = 0; i < 3; ++i) {
+        Sleep(120);
+        if (CaptureClient(hWnd) != first)
+            return false;
+    }
+    return true;
+}
 
 // The progress dialog with a record of what it showed, and a way to refuse the worker thread.
 class CProbeProgressDlg : public CProgressDlg {
@@ -78,6 +91,7 @@ public:
     static const int kGaveUp = 99;
     std::vector<Snapshot> m_snapshots;
     BOOL m_bRefuseThread = FALSE;
+    BOOL m_bWatchLabel = FALSE;
     int m_nThreadStarts = 0;
     // Called once, right after step 1 has run.
     void (*m_pfnAfterStep1)(CProbeProgressDlg&) = nullptr;
@@ -91,7 +105,8 @@ protected:
         Snapshot s{GetTickCount(), nIDEvent, m_nStep, GetWindowText().GetString(),
                    m_progress.IsWindowVisible() != FALSE, m_lblStatus.IsWindowVisible() != FALSE,
                    m_lblStatus.GetWindowText().GetString(), m_lblStatus.GetFontDescription(),
-                   m_lblStatus.IsWindowVisible() && ShowsColour(m_lblStatus, RGB(0, 0, 255))};
+                   m_lblStatus.IsWindowVisible() && ShowsColour(m_lblStatus, RGB(0, 0, 255)),
+                   m_bWatchLabel && m_nStep > 1 && StaysSteady(m_lblStatus)};
         m_snapshots.push_back(s);
         if (nStepBefore == 1 && nIDEvent == 1 && m_pfnAfterStep1)
             m_pfnAfterStep1(*this);
@@ -150,10 +165,12 @@ struct ProbeRun {
     DWORD dwWorkerCleared;
 };
 
-ProbeRun RunProbe(BOOL bRefuseThread = FALSE, void (*pfnAfterStep1)(CProbeProgressDlg&) = nullptr)
+ProbeRun RunProbe(BOOL bRefuseThread = FALSE, void (*pfnAfterStep1)(CProbeProgressDlg&) = nullptr,
+                  BOOL bWatchLabel = FALSE)
 {
     CProbeProgressDlg dlg;
     dlg.m_bRefuseThread = bRefuseThread;
+    dlg.m_bWatchLabel = bWatchLabel;
     dlg.m_pfnAfterStep1 = pfnAfterStep1;
     WorkerFlagWatch watch;
     INT_PTR nResult = dlg.DoModal();
@@ -291,7 +308,7 @@ TEST_F(ProgressSequence, RunsTheWholeInstallationAndClosesTheLog)
 
 TEST_F(ProgressSequence, NoticesTheWorkerAtTheFirstPollAndShowsEachStep)
 {
-    ProbeRun run = RunProbe();
+    ProbeRun run = RunProbe(FALSE, nullptr, TRUE);
     EXPECT_EQ(run.nResult, IDOK);
     EXPECT_EQ(run.nThreadStarts, 1);
 
@@ -336,6 +353,7 @@ TEST_F(ProgressSequence, NoticesTheWorkerAtTheFirstPollAndShowsEachStep)
         EXPECT_EQ(step.lfLabel.lfHeight, -(13 * 10 * GetDeviceCaps(hdc, LOGPIXELSY) / 720));
         ReleaseDC(nullptr, hdc);
         EXPECT_TRUE(step.bLabelShowsBlue);
+        EXPECT_TRUE(step.bLabelSteady) << "the clip behind the label paints over its text";
     }
     for (const Snapshot& step : s)
         EXPECT_FALSE(step.bProgressVisible) << "timer " << step.nTimer << ", step " << step.nStep;
