@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include "WizardTestKit.h"
+#include "core/SetupState.h"
+#include "support/TestEnv.h"
+#include "wizard/CBackdropDlg.h"
+#include "wizard/CDestinationPage.h"
+
+namespace {
+const char* const kEnu = "enu";
+const char* const kDeu = "deu";
+const int kBack = CWizardFrameDlg::IDC_BACK;
+const int kNext = CWizardFrameDlg::IDC_NEXT;
+const int kCancel = CWizardFrameDlg::IDC_CANCEL;
+
+// A backdrop created modelessly, so the test thread can click through the wizard and look
+// at it between clicks; ending the wizard hides it and keeps the result.
+class WizardFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_source = FreshFolder("frame-source");
+        WriteTaggedLanguageFile(m_source, kEnu);
+        WriteTaggedLanguageFile(m_source, kDeu);
+        PrepareWizardState(m_source, 0);
+        m_backdrop = std::make_unique<CBackdropDlg>();
+        ASSERT_TRUE(m_backdrop->Create(CBackdropDlg::IDD, nullptr));
+        m_hFrame = Frame().GetSafeHwnd();
+        ASSERT_TRUE(m_hFrame);
+    }
+    void TearDown() override
+    {
+        if (m_backdrop)
+            m_backdrop->DestroyWindow();
+        m_backdrop.reset();
+        ClearWizardState();
+    }
+
+    CWizardFrameDlg& Frame() { return m_backdrop->GetFrame(); }
+    HWND Page(int nIndex) { return Frame().GetPageList().GetPage(nIndex)->GetSafeHwnd(); }
+    void Next() { Click(m_hFrame, kNext); }
+    void Back() { Click(m_hFrame, kBack); }
+    void GoTo(int nPage)
+    {
+        while (Frame().GetPageIndex() < nPage)
+            Next();
+    }
+    // Indices of the visible pages.
+    std::vector<int> VisiblePages()
+    {
+        std::vector<int> visible;
+        for (int i = 0; i < CWizardFrameDlg::PAGE_COUNT; ++i)
+            if (IsWindowVisible(Page(i)))
+                visible.push_back(i);
+        return visible;
+    }
+    bool FirstOptionChecked()
+    {
+        return IsDlgButtonChecked(Page(CWizardFrameDlg::PAGE_SETUP_TYPE), 1001) == BST_CHECKED;
+    }
+    void ChooseOption(int nId) { Click(Page(CWizardFrameDlg::PAGE_SETUP_TYPE), nId); }
+
+    std::string m_source;
+    std::unique_ptr<CBackdropDlg> m_backdrop;
+    HWND m_hFrame = nullptr;
+};
+}  // namespace
+
+TEST_F(WizardFrameTest, OpensOnTheLanguagePageWithBackDisabledAndTheCatalogueButtonTexts)
+{
+    EXPECT_EQ(&Frame(), g_pWizardFrame);
+    EXPECT_EQ(m_backdrop.get(), g_pBackdropDlg);
+    EXPECT_EQ(0, Frame().GetPageIndex());
+    EXPECT_EQ(std::vector<int>{0}, VisiblePages());
+    EXPECT_FALSE(ItemEnabled(m_hFrame, kBack));
+    EXPECT_EQ(Tagged("MSG", "1", kEnu), ItemText(m_hFrame, kBack));
+    EXPECT_EQ(Tagged("MSG", "2", kEnu), ItemText(m_hFrame, kNext));
+    EXPECT_EQ(Tagged("MSG", "4", kEnu), ItemText(m_hFrame, kCancel));
+    EXPECT_EQ(m_backdrop->GetSafeHwnd(), GetWindow(m_hFrame, GW_OWNER));
+    // Once the backdrop has painted, the focus is on Next.
+    HWND hNext = GetDlgItem(m_hFrame, kNext);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == hNext; }, 2000));
+}
+
+TEST_F(WizardFrameTest, PagesAreHiddenChildrenPlacedFlushRightAtTheTop)
+{
+    RECT rcFrame;
+    GetWindowRect(m_hFrame, &rcFrame);
+    for (int i = 0; i < CWizardFrameDlg::PAGE_COUNT; ++i) {
+        HWND hPage = Page(i);
+        ASSERT_TRUE(hPage) << "page " << i;
+        EXPECT_EQ(m_hFrame, GetParent(hPage));
+        RECT rc;
+        GetWindowRect(hPage, &rc);
+        POINT pt = {rc.left, rc.top};
+        ScreenToClient(m_hFrame, &pt);
+        EXPECT_EQ((rcFrame.right - rcFrame.left) - (rc.right - rc.left) - 5, pt.x) << "page " << i;
+        EXPECT_EQ(1, pt.y) << "page " << i;
+    }
+    EXPECT_EQ(nullptr, Frame().GetPageList().GetPage(7));
+    EXPECT_EQ(nullptr, Frame().GetPageList().GetPage(-1));
+    EXPECT_FALSE(Frame().GetPageList().ShowPage(7));
+    EXPECT_EQ(std::vector<int>{0}, VisiblePages());
+}
+
+TEST_F(WizardFrameTest, NextAndBackStepThroughTheSequenceShowingOnePageWithItsCaption)
+{
+    const std::string captions[] = {Tagged("MSG", "13", kEnu), Tagged("DLG", "P1T", kEnu),
+                                    Tagged("DLG", "P7T", kEnu), Tagged("DLG", "P3T", kEnu),
+                                    Tagged("DLG", "P4T", kEnu), Tagged("DLG", "P5T", kEnu)};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(i, Frame().GetPageIndex());
+        EXPECT_EQ(std::vector<int>{i}, VisiblePages());
+        EXPECT_EQ(captions[i], WindowText(m_hFrame)) << "page " << i;
+        EXPECT_EQ(i > 0, ItemEnabled(m_hFrame, kBack)) << "page " << i;
+        if (i < 5)
+            Next();
+    }
+    for (int i = 4; i >= 0; --i) {
+        Back();
+        EXPECT_EQ(i, Frame().GetPageIndex());
+        EXPECT_EQ(std::vector<int>{i}, VisiblePages());
+        EXPECT_EQ(captions[i], WindowText(m_hFrame));
+    }
+    EXPECT_FALSE(ItemEnabled(m_hFrame, kBack));
+    EXPECT_EQ(GetDlgItem(m_hFrame, kNext), GetFocus());
+}
+
+TEST_F(WizardFrameTest, BackToTheLanguagePageReloadsTheButtonTexts)
+{
+    Next();
+    // The catalogue now speaks another language (as after a pick on the language page).
+    LanguageIndex = 2;
+    g_pszLanguageCode = kDeu;
+    LoadTextCatalogue();
+    EXPECT_EQ(Tagged("MSG", "2", kEnu), ItemText(m_hFrame, kNext));
+    Back();
+    EXPECT_EQ(Tagged("MSG", "1", kDeu), ItemText(m_hFrame, kBack));
+    EXPECT_EQ(Tagged("MSG", "2", kDeu), ItemText(m_hFrame, kNext));
+    EXPECT_EQ(Tagged("MSG", "4", kDeu), ItemText(m_hFrame, kCancel));
+    EXPECT_FALSE(ItemEnabled(m_hFrame, kBack));
+}
+
+TEST_F(WizardFrameTest, SetupTypeChoiceIsKeptByNextAndLostByBack)
+{
+    GoTo(CWizardFrameDlg::PAGE_SETUP_TYPE);
+    EXPECT_FALSE(FirstOptionChecked()) << "the second option is the default";
+
+    ChooseOption(1001);
+    Back();
+    Next();
+    EXPECT_FALSE(FirstOptionChecked()) << "a choice left by Back is lost";
+    EXPECT_EQ(0, g_nSetupType);
+
+    ChooseOption(1001);
+    Next();
+    EXPECT_EQ(1, g_nSetupType);
+    Back();
+    EXPECT_TRUE(FirstOptionChecked()) << "coming back shows the saved choice";
+
+    // Back from the program folder page reads the radio again.
+    ChooseOption(1001);
+    GoTo(CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
+    ChooseOption(1002);
+    Back();
+    EXPECT_EQ(0, g_nSetupType);
+}
+
+TEST_F(WizardFrameTest, DestinationIsStoredByNextAsTypedEvenEmptyAndDiscardedByBack)
+{
+    GoTo(CWizardFrameDlg::PAGE_DESTINATION);
+    HWND hPage = Page(CWizardFrameDlg::PAGE_DESTINATION);
+    SetDlgItemTextA(hPage, 1018, "D:\\Typed Folder");
+    Back();
+    EXPECT_STREQ("C:\\wiztest\\target", g_szTargetFolder);
+
+    Next();
+    struct Case {
+        const char* typed;
+    } cases[] = {{"D:\\Typed Folder"}, {"relative\\ not checked "}, {""}};
+    for (const Case& c : cases) {
+        SetDlgItemTextA(hPage, 1018, c.typed);
+        Next();
+        EXPECT_STREQ(c.typed, g_szTargetFolder);
+        Back();
+    }
+}
+
+TEST_F(WizardFrameTest, DestinationLongerThanATargetFolderHoldsIsRefused)
+{
+    GoTo(CWizardFrameDlg::PAGE_DESTINATION);
+    HWND hPage = Page(CWizardFrameDlg::PAGE_DESTINATION);
+    std::string fits = "C:\\" + std::string(256, 'f');
+    std::string tooLong = "C:\\" + std::string(257, 'l');
+    ASSERT_EQ(259u, fits.size());
+    // WM_SETTEXT passes the edit box's typing limit.
+    SetDlgItemTextA(hPage, 1018, fits.c_str());
+    Next();
+    EXPECT_EQ(fits, g_szTargetFolder);
+    Back();
+    SetDlgItemTextA(hPage, 1018, tooLong.c_str());
+    ASSERT_EQ(tooLong, ItemText(hPage, 1018));
+    Next();
+    EXPECT_EQ(fits, g_szTargetFolder) << "the previous folder stays";
+}
+
+TEST_F(WizardFrameTest, EmptyProgramFolderKeepsTheOldName)
+{
+    GoTo(CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
+    HWND hPage = Page(CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
+    SetDlgItemTextA(hPage, 1018, "");
+    Next();
+    EXPECT_STREQ("Folder", g_product.pszProgramFolder);
+    Back();
+    SetDlgItemTextA(hPage, 1018, "My Tools\\Mouse");
+    Next();
+    EXPECT_STREQ("My Tools\\Mouse", g_product.pszProgramFolder);
+}
+
+TEST_F(WizardFrameTest, PickedLanguageRewordsBackdropFrameButtonsAndPageAtOnce)
+{
+    HWND hBackdrop = m_backdrop->GetSafeHwnd();
+    EXPECT_EQ(Tagged("MSG", "10", kEnu), WindowText(hBackdrop));
+    HWND hList = GetDlgItem(Page(0), 1014);
+    SendMessageA(hList, LB_SETCURSEL, 2, 0);
+    SendMessageA(Page(0), WM_COMMAND, MAKEWPARAM(1014, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+
+    EXPECT_EQ(Tagged("MSG", "10", kDeu), WindowText(hBackdrop));
+    EXPECT_EQ(Tagged("MSG", "13", kDeu), WindowText(m_hFrame));
+    EXPECT_EQ(Tagged("MSG", "1", kDeu), ItemText(m_hFrame, kBack));
+    EXPECT_EQ(Tagged("MSG", "2", kDeu), ItemText(m_hFrame, kNext));
+    EXPECT_EQ(Tagged("MSG", "4", kDeu), ItemText(m_hFrame, kCancel));
+    EXPECT_EQ(Tagged("MSG", "13", kDeu), ItemText(Page(0), 1000));
+    Next();
+    EXPECT_EQ(Tagged("DLG", "P1T", kDeu), WindowText(m_hFrame));
+}
+
+TEST_F(WizardFrameTest, ExitConfirmationShowsItsTextsAndOkStaysOnThePage)
+{
+    GoTo(CWizardFrameDlg::PAGE_SETUP_TYPE);
+    std::vector<std::string> texts;
+    TimedScript answer(10000);
+    answer.WaitFor([&] {
+        HWND hDlg = FindDialog(Tagged("MSG", "20", kEnu));
+        if (!hDlg)
+            return false;
+        for (int id : {1000, 1001, 1002, IDOK, IDCANCEL})
+            texts.push_back(ItemText(hDlg, id));
+        PostClick(hDlg, IDOK);
+        return true;
+    });
+    answer.Start();
+    Click(m_hFrame, kCancel);
+    ASSERT_TRUE(answer.Finished());
+    EXPECT_EQ((std::vector<std::string>{Tagged("MSG", "23", kEnu), Tagged("MSG", "24", kEnu),
+                                        Tagged("MSG", "25", kEnu), Tagged("MSG", "21", kEnu),
+                                        Tagged("MSG", "22", kEnu)}),
+              texts);
+    EXPECT_EQ(CWizardFrameDlg::PAGE_SETUP_TYPE, Frame().GetPageIndex());
+    EXPECT_TRUE(IsWindowVisible(m_hFrame));
+    EXPECT_EQ(std::vector<int>{CWizardFrameDlg::PAGE_SETUP_TYPE}, VisiblePages());
+}
+
+TEST_F(WizardFrameTest, CancelInTheExitConfirmationEndsFrameAndBackdropWithTwo)
+{
+    for (UINT nHow : {0u, 1u}) {
+        SCOPED_TRACE(nHow ? "frame's close box" : "Cancel button");
+        TearDown();
+        SetUp();
+        AnswerDialogWhenShown(Tagged("MSG", "20", kEnu), IDCANCEL);
+        if (nHow)
+            SendMessageA(m_hFrame, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            Click(m_hFrame, kCancel);
+        PumpUntil([&] { return m_backdrop->GetResult() != -1; });
+        EXPECT_EQ(2, Frame().GetResult());
+        EXPECT_EQ(2, m_backdrop->GetResult());
+        EXPECT_FALSE(IsWindowVisible(m_hFrame));
+    }
+}
+
+TEST_F(WizardFrameTest, FinishPageEndsWithItsRestartChoiceWithoutAQuestion)
+{
+    struct Case {
+        int nRadio;
+        int nResult;
+    } cases[] = {{0, 6}, {1020, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nResult);
+        TearDown();
+        SetUp();
+        GoTo(CWizardFrameDlg::PAGE_FINISH);
+        HWND hFinish = Page(CWizardFrameDlg::PAGE_FINISH);
+        EXPECT_TRUE(IsWindowVisible(m_hFrame));
+        EXPECT_EQ(std::vector<int>{CWizardFrameDlg::PAGE_FINISH}, VisiblePages());
+        EXPECT_FALSE(ItemVisible(m_hFrame, kNext));
+        EXPECT_FALSE(ItemVisible(m_hFrame, kBack));
+        EXPECT_EQ(Tagged("MSG", "7", kEnu), ItemText(m_hFrame, kCancel));
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(hFinish, 1016)) << "restart now is the default";
+        if (c.nRadio)
+            Click(hFinish, c.nRadio);
+        Click(m_hFrame, kCancel);
+        EXPECT_EQ(nullptr, FindDialog(Tagged("MSG", "20", kEnu)));
+        EXPECT_EQ(c.nResult, Frame().GetResult());
+        EXPECT_EQ(c.nResult, m_backdrop->GetResult());
+    }
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include "WizardTestKit.h"
+#include "core/SetupState.h"
+#include "support/TestEnv.h"
+#include "wizard/CBackdropDlg.h"
+
+namespace {
+const int kNext = CWizardFrameDlg::IDC_NEXT;
+const int kBack = CWizardFrameDlg::IDC_BACK;
+const int kCancel = CWizardFrameDlg::IDC_CANCEL;
+const int kGaveUp = -2;
+
+// Ends whatever the thread is running modally, so a broken build fails instead of hanging.
+void EndEverything()
+{
+    for (int i = 0; i < 4; ++i)
+        if (HWND hDlg = FindDialog(Tagged("MSG", "20", "enu")))
+            PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    if (g_pBackdropDlg)
+        g_pBackdropDlg->EndDialog(kGaveUp);
+}
+
+// The wizard as the setup runs it: the backdrop modally, driven by steps from a timer.
+class WizardModalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string source = FreshFolder("modal-source");
+        WriteTaggedLanguageFile(source, "enu");
+        PrepareWizardState(source, 0);
+    }
+    void TearDown() override { ClearWizardState(); }
+
+    int Run(TimedScript& script)
+    {
+        CBackdropDlg backdrop;
+        script.Start();
+        int nResult = static_cast<int>(backdrop.DoModal());
+        EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
+        return nResult;
+    }
+    static HWND Frame() { return g_pWizardFrame ? g_pWizardFrame->GetSafeHwnd() : nullptr; }
+    static int PageIndex() { return g_pWizardFrame ? g_pWizardFrame->GetPageIndex() : -1; }
+    static bool Confirming() { return FindDialog(Tagged("MSG", "20", "enu")) != nullptr; }
+    static bool FocusInFrame()
+    {
+        HWND hFocus = GetFocus();
+        return hFocus && (hFocus == Frame() || IsChild(Frame(), hFocus));
+    }
+    // Gives button nId of the frame the focus and presses the key on it.
+    static std::function<void()> KeyOn(int nId, UINT nKey)
+    {
+        return [nId, nKey] {
+            SetFocus(GetDlgItem(Frame(), nId));
+            PostKey(nKey);
+        };
+    }
+    // A step that lets the loop run for nMs.
+    static TimedScript::Step Pause(DWORD nMs)
+    {
+        auto start = std::make_shared<DWORD>(0);
+        return [start, nMs] {
+            if (!*start)
+                *start = GetTickCount();
+            return GetTickCount() - *start >= nMs;
+        };
+    }
+};
+}  // namespace
+
+TEST_F(WizardModalTest, EnterActsOnTheFocusedButtonAndEscapeDoesNothing)
+{
+    bool bStayed = false, bFocusBack = false;
+    TimedScript script(30000, EndEverything);
+    script.WaitFor([] { return Frame() && IsWindowVisible(Frame()); })
+        .Do(KeyOn(kNext, VK_RETURN))
+        .WaitFor([] { return PageIndex() == 1; })
+        .Do(KeyOn(kNext, VK_RETURN))
+        .WaitFor([] { return PageIndex() == 2; })
+        .Do(KeyOn(kBack, VK_RETURN))
+        .WaitFor([] { return PageIndex() == 1; })
+        .Do(KeyOn(kNext, VK_ESCAPE))
+        .Do(KeyOn(kCancel, VK_ESCAPE))
+        .Then(Pause(300))
+        .Do([&] { bStayed = PageIndex() == 1 && !Confirming() && IsWindowVisible(Frame()); })
+        // Enter and Escape reaching the backdrop itself.
+        .Do([] {
+            SetFocus(g_pBackdropDlg->GetSafeHwnd());
+            PostKey(VK_RETURN);
+            PostKey(VK_ESCAPE);
+        })
+        .Then(Pause(300))
+        .Do([&] { bFocusBack = FocusInFrame() && IsWindowVisible(g_pBackdropDlg->GetSafeHwnd()); })
+        .Do(KeyOn(kCancel, VK_RETURN))
+        .WaitFor([] { return Confirming(); })
+        .Do([] { PostClick(FindDialog(Tagged("MSG", "20", "enu")), IDOK); })
+        .WaitFor([] { return !Confirming(); })
+        .Then(Pause(200))
+        .Do(KeyOn(kCancel, VK_RETURN))
+        .WaitFor([] { return Confirming(); })
+        .Do([] { PostClick(FindDialog(Tagged("MSG", "20", "enu")), IDCANCEL); });
+    EXPECT_EQ(2, Run(script));
+    EXPECT_TRUE(bStayed) << "Escape changed something";
+    EXPECT_TRUE(bFocusBack) << "the backdrop kept the focus or closed";
+}
+
+TEST_F(WizardModalTest, BackdropCloseBoxEndsTheWizardWithTwoWithoutAQuestion)
+{
+    TimedScript script(30000, EndEverything);
+    script.WaitFor([] { return Frame() && IsWindowVisible(Frame()); })
+        .Do([] { PostMessageA(g_pBackdropDlg->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); });
+    EXPECT_EQ(2, Run(script));
+    EXPECT_FALSE(Confirming());
+}
+
+TEST_F(WizardModalTest, FrameCloseBoxAsksLikeCancel)
+{
+    bool bAsked = false;
+    TimedScript script(30000, EndEverything);
+    script.WaitFor([] { return Frame() && IsWindowVisible(Frame()); })
+        .Do([] { PostMessageA(Frame(), WM_SYSCOMMAND, SC_CLOSE, 0); })
+        .WaitFor([] { return Confirming(); })
+        .Do([&] {
+            bAsked = true;
+            PostClick(FindDialog(Tagged("MSG", "20", "enu")), IDCANCEL);
+        });
+    EXPECT_EQ(2, Run(script));
+    EXPECT_TRUE(bAsked);
+}

@@ -1,0 +1,229 @@
+#include "WizardTestKit.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include "core/SetupState.h"
+#include "support/TestEnv.h"
+
+namespace {
+const char* const kMsgKeys[] = {"1", "2", "4", "7", "8", "10", "11", "12", "13", "20", "21", "22",
+                                "23", "24", "25", "301", "302", "304", "306"};
+const char* const kDlgKeys[] = {"P1T", "P11", "P12", "P13", "P14", "P15", "P16", "P3T",
+                                "P31", "P32", "P33", "P4T", "P41", "P42", "P43", "P5T",
+                                "P51", "P7T", "P71", "PWHEEL3", "PWHEEL5", "PFT", "PF1",
+                                "PF2", "PF4", "PF5"};
+
+std::map<UINT_PTR, TimedScript*>& Scripts()
+{
+    static std::map<UINT_PTR, TimedScript*> scripts;
+    return scripts;
+}
+
+char* HeapCopy(const char* psz)
+{
+    char* p = new char[std::strlen(psz) + 1];
+    std::strcpy(p, psz);
+    return p;
+}
+
+struct DialogSearch {
+    std::string caption;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam)
+{
+    auto* s = reinterpret_cast<DialogSearch*>(lParam);
+    char cls[16] = "";
+    GetClassNameA(hWnd, cls, sizeof cls);
+    if (IsWindowVisible(hWnd) && lstrcmpA(cls, "#32770") == 0 && WindowText(hWnd) == s->caption) {
+        s->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+std::string Tagged(const char* pszSection, const char* pszKey, const char* pszCode)
+{
+    return std::string(pszSection) + "/" + pszKey + " " + pszCode;
+}
+
+void WriteTaggedLanguageFile(const std::string& source, const char* pszCode)
+{
+    std::string text = "[MSG]\r\n";
+    for (const char* key : kMsgKeys)
+        text += std::string(key) + "=" + Tagged("MSG", key, pszCode) + "\r\n";
+    text += "[DLG]\r\n";
+    for (const char* key : kDlgKeys)
+        text += std::string(key) + "=" + Tagged("DLG", key, pszCode) + "\r\n";
+    CreateDirectoryA((source + "\\txt-0001").c_str(), nullptr);
+    WriteFileBytes(source + "\\txt-0001\\wizardtx." + pszCode, text);
+}
+
+void PrepareWizardState(const std::string& source, int nLanguage)
+{
+    ClearWizardState();
+    lstrcpynA(g_szSourceFolder, source.c_str(), kPathBufferSize);
+    LanguageIndex = nLanguage;
+    g_pszLanguageCode = LanguageTable[nLanguage].pszCode;
+    LoadTextCatalogue();
+    g_product.pszProductName = HeapCopy("Product");
+    g_product.pszProgramFolder = HeapCopy("Folder");
+    g_product.pszDisplayName = HeapCopy("Display");
+    lstrcpynA(g_szTargetFolder, "C:\\wiztest\\target", kPathBufferSize);
+    g_nSetupType = 0;
+}
+
+void ClearWizardState()
+{
+    FreeTextCatalogue();
+    FreeProductDescription();
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char text[512] = "";
+    GetWindowTextA(hWnd, text, sizeof text);
+    return text;
+}
+
+std::string ItemText(HWND hParent, int nId)
+{
+    return WindowText(GetDlgItem(hParent, nId));
+}
+
+bool ItemVisible(HWND hParent, int nId)
+{
+    return IsWindowVisible(GetDlgItem(hParent, nId)) != FALSE;
+}
+
+bool ItemEnabled(HWND hParent, int nId)
+{
+    return IsWindowEnabled(GetDlgItem(hParent, nId)) != FALSE;
+}
+
+void Click(HWND hParent, int nId)
+{
+    SendMessageA(GetDlgItem(hParent, nId), BM_CLICK, 0, 0);
+}
+
+void PostClick(HWND hParent, int nId)
+{
+    PostMessageA(GetDlgItem(hParent, nId), BM_CLICK, 0, 0);
+}
+
+void PostKey(UINT nKey)
+{
+    HWND hFocus = GetFocus();
+    PostMessageA(hFocus, WM_KEYDOWN, nKey, 1);
+    PostMessageA(hFocus, WM_KEYUP, nKey, 0xC0000001);
+}
+
+bool PumpUntil(const std::function<bool()>& condition, DWORD nMs)
+{
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > nMs)
+            return false;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
+HWND FindDialog(const std::string& caption)
+{
+    DialogSearch s = {caption, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindDialogProc, reinterpret_cast<LPARAM>(&s));
+    return s.hFound;
+}
+
+TimedScript::TimedScript(DWORD nDeadlineMs, std::function<void()> onTimeout)
+    : m_nDeadline(nDeadlineMs), m_onTimeout(std::move(onTimeout))
+{
+}
+
+TimedScript::~TimedScript()
+{
+    Stop();
+}
+
+TimedScript& TimedScript::Then(Step step)
+{
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
+TimedScript& TimedScript::WaitFor(std::function<bool()> condition)
+{
+    return Then(std::move(condition));
+}
+
+TimedScript& TimedScript::Do(std::function<void()> action)
+{
+    return Then([action] {
+        action();
+        return true;
+    });
+}
+
+void TimedScript::Start(UINT nPeriodMs)
+{
+    m_nStart = GetTickCount();
+    m_nTimer = SetTimer(nullptr, 0, nPeriodMs, OnTimer);
+    Scripts()[m_nTimer] = this;
+}
+
+void TimedScript::Stop()
+{
+    if (!m_nTimer)
+        return;
+    KillTimer(nullptr, m_nTimer);
+    Scripts().erase(m_nTimer);
+    m_nTimer = 0;
+}
+
+void CALLBACK TimedScript::OnTimer(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    auto it = Scripts().find(nId);
+    if (it != Scripts().end())
+        it->second->Tick();
+}
+
+void TimedScript::Tick()
+{
+    // A step may run a modal loop of its own, in which this timer fires again.
+    if (m_bBusy)
+        return;
+    m_bBusy = true;
+    while (m_nNext < m_steps.size() && m_steps[m_nNext]())
+        ++m_nNext;
+    m_bBusy = false;
+    if (Finished()) {
+        Stop();
+    } else if (GetTickCount() - m_nStart > m_nDeadline) {
+        m_bTimedOut = true;
+        Stop();
+        if (m_onTimeout)
+            m_onTimeout();
+    }
+}
+
+void AnswerDialogWhenShown(const std::string& caption, int nId, DWORD nWaitMs)
+{
+    // Lives until the program ends; each answer is a small, finished script.
+    auto* script = new TimedScript(nWaitMs);
+    script->WaitFor([caption, nId] {
+        HWND hDlg = FindDialog(caption);
+        if (hDlg)
+            PostClick(hDlg, nId);
+        return hDlg != nullptr;
+    });
+    script->Start();
+}

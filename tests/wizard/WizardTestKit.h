@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+#include "framework/Afx.h"
+
+// The text every catalogue entry gets in a tagged language file: "<section>/<key> <code>".
+std::string Tagged(const char* pszSection, const char* pszKey, const char* pszCode);
+// Writes <source>\txt-0001\wizardtx.<code> with every text tagged by the code.
+void WriteTaggedLanguageFile(const std::string& source, const char* pszCode);
+
+// Setup state for a wizard on source, in language row nLanguage with a tagged catalogue,
+// the product names "Product", "Folder" and the target folder "C:\wiztest\target".
+void PrepareWizardState(const std::string& source, int nLanguage);
+// Frees the catalogue and the product strings.
+void ClearWizardState();
+
+std::string WindowText(HWND hWnd);
+std::string ItemText(HWND hParent, int nId);
+bool ItemVisible(HWND hParent, int nId);
+bool ItemEnabled(HWND hParent, int nId);
+// What a mouse click on a button does.
+void Click(HWND hParent, int nId);
+void PostClick(HWND hParent, int nId);
+// A key pressed on the window that has the focus, through the thread's message loop.
+void PostKey(UINT nKey);
+// Runs the thread's messages until the condition holds (at most nMs); returns it.
+bool PumpUntil(const std::function<bool()>& condition, DWORD nMs = 5000);
+// The visible top-level dialog of this thread with the caption, or null.
+HWND FindDialog(const std::string& caption);
+
+// Runs steps one after another from a thread timer, so they run inside whatever modal
+// loop the thread is in. A step returns true when it is done; it is asked again every
+// period until then. Once the deadline passes the script gives up and calls onTimeout.
+class TimedScript {
+public:
+    using Step = std::function<bool()>;
+    explicit TimedScript(DWORD nDeadlineMs = 60000, std::function<void()> onTimeout = {});
+    ~TimedScript();
+    TimedScript& Then(Step step);
+    // A step that waits for the condition.
+    TimedScript& WaitFor(std::function<bool()> condition);
+    // A step that runs the action once.
+    TimedScript& Do(std::function<void()> action);
+    void Start(UINT nPeriodMs = 30);
+    bool Finished() const { return m_nNext >= m_steps.size(); }
+    bool TimedOut() const { return m_bTimedOut; }
+    // Index of the step the script stopped at.
+    size_t Position() const { return m_nNext; }
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+    void Tick();
+    void Stop();
+
+    std::vector<Step> m_steps;
+    size_t m_nNext = 0;
+    DWORD m_nDeadline;
+    DWORD m_nStart = 0;
+    UINT_PTR m_nTimer = 0;
+    bool m_bBusy = false;
+    bool m_bTimedOut = false;
+    std::function<void()> m_onTimeout;
+};
+
+// Once a dialog with the caption appears (within nWaitMs), clicks its button nId.
+void AnswerDialogWhenShown(const std::string& caption, int nId, DWORD nWaitMs = 10000);

@@ -1,0 +1,181 @@
+#include "wizard/CBackdropDlg.h"
+
+#include "core/SetupState.h"
+#include "framework/CClientDC.h"
+#include "framework/CFont.h"
+#include "framework/CPaintDC.h"
+#include "framework/CScopedSelect.h"
+
+namespace {
+const COLORREF kGradientStart = 0xFF0000;  // blue
+const COLORREF kGradientEnd = 0;           // black
+const int kJapaneseIndex = 6;
+
+bool IsEnterOrEscape(const MSG* pMsg)
+{
+    return (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) &&
+           (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE);
+}
+}  // namespace
+
+BackdropTitleStyle TitleStyleFor(int nLanguageIndex)
+{
+    if (nLanguageIndex == kJapaneseIndex)
+        return {"\xB2\xD3\xA9\xFA\xC5\xE9", 12, 30, FW_BOLD, RGB(255, 255, 255)};
+    return {"Times New Roman", 12, 26, FW_BOLD, RGB(255, 255, 255)};
+}
+
+LOGFONTA MakeTitleLogFont(LPCSTR pszFaceName, int nCharWidth, int nCharHeight, int nWeight)
+{
+    LOGFONTA lf = {};
+    lf.lfHeight = nCharHeight;
+    lf.lfWidth = nCharWidth;
+    lf.lfWeight = nWeight;
+    lf.lfItalic = 1;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
+    lstrcpynA(lf.lfFaceName, pszFaceName ? pszFaceName : "", LF_FACESIZE);
+    return lf;
+}
+
+void DrawTitle(CDC* pDC, int x, int y, LPCSTR pszText, LPCSTR pszFaceName, int nCharWidth,
+               int nCharHeight, COLORREF crColour, int nWeight)
+{
+    pDC->SetBkMode(TRANSPARENT);
+    LOGFONTA lf = MakeTitleLogFont(pszFaceName, nCharWidth, nCharHeight, nWeight);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CScopedSelect select(*pDC, font);
+    CString strText(pszText);
+    CSize size = pDC->GetTextExtent(strText);
+    CRect rc(x, y, x + size.cx, y + size.cy);
+    pDC->SetTextColor(crColour);
+    pDC->DrawText(strText, &rc, 0);
+}
+
+BEGIN_MESSAGE_MAP(CBackdropDlg, CDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_ERASEBKGND()
+    ON_WM_DESTROY()
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+CBackdropDlg::CBackdropDlg(CWnd* pParent) : CDialog(IDD, pParent), m_frame(nullptr)
+{
+    m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(128));
+}
+
+CBackdropDlg::~CBackdropDlg()
+{
+    DestroyBackdropGradient(m_pGradient);
+    if (g_pBackdropDlg == this)
+        g_pBackdropDlg = nullptr;
+}
+
+void CBackdropDlg::DoDataExchange(CDataExchange*) {}
+
+BOOL CBackdropDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    SetWindowText(CatalogueText("MSG", "10"));
+    g_pBackdropDlg = this;
+    m_frame.Create(CWizardFrameDlg::IDD, this);
+    m_pGradient = CreateBackdropGradient();
+    SetGradientColours(m_pGradient, kGradientStart, kGradientEnd);
+    ShowWindow(SW_SHOWMAXIMIZED);
+    if (m_frame.GetSafeHwnd()) {
+        m_frame.ShowWindow(SW_SHOW);
+        m_frame.SetFocus();
+    }
+    return TRUE;
+}
+
+void CBackdropDlg::FocusFrame()
+{
+    if (m_frame.GetSafeHwnd())
+        m_frame.SetFocus();
+}
+
+BOOL CBackdropDlg::PreTranslateMessage(MSG* pMsg)
+{
+    // The keyboard never ends the backdrop.
+    if (IsEnterOrEscape(pMsg)) {
+        pMsg->wParam = 0;
+        FocusFrame();
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CBackdropDlg::OnSysCommand(UINT, LPARAM)
+{
+    Default();
+}
+
+BOOL CBackdropDlg::EraseBackground(CDC* pDC)
+{
+    Default();
+    CRect rc;
+    GetClientRect(&rc);
+    PrepareGradient(m_pGradient, rc);
+    DrawGradient(m_pGradient, pDC->GetSafeHdc());
+    return TRUE;
+}
+
+BOOL CBackdropDlg::OnEraseBkgnd(CDC* pDC)
+{
+    return EraseBackground(pDC);
+}
+
+void CBackdropDlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        int x = (rc.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        int y = (rc.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+        return;
+    }
+    CString strTitle;
+    strTitle.Format("%s %s", CatalogueText("MSG", "11"),
+                    g_product.pszProductName ? g_product.pszProductName : "");
+    {
+        CClientDC dc(this);
+        // Its default step paints the pending update region, which validates the window.
+        EraseBackground(&dc);
+        BackdropTitleStyle style = TitleStyleFor(LanguageIndex);
+        DrawTitle(&dc, 10, 10, strTitle, style.pszFaceName, style.nWidth, style.nHeight,
+                  style.crColour, style.nWeight);
+    }
+    if (m_frame.GetSafeHwnd() && ::GetFocus() != m_frame.GetSafeHwnd())
+        FocusFrame();
+    Default();
+}
+
+HCURSOR CBackdropDlg::OnQueryDragIcon()
+{
+    return reinterpret_cast<HCURSOR>(m_hIcon);
+}
+
+void CBackdropDlg::OnShowWindow(BOOL, UINT)
+{
+    Default();
+    FocusFrame();
+}
+
+void CBackdropDlg::OnDestroy()
+{
+    Default();
+    DestroyBackdropGradient(m_pGradient);
+    m_pGradient = nullptr;
+    if (m_frame.GetSafeHwnd())
+        m_frame.DestroyWindow();
+}

@@ -1,0 +1,23 @@
+#include "wizard/CMessageDlg.h"
+
+#include "core/TextCatalogue.h"
+
+CMessageDlg::CMessageDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+BOOL CMessageDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(CatalogueText("MSG", "20"));
+    SetDlgItemText(1000, CatalogueText("MSG", "23"));
+    SetDlgItemText(1001, CatalogueText("MSG", "24"));
+    SetDlgItemText(1002, CatalogueText("MSG", "25"));
+    SetDlgItemText(IDOK, CatalogueText("MSG", "21"));
+    SetDlgItemText(IDCANCEL, CatalogueText("MSG", "22"));
+    return TRUE;
+}
+
+int ConfirmExit()
+{
+    CMessageDlg dlg(nullptr);
+    return static_cast<int>(dlg.DoModal());
+}
