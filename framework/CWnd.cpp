@@ -107,6 +107,13 @@ CWnd::~CWnd()
         ::DestroyWindow(hWnd);
 }
 
+HWND CWnd::GetSafeHwnd() const
+{
+    // Read through a volatile so that the check for a null object is kept.
+    const CWnd* volatile pSelf = this;
+    return pSelf ? pSelf->m_hWnd : nullptr;
+}
+
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (!hWnd)

@@ -22,7 +22,8 @@ public:
 
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }
-    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The window, or null; also answers null through a null object pointer (a failed lookup).
+    HWND GetSafeHwnd() const;
 
     // The object of a window: its linked object, else a temporary wrapper that lives until
     // the outermost modal loop ends (do not keep it). Null for a null handle.

@@ -214,6 +214,7 @@ TEST(Subclassing, DataExchangeAttachesOnceAndRoutesTheControlsMessages)
     EXPECT_EQ(CWnd::FromHandle(hPlain), pPlain);
     EXPECT_EQ(CWnd::FromHandlePermanent(hPlain), nullptr);
     EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(4242)->GetSafeHwnd(), nullptr);
     EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
 
     // Unsubclassing gives the window its own procedure back.
