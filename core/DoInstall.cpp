@@ -3,14 +3,23 @@
 #include <cstring>
 #include "core/CSetupApp.h"
 #include "core/SetupState.h"
+#include "wizard/CBackdropDlg.h"
 
 namespace {
 CSetupApp theApp;
 
-// The wizard: the backdrop run modally, with the frame and pages it owns.
+// The wizard: the backdrop run modally as the application's main window, with the frame
+// and pages it owns; they are destroyed with it when the run is over.
 int RunWizard()
 {
-    return -1;
+    CBackdropDlg backdrop(nullptr);
+    CWinApp* pApp = AfxGetApp();
+    if (pApp)
+        pApp->m_pMainWnd = &backdrop;
+    int nResult = static_cast<int>(backdrop.DoModal());
+    if (pApp)
+        pApp->m_pMainWnd = nullptr;
+    return nResult;
 }
 }  // namespace
 
