@@ -43,12 +43,13 @@ if [ -n "$walk" ]; then
   rm -rf "$shots" "$drive/shots"
   mkdir -p "$shots"
   echo "Walking the wizard with its default answers on a virtual display"
-  wine launcher.exe 'C:\package' --walk 'C:\shots'
+  wine launcher.exe 'C:\package' --walk 'C:\shots' | tee "$root/launcher.log"
 else
-  wine launcher.exe 'C:\package'
+  wine launcher.exe 'C:\package' | tee "$root/launcher.log"
 fi
-code=$?
 set -e
+# The exit status keeps only the low byte of 65542; the launcher prints the whole code.
+code=$(sed -n 's/^DOINSTALL returned //p' "$root/launcher.log" | tr -d '\r')
 cd "$top"
 
 if [ -n "$walk" ]; then
@@ -73,7 +74,7 @@ fi
 echo
 echo "Registry values written below HKEY_LOCAL_MACHINE\\Software:"
 regdump registry-after
-diff "$root/registry-before.txt" "$root/registry-after.txt" | sed -n 's/^> /  /p' | grep -v '^  $' || true
+python3 "$top/scripts/reg-diff.py" "$root/registry-before.txt" "$root/registry-after.txt"
 
 echo
 echo "Shortcuts:"
@@ -87,4 +88,4 @@ if [ -n "$log" ]; then
 fi
 
 echo
-echo "setup ended with code $code"
+echo "setup ended with code ${code:-?}"
