@@ -57,8 +57,8 @@ protected:
     // The steps a modal run of the library takes around its own loop, for a dialog that
     // runs something else modally (a system dialog): PreModal returns the owner window that
     // the dialog is to have (GetSafeOwner of the parent); PostModal undoes PreModal.
-    HWND PreModal();
-    void PostModal();
+    virtual HWND PreModal();
+    virtual void PostModal();
     // Runs the loop until EndDialog; returns the result.
     int RunModalLoop();
 

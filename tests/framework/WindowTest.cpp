@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "framework/CBrush.h"
 #include "framework/CButton.h"
 #include "framework/CDialog.h"
 #include "framework/CEdit.h"
 #include "framework/CListBox.h"
+#include "framework/CPaintDC.h"
 #include <commctrl.h>
 #include "tests/framework/DialogTemplate.h"
 
@@ -392,4 +394,119 @@ TEST(Window, CenterWindowOverTheOwnerOrTheWorkArea)
     EXPECT_NEAR(rcOwned.CenterPoint().y, rcArea.CenterPoint().y, 1);
     owned.DestroyWindow();
     owner.DestroyWindow();
+}
+
+namespace {
+
+// Records what each typed handler receives, to check how the rows decode the messages.
+class CHandlerStatic : public CWnd {
+public:
+    std::vector<std::string> calls;
+    HICON hDragIcon = reinterpret_cast<HICON>(0x1234);
+    COLORREF crFill = RGB(0, 128, 0);
+
+protected:
+    void Record(const std::string& s) { calls.push_back(s); }
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        CBrush brush(crFill);
+        dc.FillRect(&rc, brush);
+        Record("paint");
+    }
+    BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        Record(std::string("erase ") + (pDC->m_hDC ? "dc" : "null"));
+        return TRUE;
+    }
+    void OnShowWindow(BOOL bShow, UINT nStatus) { Record("show " + std::to_string(bShow) + " " + std::to_string(nStatus)); }
+    void OnTimer(UINT_PTR nIDEvent) { Record("timer " + std::to_string(nIDEvent)); }
+    HCURSOR OnQueryDragIcon() { return hDragIcon; }
+    void OnSysCommand(UINT nID, LPARAM lParam) { Record("syscommand " + std::to_string(nID) + " " + std::to_string(lParam)); }
+    void OnLButtonDown(UINT nFlags, CPoint point)
+    {
+        Record("lbutton " + std::to_string(nFlags) + " " + std::to_string(point.x) + "," + std::to_string(point.y));
+    }
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+    {
+        Record(std::string("cursor ") + (pWnd == this ? "self " : "other ") + std::to_string(nHitTest) + " " +
+               std::to_string(message));
+        return TRUE;
+    }
+    void OnSysColorChange() { Record("syscolor"); }
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+    {
+        Record("char " + std::to_string(nChar) + " " + std::to_string(nRepCnt) + " " + std::to_string(nFlags));
+    }
+    void OnContextMenu(CWnd* pWnd, CPoint pos)
+    {
+        Record(std::string("context ") + (pWnd == this ? "self " : "other ") + std::to_string(pos.x) + "," +
+               std::to_string(pos.y));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CHandlerStatic, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SHOWWINDOW()
+    ON_WM_TIMER()
+    ON_WM_QUERYDRAGICON()
+    ON_WM_SYSCOMMAND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_SETCURSOR()
+    ON_WM_SYSCOLORCHANGE()
+    ON_WM_CHAR()
+    ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(MessageMap, TypedHandlersGetTheMessageDecoded)
+{
+    DialogTemplate t = CommandTemplate();
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t.Get()));
+    dlg.ShowWindow(SW_SHOW);
+    CHandlerStatic label;
+    ASSERT_TRUE(label.SubclassDlgItem(IDC_PLAIN, &dlg));
+    HWND h = label.m_hWnd;
+    HDC hDC = ::GetDC(h);
+
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* pszExpected;
+        LRESULT lExpected;
+    } cases[] = {
+        {WM_ERASEBKGND, reinterpret_cast<WPARAM>(hDC), 0, "erase dc", TRUE},
+        {WM_SHOWWINDOW, TRUE, SW_PARENTOPENING, "show 1 3", 0},
+        {WM_TIMER, 17, 0, "timer 17", 0},
+        {WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(5, 6), "syscommand 61536 393221", 0},
+        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-3, 7), "lbutton 1 -3,7", 0},
+        {WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), "cursor self 1 512", TRUE},
+        {WM_SYSCOLORCHANGE, 0, 0, "syscolor", 0},
+        {WM_CHAR, 'q', MAKELPARAM(2, 0x10), "char 113 2 16", 0},
+        {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(-1, -1), "context self -1,-1", 0},
+    };
+    for (const Case& c : cases) {
+        label.calls.clear();
+        EXPECT_EQ(label.SendMessage(c.message, c.wParam, c.lParam), c.lExpected) << c.pszExpected;
+        EXPECT_EQ(label.calls, std::vector<std::string>{c.pszExpected});
+    }
+    EXPECT_EQ(label.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(label.hDragIcon));
+    ::ReleaseDC(h, hDC);
+
+    // Painting through the paint DC validates the window and leaves the fill on screen.
+    label.calls.clear();
+    label.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_FALSE(label.calls.empty());
+    EXPECT_EQ(label.calls.back(), "paint");  // after the erase BeginPaint asked for, if any
+    EXPECT_FALSE(::GetUpdateRect(h, nullptr, FALSE));
+    hDC = ::GetDC(h);
+    EXPECT_EQ(::GetPixel(hDC, 2, 2), label.crFill);
+    ::ReleaseDC(h, hDC);
+    dlg.DestroyWindow();
 }
