@@ -396,10 +396,15 @@ TEST_F(RegistryAccessTest, DeleteKeyReportsAKeyItCannotOpenTruthfully)
         ASSERT_TRUE(RestrictKey(HKEY_CURRENT_USER, "Software\\WizTest\\Locked", dwAccess));
         CRegistryAccess reg;
         BOOL bDeleted = reg.DeleteKey("Software\\WizTest\\Locked");
-        bool bGone = !RawKeyExists(HKEY_CURRENT_USER, "Software\\WizTest\\Locked");
+        HKEY hKey;
+        LONG lOpen = RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\WizTest\\Locked", 0,
+                                   KEY_QUERY_VALUE, &hKey);
+        if (lOpen == ERROR_SUCCESS)
+            RegCloseKey(hKey);
+        bool bGone = lOpen == ERROR_FILE_NOT_FOUND;
         EXPECT_EQ(bDeleted != FALSE, bGone) << dwAccess;
         if (!bGone)
-            RestrictKey(HKEY_CURRENT_USER, "Software\\WizTest\\Locked", KEY_ALL_ACCESS);
+            ASSERT_TRUE(RestrictKey(HKEY_CURRENT_USER, "Software\\WizTest\\Locked", KEY_ALL_ACCESS));
         DeleteRegistryTree(HKEY_CURRENT_USER, "Software\\WizTest\\Locked");
     }
 }
