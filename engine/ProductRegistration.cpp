@@ -61,7 +61,10 @@ void WriteUninstallEntry()
     CString strUninstallKey;
     strUninstallKey.Format("Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\%s",
                            Text(g_product.pszProductName));
-    if (reg.OpenKey(strUninstallKey, TRUE)) {
+    // Without a product name the path would name the Uninstall key itself, and the
+    // uninstaller would remove every product's entry with it.
+    BOOL bHasName = Text(g_product.pszProductName)[0] != '\0';
+    if (bHasName && reg.OpenKey(strUninstallKey, TRUE)) {
         AppendLogRecord(strUninstallKey);
         reg.SetString("DisplayName", Text(g_product.pszProductName));
         CString strCommand = QuotedTargetPath(InstallFileTable[rowUninstaller]);

@@ -81,6 +81,24 @@ TEST_F(ProductRegistrationTest, CounterKeyThatCannotBeMadeIsSkipped)
     EXPECT_FALSE(ReadRegDword(HKEY_LOCAL_MACHINE, kRunKey, "INSTALLCOUNT", n));
 }
 
+TEST_F(ProductRegistrationTest, EmptyProductNameWritesNoUninstallEntry)
+{
+    const std::string parent = "Software\\Microsoft\\windows\\CurrentVersion\\Uninstall";
+    char empty[] = "";
+    g_product.pszProductName = empty;
+    lstrcpynA(g_szTargetFolder, m_target.c_str(), kPathBufferSize);
+    CreateDirectoryA(m_target.c_str(), nullptr);
+    ASSERT_TRUE(g_installLog.Open((m_target + "\\remove00.log").c_str(), CFile::modeCreate | CFile::modeWrite));
+    WriteUninstallEntry();
+    g_installLog.Close();
+    EXPECT_EQ(Value(parent, "DisplayName"), "<missing>");
+    EXPECT_EQ(Value(parent, "UninstallString"), "<missing>");
+    for (const LogRecord& record : ParseLog(ReadFileBytes(m_target + "\\remove00.log")))
+        EXPECT_NE(record.type, 250) << record.text;
+    EXPECT_EQ(Value(kProductKey, "AppPath"), m_target);
+    g_product.pszProductName = nullptr;
+}
+
 TEST_F(ProductRegistrationTest, UninstallCommandOver254CharactersIsNotWritten)
 {
     // "C:\", spaces, then the folder; the command adds "\remove00.exe" and two quotes.
