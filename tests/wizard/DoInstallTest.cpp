@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <map>
+#include <utility>
+#include "WizardTestKit.h"
+#include "core/DoInstall.h"
+#include "core/SetupState.h"
+#include "framework/CWinApp.h"
+#include "support/TestEnv.h"
+#include "wizard/CBackdropDlg.h"
+
+namespace {
+const int kNext = CWizardFrameDlg::IDC_NEXT;
+const int kCancel = CWizardFrameDlg::IDC_CANCEL;
+
+using Record = std::pair<int, std::string>;
+
+std::vector<Record> ReadLog(const std::string& path)
+{
+    std::vector<Record> records;
+    std::string bytes = ReadFileBytes(path);
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find('\0', pos + 1);
+        if (end == std::string::npos)
+            end = bytes.size();
+        records.emplace_back(static_cast<unsigned char>(bytes[pos]), bytes.substr(pos + 1, end - pos - 1));
+        pos = end + 1;
+    }
+    return records;
+}
+
+bool ValueExists(const std::string& key, const std::string& name)
+{
+    HKEY h;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return false;
+    bool found = RegQueryValueExA(h, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(h);
+    return found;
+}
+
+std::string ShortcutTarget(const std::string& path)
+{
+    std::string target;
+    IShellLinkA* pLink = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&pLink)))) {
+        IPersistFile* pFile = nullptr;
+        if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile)))) {
+            WCHAR wide[MAX_PATH];
+            MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+            char buf[MAX_PATH] = "";
+            if (SUCCEEDED(pFile->Load(wide, STGM_READ)) && SUCCEEDED(pLink->GetPath(buf, MAX_PATH, nullptr, 0)))
+                target = buf;
+            pFile->Release();
+        }
+        pLink->Release();
+    }
+    return target;
+}
+
+void EndEverything()
+{
+    if (HWND hDlg = FindDialog(CatalogueText("MSG", "20")))
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    if (g_pBackdropDlg)
+        g_pBackdropDlg->EndDialog(-2);
+}
+
+HWND Frame() { return g_pWizardFrame ? g_pWizardFrame->GetSafeHwnd() : nullptr; }
+int PageIndex() { return g_pWizardFrame ? g_pWizardFrame->GetPageIndex() : -1; }
+
+// DOINSTALL on a copy of the sample package, from the launcher's folder with the driver.
+class DoInstallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(SamplePackageDir().empty());
+        m_package = FreshFolder("doinstall package");
+        ASSERT_TRUE(CopyTree(SamplePackageDir(), m_package));
+        std::string built = SamplePackageDir();
+        std::string launchdir = built.substr(0, built.rfind('\\')) + "\\launchdir";
+        m_launch = FreshFolder("doinstall launch");
+        ASSERT_TRUE(CopyTree(launchdir, m_launch));
+        GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
+        SetCurrentDirectoryA(m_launch.c_str());
+        CoInitialize(nullptr);
+    }
+    void TearDown() override
+    {
+        SetCurrentDirectoryA(m_szOldDir);
+        if (g_szTargetFolder[0])
+            RemoveTree(g_szTargetFolder);
+        CoUninitialize();
+    }
+
+    // Next through every page, the installation, then the finish button.
+    void WalkToTheEnd(TimedScript& script, bool bRestartLater)
+    {
+        script.WaitFor([] { return Frame() && IsWindowVisible(Frame()); });
+        for (int i = 0; i < CWizardFrameDlg::PAGE_FINISH; ++i) {
+            script.Do([] { PostClick(Frame(), kNext); })
+                .WaitFor([i] { return PageIndex() == i + 1; });
+        }
+        script.WaitFor([] { return IsWindowVisible(Frame()) && !IsWindowVisible(GetDlgItem(Frame(), kNext)); });
+        if (bRestartLater)
+            script.Do([] {
+                Click(g_pWizardFrame->GetPageList().GetPage(CWizardFrameDlg::PAGE_FINISH)->GetSafeHwnd(), 1020);
+            });
+        script.Do([] { PostClick(Frame(), kCancel); });
+    }
+
+    void ExpectEverythingFreed()
+    {
+        for (char* pszEntry : g_catalogue.entries)
+            EXPECT_EQ(nullptr, pszEntry);
+        EXPECT_EQ(nullptr, g_product.pszProductName);
+        EXPECT_EQ(nullptr, g_product.pszProgramFolder);
+        EXPECT_EQ(nullptr, g_pBackdropDlg);
+        EXPECT_EQ(nullptr, g_pWizardFrame);
+        ASSERT_TRUE(AfxGetApp());
+        EXPECT_EQ(nullptr, AfxGetApp()->m_pMainWnd);
+    }
+
+    std::string m_package;
+    std::string m_launch;
+    char m_szOldDir[MAX_PATH] = "";
+};
+}  // namespace
+
+TEST_F(DoInstallTest, FinishedWithRestartNowInstallsThePackageAndAsksForARestart)
+{
+    TimedScript script(120000, EndEverything);
+    WalkToTheEnd(script, false);
+    script.Start();
+    int nCode = DOINSTALL(m_package.c_str());
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
+
+    std::string release = RequestedWinVer();
+    if (release == "win98") {
+        EXPECT_TRUE(g_platform.bWin98);
+    } else if (release == "winxp") {
+        EXPECT_TRUE(g_platform.bWinXp);
+    }
+    EXPECT_EQ(g_platform.IsNtFamily() ? 65542 : 6, nCode);
+    ExpectEverythingFreed();
+
+    // What the installation left, as its uninstall log lists it.
+    std::string target = g_szTargetFolder;
+    ASSERT_FALSE(target.empty());
+    std::vector<Record> log = ReadLog(target + "\\remove00.log");
+    ASSERT_FALSE(log.empty());
+    std::map<int, int> counts;
+    for (const Record& r : log) {
+        SCOPED_TRACE(r.second);
+        ++counts[r.first];
+        switch (r.first) {
+        case 255:
+            EXPECT_TRUE(FileExists(r.second));
+            break;
+        case 254:
+        case 252:
+            EXPECT_TRUE(FolderExists(r.second));
+            break;
+        case 253:
+            EXPECT_TRUE(ValueExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", r.second));
+            break;
+        case 250:
+            EXPECT_TRUE(ValueExists(r.second, "DisplayName"));
+            EXPECT_TRUE(ValueExists(r.second, "UninstallString"));
+            break;
+        case 251: {
+            std::string linked = ShortcutTarget(r.second);
+            EXPECT_TRUE(FileExists(linked)) << linked;
+            break;
+        }
+        default:
+            ADD_FAILURE() << "record type " << r.first;
+        }
+    }
+    EXPECT_GE(counts[255], 10);
+    EXPECT_EQ(2, counts[254]);
+    EXPECT_EQ(1, counts[253]);
+    EXPECT_GE(counts[251], 2);
+    EXPECT_EQ(1, counts[252]);
+    EXPECT_EQ(1, counts[250]);
+    EXPECT_EQ(Record(250, log.back().second), log.back());
+    // The default setup type is the second option.
+    EXPECT_STREQ("4D", g_szVariant);
+    EXPECT_NE(std::string::npos, ReadFileBytes(target + "\\banner.bmp").find("4D"));
+}
+
+TEST_F(DoInstallTest, FinishedWithRestartLaterReturnsTwelve)
+{
+    TimedScript script(120000, EndEverything);
+    WalkToTheEnd(script, true);
+    script.Start();
+    EXPECT_EQ(12, DOINSTALL(m_package.c_str()));
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
+    EXPECT_TRUE(FileExists(std::string(g_szTargetFolder) + "\\remove00.log"));
+    ExpectEverythingFreed();
+}
+
+TEST_F(DoInstallTest, LeftThroughTheExitConfirmationReturnsTwoAndInstallsNothing)
+{
+    TimedScript script(60000, EndEverything);
+    script.WaitFor([] { return Frame() && IsWindowVisible(Frame()); })
+        .Do([] { PostClick(Frame(), kNext); })
+        .WaitFor([] { return PageIndex() == 1; })
+        .Do([] { PostClick(Frame(), kCancel); })
+        .WaitFor([] { return FindDialog(CatalogueText("MSG", "20")) != nullptr; })
+        .Do([] { PostClick(FindDialog(CatalogueText("MSG", "20")), IDCANCEL); });
+    script.Start();
+    EXPECT_EQ(2, DOINSTALL(m_package.c_str()));
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
+    EXPECT_FALSE(FolderExists(g_szTargetFolder));
+    ExpectEverythingFreed();
+}
