@@ -403,8 +403,9 @@ TEST_F(RegistryAccessTest, DeleteKeyReportsAKeyItCannotOpenTruthfully)
             RegCloseKey(hKey);
         bool bGone = lOpen == ERROR_FILE_NOT_FOUND;
         EXPECT_EQ(bDeleted != FALSE, bGone) << dwAccess;
-        if (!bGone)
+        if (!bGone) {
             ASSERT_TRUE(RestrictKey(HKEY_CURRENT_USER, "Software\\WizTest\\Locked", KEY_ALL_ACCESS));
+        }
         DeleteRegistryTree(HKEY_CURRENT_USER, "Software\\WizTest\\Locked");
     }
 }
