@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cwchar>
 #include <memory>
 #include "WizardTestKit.h"
 #include "core/SetupState.h"
@@ -138,6 +139,22 @@ TEST_F(BackdropTest, TitleRepaintedAfterItsTextChanges)
     EXPECT_GT(WhitePixels(10, 10, 10 + size.cx, 10 + size.cy), before);
 }
 
+TEST_F(BackdropTest, RestoredFromMinimisedItPaintsGradientAndTitleAgain)
+{
+    ShowWindow(m_hWnd, SW_MINIMIZE);
+    PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(IsIconic(m_hWnd));
+    EXPECT_EQ(m_backdrop->GetIcon(), reinterpret_cast<HICON>(SendMessageA(m_hWnd, WM_QUERYDRAGICON, 0, 0)));
+    ShowWindow(m_hWnd, SW_RESTORE);
+    PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(IsZoomed(m_hWnd));
+    GetClientRect(m_hWnd, &m_rcClient);
+    int y = m_rcClient.bottom * 3 / 4;
+    EXPECT_EQ(Expected(y), Pixel(m_rcClient.right - 4, y));
+    SIZE size = TitleSize(Tagged("MSG", "11", "enu") + " Product");
+    EXPECT_GT(WhitePixels(10, 10, 10 + size.cx, 10 + size.cy), 50);
+}
+
 TEST_F(BackdropTest, PaintingHandsTheFocusBackToTheFrame)
 {
     HWND hFrame = m_backdrop->GetFrame().GetSafeHwnd();
@@ -182,4 +199,34 @@ TEST(BackdropTitle, DrawTitleLeavesTheDcAsItFoundItButTextColourAndMode)
     SelectObject(hDC, hOldBmp);
     DeleteObject(hBmp);
     DeleteDC(hDC);
+}
+
+TEST(WizardResources, BackdropFontAndFramePictureAreAsTheTemplatesSay)
+{
+    // DLGTEMPLATEEX: the font record follows menu, class and caption.
+    HRSRC hRes = FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCEA(102), MAKEINTRESOURCEA(5));
+    ASSERT_TRUE(hRes);
+    auto* p = static_cast<const WORD*>(LockResource(LoadResource(AfxGetResourceHandle(), hRes)));
+    ASSERT_EQ(0xFFFF, p[1]);
+    const WORD* q = p + 13;  // after the fixed header of 26 bytes
+    for (int i = 0; i < 3; ++i) {  // menu, class, caption
+        if (*q == 0xFFFF)
+            q += 2;
+        else
+            while (*q++) {}
+    }
+    EXPECT_EQ(9, q[0]);                                      // point size
+    EXPECT_EQ(1, reinterpret_cast<const BYTE*>(q + 2)[1]);  // character set
+    const wchar_t face[] = {0x65B0, 0x7D30, 0x660E, 0x9AD4, 0};
+    EXPECT_EQ(0, std::wmemcmp(face, reinterpret_cast<const wchar_t*>(q + 3), 5));
+
+    HBITMAP hBmp = static_cast<HBITMAP>(
+        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(129), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_TRUE(hBmp);
+    BITMAP bm = {};
+    GetObjectA(hBmp, sizeof bm, &bm);
+    EXPECT_EQ(121, bm.bmWidth);
+    EXPECT_EQ(262, bm.bmHeight);
+    EXPECT_EQ(24, bm.bmBitsPixel);
+    DeleteObject(hBmp);
 }
