@@ -584,15 +584,26 @@ void CWnd::SetFont(const CFont* pFont, BOOL bRedraw)
 HWND CWnd::GetSafeOwner(CWnd* pParent)
 {
     HWND hWnd = pParent ? pParent->m_hWnd : nullptr;
+    BOOL bFromMainWnd = FALSE;
     if (!hWnd) {
         CWinApp* pApp = AfxGetApp();
         if (pApp && pApp->m_pMainWnd)
             hWnd = pApp->m_pMainWnd->m_hWnd;
+        bFromMainWnd = hWnd != nullptr;
     }
     // A pop-up cannot be owned by a child window.
     while (hWnd && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
         hWnd = ::GetParent(hWnd);
-    return hWnd && ::IsWindow(hWnd) ? hWnd : nullptr;
+    if (!hWnd || !::IsWindow(hWnd))
+        return nullptr;
+    // Without a parent, the main window's pop-up the user works in (a visible, enabled
+    // one) owns the dialog, so that pop-up too is disabled while the dialog runs.
+    if (bFromMainWnd) {
+        HWND hPopup = ::GetLastActivePopup(hWnd);
+        if (hPopup && hPopup != hWnd && ::IsWindowVisible(hPopup) && ::IsWindowEnabled(hPopup))
+            hWnd = hPopup;
+    }
+    return hWnd;
 }
 
 namespace {

@@ -245,6 +245,41 @@ TEST(ModalDialog, OwnerIsDisabledDuringTheRunAndEnabledAfter)
     mainWnd.DestroyWindow();
 }
 
+TEST(ModalDialog, WithoutParentTheMainWindowsVisiblePopupOwnsIt)
+{
+    // The main window with a modeless pop-up of its own, as the backdrop has the wizard frame.
+    DialogTemplate mainTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE, 300, 200, "main");
+    CDialog mainWnd;
+    ASSERT_TRUE(mainWnd.CreateIndirect(mainTemplate.Get()));
+    DialogTemplate popupTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 100, "popup");
+    CDialog popup;
+    ASSERT_TRUE(popup.CreateIndirect(popupTemplate.Get(), &mainWnd));
+    ::SetActiveWindow(popup.m_hWnd);
+    MainWindowScope scope(&mainWnd);
+    DialogTemplate t = ModalTemplate();
+
+    for (BOOL bPopupVisible : {TRUE, FALSE}) {
+        popup.ShowWindow(bPopupVisible ? SW_SHOW : SW_HIDE);
+        if (bPopupVisible)
+            ::SetActiveWindow(popup.m_hWnd);
+        CScriptedDlg dlg;
+        dlg.InitModalIndirect(t.Get());
+        HWND hOwner = nullptr;
+        BOOL bPopupEnabled = TRUE;
+        dlg.steps = {[&](CScriptedDlg& d) {
+            hOwner = ::GetWindow(d, GW_OWNER);
+            bPopupEnabled = popup.IsWindowEnabled();
+            d.EndDialog(IDOK);
+        }};
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(hOwner, bPopupVisible ? popup.m_hWnd : mainWnd.m_hWnd) << bPopupVisible;
+        EXPECT_EQ(bPopupEnabled, !bPopupVisible) << bPopupVisible;
+        EXPECT_TRUE(popup.IsWindowEnabled());
+    }
+    popup.DestroyWindow();
+    mainWnd.DestroyWindow();
+}
+
 TEST(ModalDialog, MaximisedInInitialisationStaysMaximised)
 {
     DialogTemplate t = ModalTemplate(WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
