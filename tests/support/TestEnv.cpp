@@ -121,11 +121,17 @@ void DeleteRegistryTree(HKEY root, const std::string& path)
     if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return;
     char name[256];
-    for (;;) {
+    // A sub-key that cannot be removed is stepped over, so a locked key cannot stall the walk.
+    for (DWORD index = 0;;) {
         DWORD len = sizeof name;
-        if (RegEnumKeyExA(key, 0, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExA(key, index, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         DeleteRegistryTree(key, name);
+        HKEY sub;
+        if (RegOpenKeyExA(key, name, 0, KEY_READ, &sub) == ERROR_SUCCESS) {
+            RegCloseKey(sub);
+            ++index;
+        }
     }
     RegCloseKey(key);
     RegDeleteKeyA(root, path.c_str());
