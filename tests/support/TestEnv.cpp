@@ -127,11 +127,11 @@ void DeleteRegistryTree(HKEY root, const std::string& path)
         if (RegEnumKeyExA(key, index, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         DeleteRegistryTree(key, name);
-        HKEY sub;
-        if (RegOpenKeyExA(key, name, 0, KEY_READ, &sub) == ERROR_SUCCESS) {
-            RegCloseKey(sub);
+        char still[256];
+        len = sizeof still;
+        if (RegEnumKeyExA(key, index, still, &len, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+            lstrcmpiA(still, name) == 0)
             ++index;
-        }
     }
     RegCloseKey(key);
     RegDeleteKeyA(root, path.c_str());
