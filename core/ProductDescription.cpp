@@ -1,6 +1,7 @@
 #include "core/ProductDescription.h"
 
 #include <cstring>
+#include <new>
 #include "core/SetupState.h"
 #include "engine/CRegistryAccess.h"
 
@@ -29,15 +30,19 @@ LPCSTR TextOf(const char* psz)
 }
 }  // namespace
 
-void SetProductString(char*& pszMember, LPCSTR pszValue)
+BOOL SetProductString(char*& pszMember, LPCSTR pszValue)
 {
+    char* pszCopy = nullptr;
+    if (pszValue) {
+        size_t nSize = std::strlen(pszValue) + 1;
+        pszCopy = new (std::nothrow) char[nSize];
+        if (!pszCopy)
+            return FALSE;
+        std::memcpy(pszCopy, pszValue, nSize);
+    }
     delete[] pszMember;
-    pszMember = nullptr;
-    if (!pszValue)
-        return;
-    size_t nSize = std::strlen(pszValue) + 1;
-    pszMember = new char[nSize];
-    std::memcpy(pszMember, pszValue, nSize);
+    pszMember = pszCopy;
+    return TRUE;
 }
 
 void FormDefaultTargetFolder(LPCSTR pszProgramFilesKey)

@@ -19,8 +19,9 @@ void ReadProductDescription();
 void FreeProductDescription();
 
 // Replaces a member of g_product with a heap copy of pszValue (null frees it), so that
-// FreeProductDescription can free whatever a member holds.
-void SetProductString(char*& pszMember, LPCSTR pszValue);
+// FreeProductDescription can free whatever a member holds. When the copy cannot be
+// allocated the member keeps its value and the result is FALSE.
+BOOL SetProductString(char*& pszMember, LPCSTR pszValue);
 
 // Forms g_szTargetFolder from the "programfilesDir" value of pszProgramFilesKey (below
 // HKEY_LOCAL_MACHINE), or from the fallback when that key cannot be opened. A folder that

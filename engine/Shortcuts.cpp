@@ -48,12 +48,8 @@ BOOL ParseIconEntry(const CString& strValue, IconEntry& entry)
 
 CString ProgramFolderPath()
 {
-    CRegistryAccess reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    reg.OpenKey(kShellFoldersKey, FALSE);
-    CString strPrograms = reg.GetString("Programs", "");
     LPCSTR pszFolder = g_product.pszProgramFolder ? g_product.pszProgramFolder : "";
-    return strPrograms + "\\" + pszFolder;
+    return UserProgramsFolder() + "\\" + pszFolder;
 }
 
 // Writes the link of one entry; a path that does not fit skips the entry.
@@ -84,6 +80,15 @@ void CreateShortcut(const CString& strFolder, IconEntry& entry)
     }
 }
 }  // namespace
+
+CString UserProgramsFolder()
+{
+    CRegistryAccess reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (!reg.OpenKey(kShellFoldersKey, FALSE))
+        return CString();
+    return reg.GetString("Programs", "");
+}
 
 void CreateShortcuts()
 {

@@ -26,9 +26,7 @@ BOOL CDestinationPage::OnInitDialog()
     m_editPath.SubclassDlgItem(IDC_PATH, this);
     // The target folder holds 259 characters: a longer entry is refused, never cut later.
     m_editPath.LimitText(kPathBufferSize - 1);
-    m_editPath.SetBkColor(RGB(255, 255, 255));
-    m_editPath.SetTextColor(kPageBlue);
-    m_editPath.SetEditFont(-12, 800, 0, "Times New Roman");
+    ApplyFolderEditStyle(m_editPath);
     return TRUE;
 }
 

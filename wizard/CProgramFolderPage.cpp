@@ -1,25 +1,13 @@
 #include "wizard/CProgramFolderPage.h"
 #include "core/SetupState.h"
-#include "engine/CRegistryAccess.h"
+#include "engine/Shortcuts.h"
 #include "framework/CFileFind.h"
 #include "wizard/PageStyle.h"
 
 namespace {
-const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
 LPCSTR ProgramFolderName()
 {
     return g_product.pszProgramFolder ? g_product.pszProgramFolder : "";
-}
-
-// The current user's "Programs" folder, or "" when it cannot be read.
-CString UserProgramsFolder()
-{
-    CRegistryAccess reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    if (!reg.OpenKey(kShellFoldersKey, FALSE))
-        return CString();
-    return reg.GetString("Programs", "");
 }
 }
 
@@ -44,9 +32,7 @@ BOOL CProgramFolderPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_editFolder.SubclassDlgItem(IDC_FOLDER, this);
-    m_editFolder.SetBkColor(RGB(255, 255, 255));
-    m_editFolder.SetTextColor(kPageBlue);
-    m_editFolder.SetEditFont(-12, 800, 0, "Times New Roman");
+    ApplyFolderEditStyle(m_editFolder);
     return TRUE;
 }
 

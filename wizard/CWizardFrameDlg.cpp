@@ -1,7 +1,5 @@
 #include "wizard/CWizardFrameDlg.h"
 
-#include <cstring>
-#include <new>
 #include "core/DoInstall.h"
 #include "core/SetupState.h"
 #include "engine/CProgressDlg.h"
@@ -83,13 +81,7 @@ void CWizardFrameDlg::SaveProgramFolder()
     pPage->UpdateData(TRUE);
     if (!g_product.pszProgramFolder || pPage->m_editFolder.GetWindowTextLength() < 1)
         return;
-    const CString& strFolder = pPage->m_strFolder;
-    char* pszCopy = new (std::nothrow) char[static_cast<size_t>(strFolder.GetLength()) + 1];
-    if (!pszCopy)
-        return;
-    std::memcpy(pszCopy, strFolder.GetString(), static_cast<size_t>(strFolder.GetLength()) + 1);
-    delete[] g_product.pszProgramFolder;
-    g_product.pszProgramFolder = pszCopy;
+    SetProductString(g_product.pszProgramFolder, pPage->m_strFolder);
 }
 
 void CWizardFrameDlg::RunInstallation()

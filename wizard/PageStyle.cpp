@@ -7,6 +7,13 @@ void ApplyTitleStyle(CTextLabel& label, LPCSTR pszTitle, int nPoints)
     label.SetFontItalic(TRUE).SetFontSize(nPoints).SetFontBold(TRUE).SetText(pszTitle).SetTextColor(kPageBlue);
 }
 
+void ApplyFolderEditStyle(CEditEx& edit)
+{
+    edit.SetBkColor(RGB(255, 255, 255));
+    edit.SetTextColor(kPageBlue);
+    edit.SetEditFont(-12, 800, 0, "Times New Roman");
+}
+
 CWnd* PageFrame(const CWnd& page)
 {
     if (g_pWizardFrame && g_pWizardFrame->IsWindow())

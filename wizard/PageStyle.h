@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/CEditEx.h"
 #include "controls/CTextLabel.h"
 
 // The colours the pages write in (COLORREF 0x00BBGGRR).
@@ -7,6 +8,9 @@ const COLORREF kPageRed = RGB(255, 0, 0);
 
 // The title look of every page, in this order: italic, nPoints, bold, the text, blue.
 void ApplyTitleStyle(CTextLabel& label, LPCSTR pszTitle, int nPoints);
+
+// The look of the folder edit boxes: white background, blue bold "Times New Roman".
+void ApplyFolderEditStyle(CEditEx& edit);
 
 // The wizard frame that shows pPage: g_pWizardFrame, or the page's parent before the
 // frame has registered itself. Null when there is neither.

@@ -11,7 +11,7 @@ namespace {
 void PressKey(HWND hWnd, UINT nKey)
 {
     for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
-        MSG msg{hWnd, message, nKey, message == WM_KEYUP ? 0xC0000001 : 1, GetTickCount(), {}};
+        MSG msg{hWnd, message, nKey, static_cast<LPARAM>(message == WM_KEYUP ? 0xC0000001u : 1u), GetTickCount(), {}};
         if (!AfxPreTranslateMessage(&msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
