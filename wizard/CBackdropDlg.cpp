@@ -99,7 +99,8 @@ BOOL CBackdropDlg::OnInitDialog()
 
 void CBackdropDlg::FocusFrame()
 {
-    if (m_frame.GetSafeHwnd())
+    // Not while the frame is hidden for the installation: keys would reach its buttons.
+    if (m_frame.GetSafeHwnd() && m_frame.IsWindowVisible())
         m_frame.SetFocus();
 }
 
@@ -155,7 +156,7 @@ void CBackdropDlg::OnPaint()
         DrawTitle(&dc, 10, 10, strTitle, style.pszFaceName, style.nWidth, style.nHeight,
                   style.crColour, style.nWeight);
     }
-    if (m_frame.GetSafeHwnd() && ::GetFocus() != m_frame.GetSafeHwnd())
+    if (::GetFocus() != m_frame.GetSafeHwnd())
         FocusFrame();
     Default();
 }

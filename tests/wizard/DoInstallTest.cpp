@@ -218,3 +218,38 @@ TEST_F(DoInstallTest, LeftThroughTheExitConfirmationReturnsTwoAndInstallsNothing
     EXPECT_FALSE(FolderExists(g_szTargetFolder));
     ExpectEverythingFreed();
 }
+
+// Keys pressed while the installation runs reach no button of the hidden frame, even after
+// the backdrop repainted (which hands the focus to the frame).
+TEST_F(DoInstallTest, KeysPressedDuringTheInstallationLeaveTheFrameAlone)
+{
+    HWND hFocusDuring = nullptr, hFrameSeen = nullptr;
+    int nPageAfter = -1;
+    TimedScript script(120000, EndEverything);
+    script.WaitFor([] { return Frame() && IsWindowVisible(Frame()); });
+    for (int i = 0; i < CWizardFrameDlg::PAGE_READY; ++i)
+        script.Do([] { PostClick(Frame(), kNext); }).WaitFor([i] { return PageIndex() == i + 1; });
+    script.Do([] { PostClick(Frame(), kNext); })
+        .WaitFor([] { return !IsWindowVisible(Frame()) && FindDialog(CatalogueText("MSG", "301")); })
+        .Do([] { RedrawWindow(g_pBackdropDlg->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); })
+        .Do([&] {
+            hFocusDuring = GetFocus();
+            hFrameSeen = Frame();
+            PostKey(VK_RETURN);
+            PostKey(VK_SPACE);
+        })
+        .WaitFor([] { return IsWindowVisible(Frame()) && !IsWindowVisible(GetDlgItem(Frame(), kNext)); })
+        .Do([&] {
+            nPageAfter = PageIndex();
+            if (nPageAfter == CWizardFrameDlg::PAGE_FINISH)
+                PostClick(Frame(), kCancel);
+            else
+                g_pBackdropDlg->EndDialog(-3);
+        });
+    script.Start();
+    int nCode = DOINSTALL(m_package.c_str());
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
+    EXPECT_EQ(CWizardFrameDlg::PAGE_FINISH, nPageAfter);
+    EXPECT_EQ(g_platform.IsNtFamily() ? 65542 : 6, nCode);
+    EXPECT_FALSE(hFocusDuring == hFrameSeen || IsChild(hFrameSeen, hFocusDuring));
+}
