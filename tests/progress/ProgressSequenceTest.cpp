@@ -72,6 +72,14 @@ struct Snapshot {
     bool bLabelSteady;  // unchanged over a few frames of the clip (when watched)
 };
 
+// The description of the font the label draws with, as GDI holds it.
+LOGFONTA FontOf(const CTextLabel& label)
+{
+    LOGFONTA lf = {};
+    GetObjectA(label.GetLabelFont(), sizeof lf, &lf);
+    return lf;
+}
+
 // Whether a window's pixels stay the same while the clip plays (its own thread draws it).
 bool StaysSteady(HWND hWnd)
 {
@@ -104,7 +112,7 @@ protected:
         m_lblStatus.UpdateWindow();
         Snapshot s{GetTickCount(), nIDEvent, m_nStep, GetWindowText().GetString(),
                    m_progress.IsWindowVisible() != FALSE, m_lblStatus.IsWindowVisible() != FALSE,
-                   m_lblStatus.GetWindowText().GetString(), m_lblStatus.GetFontDescription(),
+                   m_lblStatus.GetWindowText().GetString(), FontOf(m_lblStatus),
                    m_lblStatus.IsWindowVisible() && ShowsColour(m_lblStatus, RGB(0, 0, 255)),
                    m_bWatchLabel && m_nStep > 1 && StaysSteady(m_lblStatus)};
         m_snapshots.push_back(s);
