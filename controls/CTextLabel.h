@@ -42,9 +42,8 @@ public:
     // pixel column. Leaves the stock NULL_PEN selected in pDC.
     static void DrawGradient(CDC* pDC, const RECT& rc, COLORREF crStart, COLORREF crEnd, int nBands);
 
-    // The font the text is drawn with, and its description.
+    // The font the text is drawn with.
     HFONT GetLabelFont() const { return m_font.GetSafeHandle(); }
-    const LOGFONTA& GetFontDescription() const { return m_lf; }
     // The brush a solid background is filled with: the custom one, else the default one.
     HBRUSH GetBackgroundBrush() const;
     int GetFlashKind() const { return m_nFlashKind; }

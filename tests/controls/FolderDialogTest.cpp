@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
-#include <algorithm>
 #include "controls/CFolderDialog.h"
+#include <commctrl.h>
 #include "controls/HostDialog.h"
 #include "controls/ImportHook.h"
 #include "support/TestEnv.h"
@@ -46,6 +47,54 @@ HWND WaitForDialog(DWORD dwThreadId, HWND hExclude, DWORD nMilliseconds)
 void Click(HWND hDlg, int nID)
 {
     PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nID)));
+}
+
+HWND TreeOf(HWND hBrowser)
+{
+    return FindWindowExA(hBrowser, nullptr, "SysTreeView32", nullptr);
+}
+
+std::string ItemText(HWND hTree, HTREEITEM hItem)
+{
+    char szText[MAX_PATH] = "";
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = hItem;
+    item.pszText = szText;
+    item.cchTextMax = sizeof(szText);
+    if (!hItem || !SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)))
+        return "";
+    return szText;
+}
+
+HTREEITEM NextItem(HWND hTree, HTREEITEM hItem, UINT nRelation)
+{
+    return reinterpret_cast<HTREEITEM>(SendMessageA(hTree, TVM_GETNEXTITEM, nRelation, reinterpret_cast<LPARAM>(hItem)));
+}
+
+std::string SelectedItemText(HWND hBrowser)
+{
+    HWND hTree = TreeOf(hBrowser);
+    return ItemText(hTree, NextItem(hTree, nullptr, TVGN_CARET));
+}
+
+// What a user does to pick an item: asks the browser to select it. Wine's browser now and
+// then ignores such requests; then the item is clicked in the tree among the selected
+// item's neighbours.
+void Choose(HWND hBrowser, BOOL bPath, LPARAM lParam, const std::string& strItemText)
+{
+    SendMessageA(hBrowser, kSetSelectionA, bPath, lParam);
+    Sleep(200);
+    if (SelectedItemText(hBrowser) == strItemText)
+        return;
+    HWND hTree = TreeOf(hBrowser);
+    HTREEITEM hParent = NextItem(hTree, NextItem(hTree, nullptr, TVGN_CARET), TVGN_PARENT);
+    for (HTREEITEM hItem = NextItem(hTree, hParent, TVGN_CHILD); hItem; hItem = NextItem(hTree, hItem, TVGN_NEXT))
+        if (ItemText(hTree, hItem) == strItemText) {
+            SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hItem));
+            Sleep(200);
+            return;
+        }
 }
 
 // Plays the user of a dialog that the test's thread is about to run modally: waits for it,
@@ -138,19 +187,25 @@ private:
 
 class FolderDialogTest : public ::testing::Test {
 protected:
+    // The folders are made once: a browser open while folders it shows are removed and
+    // made again now and then ignores selection requests.
+    static void SetUpTestSuite()
+    {
+        const std::string root = FreshFolder("folder picker");
+        CreateDirectoryA((root + "\\first choice").c_str(), nullptr);
+        CreateDirectoryA((root + "\\second choice").c_str(), nullptr);
+    }
     void SetUp() override
     {
         ASSERT_TRUE(m_host.Open());
-        m_root = FreshFolder("folder picker");
-        m_first = m_root + "\\first choice";
-        m_second = m_root + "\\second choice";
-        ASSERT_TRUE(CreateDirectoryA(m_first.c_str(), nullptr));
-        ASSERT_TRUE(CreateDirectoryA(m_second.c_str(), nullptr));
+        ASSERT_TRUE(FolderExists(m_first));
+        ASSERT_TRUE(FolderExists(m_second));
     }
     void TearDown() override { m_host.DestroyWindow(); }
 
     CHostDialog m_host;
-    std::string m_root, m_first, m_second;
+    const std::string m_first = "C:\\wiztest\\folder picker\\first choice";
+    const std::string m_second = "C:\\wiztest\\folder picker\\second choice";
 };
 
 TEST_F(FolderDialogTest, OpensOnTheInitialFolderOwnedByTheParent)
@@ -201,8 +256,7 @@ TEST_F(FolderDialogTest, ReturnsTheFolderTheUserChose)
     CFolderDialog dlg("Pick one", m_first.c_str(), &m_host, BIF_RETURNONLYFSDIRS);
     const std::string second = m_second;
     DialogDriver driver(m_host.m_hWnd, [&](HWND hDlg) {
-        SendMessageA(hDlg, kSetSelectionA, TRUE, reinterpret_cast<LPARAM>(second.c_str()));
-        Sleep(200);
+        Choose(hDlg, TRUE, reinterpret_cast<LPARAM>(second.c_str()), "second choice");
         Click(hDlg, IDOK);
     });
     const INT_PTR nResult = dlg.DoModal();
@@ -226,10 +280,13 @@ TEST_F(FolderDialogTest, ItemWithoutFileSystemPathGivesCancel)
 {
     LPITEMIDLIST pidlComputer = nullptr;
     ASSERT_EQ(S_OK, SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &pidlComputer));
+    SHFILEINFOA info{};
+    ASSERT_NE(0u, SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidlComputer), 0, &info, sizeof(info),
+                                 SHGFI_PIDL | SHGFI_DISPLAYNAME));
+    const std::string strComputer = info.szDisplayName;
     CFolderDialog dlg("Pick one", m_first.c_str(), &m_host, 0);
     DialogDriver driver(m_host.m_hWnd, [&](HWND hDlg) {
-        SendMessageA(hDlg, kSetSelectionA, FALSE, reinterpret_cast<LPARAM>(pidlComputer));
-        Sleep(200);
+        Choose(hDlg, FALSE, reinterpret_cast<LPARAM>(pidlComputer), strComputer);
         Click(hDlg, IDOK);
     });
     const INT_PTR nResult = dlg.DoModal();
