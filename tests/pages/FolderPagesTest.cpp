@@ -136,8 +136,8 @@ TEST_F(DestinationPageTest, ShowsTheTargetFolderAndItsTexts)
     EXPECT_EQ(ItemText(page, CDestinationPage::IDC_SPACE_CAPTION), "enu DLG/P33");
     EXPECT_EQ(ItemText(page, CDestinationPage::IDC_BROWSE), "enu MSG/8");
     EXPECT_EQ(TextOf(page.m_labelSpace.m_hWnd), "2.00 MB.");
-    EXPECT_EQ(page.m_labelSpace.GetFontDescription().lfWeight, FW_BOLD);
-    EXPECT_EQ(page.m_labelSpace.GetFontDescription().lfHeight, FontHeightFor(9));
+    EXPECT_EQ(LabelFont(page.m_labelSpace).lfWeight, FW_BOLD);
+    EXPECT_EQ(LabelFont(page.m_labelSpace).lfHeight, FontHeightFor(9));
     EXPECT_TRUE(ShowsColour(page.m_labelSpace.m_hWnd, RGB(0, 0, 255)));
     ExpectEditLook(page.m_editPath);
 }

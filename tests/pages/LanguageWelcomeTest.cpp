@@ -14,13 +14,10 @@ std::vector<std::string> TableNames()
 
 void ExpectTitleLook(const CTextLabel& label, int nPoints)
 {
-    const LOGFONTA& lf = label.GetFontDescription();
+    LOGFONTA lf = LabelFont(label);
     EXPECT_TRUE(lf.lfItalic);
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     EXPECT_EQ(lf.lfHeight, FontHeightFor(nPoints));
-    LOGFONTA real{};
-    ASSERT_TRUE(GetObjectA(label.GetLabelFont(), sizeof real, &real));
-    EXPECT_EQ(real.lfHeight, FontHeightFor(nPoints));
     EXPECT_TRUE(ShowsColour(label.m_hWnd, RGB(0, 0, 255)));
 }
 
@@ -125,8 +122,8 @@ TEST_F(WelcomePageTest, SetsEveryLabelWithItsLook)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(TextOf(row.pLabel->m_hWnd), row.text);
-        EXPECT_EQ(row.pLabel->GetFontDescription().lfHeight, FontHeightFor(row.nPoints));
-        EXPECT_EQ(row.pLabel->GetFontDescription().lfWeight >= FW_BOLD, row.bBold);
+        EXPECT_EQ(LabelFont(*row.pLabel).lfHeight, FontHeightFor(row.nPoints));
+        EXPECT_EQ(LabelFont(*row.pLabel).lfWeight >= FW_BOLD, row.bBold);
         EXPECT_TRUE(ShowsColour(row.pLabel->m_hWnd, row.crShown));
     }
 }

@@ -129,6 +129,14 @@ int PageTest::Checked(const CDialog& page, int nId)
     return static_cast<int>(SendDlgItemMessageA(page.m_hWnd, nId, BM_GETCHECK, 0, 0));
 }
 
+LOGFONTA LabelFont(const CTextLabel& label)
+{
+    LOGFONTA lf{};
+    if (!GetObjectA(label.GetLabelFont(), sizeof lf, &lf))
+        lf = LOGFONTA{};
+    return lf;
+}
+
 LONG FontHeightFor(int nPoints)
 {
     HDC hdc = GetDC(nullptr);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "controls/CTextLabel.h"
 #include "framework/CDialog.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/CWizardFrameDlg.h"
@@ -37,6 +38,9 @@ protected:
     CBackdropDlg m_backdrop;
     CWizardFrameDlg m_frame;
 };
+
+// The description of the font the label draws with (all zero when it has none).
+LOGFONTA LabelFont(const CTextLabel& label);
 
 // The height SetFontSize gives for nPoints on this screen.
 LONG FontHeightFor(int nPoints);

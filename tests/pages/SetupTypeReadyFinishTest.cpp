@@ -12,8 +12,8 @@ void Click(const CDialog& page, int nId)
 
 void ExpectBoldBlue9(const CTextLabel& label)
 {
-    EXPECT_EQ(label.GetFontDescription().lfWeight, FW_BOLD);
-    EXPECT_EQ(label.GetFontDescription().lfHeight, FontHeightFor(9));
+    EXPECT_EQ(LabelFont(label).lfWeight, FW_BOLD);
+    EXPECT_EQ(LabelFont(label).lfHeight, FontHeightFor(9));
     EXPECT_TRUE(ShowsColour(label.m_hWnd, RGB(0, 0, 255)));
 }
 }
@@ -64,9 +64,9 @@ TEST_F(ReadyPageTest, ShowsTitleAndTextOnly)
     CreateAndShow(page, CReadyPage::IDD);
     EXPECT_EQ(FrameCaption(), "enu DLG/P5T");
     EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "enu DLG/P5T");
-    EXPECT_TRUE(page.m_labelTitle.GetFontDescription().lfItalic);
+    EXPECT_TRUE(LabelFont(page.m_labelTitle).lfItalic);
     EXPECT_EQ(TextOf(page.m_labelText.m_hWnd), "enu DLG/P51");
-    EXPECT_EQ(page.m_labelText.GetFontDescription().lfHeight, FontHeightFor(9));
+    EXPECT_EQ(LabelFont(page.m_labelText).lfHeight, FontHeightFor(9));
 }
 
 using FinishPageTest = PageTest;
@@ -82,7 +82,7 @@ TEST_F(FinishPageTest, OpensWithRestartNowAndTheDisplayName)
     EXPECT_EQ(FrameCaption(), "enu DLG/PFT");
     EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "enu DLG/PFT");
     EXPECT_EQ(TextOf(page.m_labelText.m_hWnd), "enu Wheel Mouse 4D goes here");
-    EXPECT_EQ(page.m_labelText.GetFontDescription().lfHeight, FontHeightFor(9));
+    EXPECT_EQ(LabelFont(page.m_labelText).lfHeight, FontHeightFor(9));
     EXPECT_EQ(ItemText(page, CFinishPage::IDC_REASON), "enu DLG/PF2");
     EXPECT_EQ(ItemText(page, CFinishPage::IDC_RESTART_YES), "enu DLG/PF4");
     EXPECT_EQ(ItemText(page, CFinishPage::IDC_RESTART_NO), "enu DLG/PF5");
