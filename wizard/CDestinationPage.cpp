@@ -24,9 +24,9 @@ BOOL CDestinationPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_editPath.SubclassDlgItem(IDC_PATH, this);
+    ApplyFolderEditStyle(m_editPath);
     // The target folder holds 259 characters: a longer entry is refused, never cut later.
     m_editPath.LimitText(kPathBufferSize - 1);
-    ApplyFolderEditStyle(m_editPath);
     return TRUE;
 }
 
