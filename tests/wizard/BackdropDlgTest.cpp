@@ -153,6 +153,9 @@ TEST_F(BackdropTest, RestoredFromMinimisedItPaintsGradientAndTitleAgain)
     EXPECT_EQ(Expected(y), Pixel(m_rcClient.right - 4, y));
     SIZE size = TitleSize(Tagged("MSG", "11", "enu") + " Product");
     EXPECT_GT(WhitePixels(10, 10, 10 + size.cx, 10 + size.cy), 50);
+    HWND hFrame = m_backdrop->GetFrame().GetSafeHwnd();
+    HWND hFocus = GetFocus();
+    EXPECT_TRUE(hFocus == hFrame || IsChild(hFrame, hFocus)) << "focus not back on the frame";
 }
 
 TEST_F(BackdropTest, PaintingHandsTheFocusBackToTheFrame)
