@@ -56,8 +56,9 @@ BOOL ReadProductType(DWORD& kind)
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductOptionsKey, 0, KEY_QUERY_VALUE, &hKey) !=
         ERROR_SUCCESS)
         return FALSE;
-    unsigned char szType[100] = {};
-    DWORD cbData = sizeof szType - 1;  // the last byte stays the terminator
+    // 100 bytes are read; the spare byte after them keeps the text terminated.
+    unsigned char szType[101] = {};
+    DWORD cbData = 100;
     LONG lResult = RegQueryValueExA(hKey, "ProductType", nullptr, nullptr, szType, &cbData);
     RegCloseKey(hKey);
     if (lResult != ERROR_SUCCESS)

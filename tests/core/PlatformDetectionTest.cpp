@@ -204,6 +204,14 @@ TEST_F(ProductOptionsTest, ReadProductTypeMatchesTheFourTypesIgnoringCase)
         EXPECT_EQ(ReadProductType(kind), c.bRead) << c.value;
         EXPECT_EQ(kind, c.kind) << c.value;
     }
+    // The value is read with a buffer of 100 bytes: a value that fills it is still compared.
+    for (size_t nSize : {100u, 101u}) {
+        std::string padded = "SERVERNT" + std::string(nSize - 8, '\0');
+        Put("ProductType", REG_BINARY, padded);
+        DWORD kind = 99;
+        EXPECT_EQ(ReadProductType(kind), nSize == 100u) << nSize;
+        EXPECT_EQ(kind, nSize == 100u ? 6u : 99u) << nSize;
+    }
     Remove("ProductType");
     DWORD kind = 99;
     EXPECT_FALSE(ReadProductType(kind));
