@@ -12,13 +12,21 @@
 namespace {
 const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-// COM for this thread for the length of the step.
+// COM for this thread for the length of the step. Only a successful initialisation is
+// undone: a thread already in another apartment keeps its COM.
 class CComScope {
 public:
-    CComScope() { CoInitialize(nullptr); }
-    ~CComScope() { CoUninitialize(); }
+    CComScope() : m_bInitialised(SUCCEEDED(CoInitialize(nullptr))) {}
+    ~CComScope()
+    {
+        if (m_bInitialised)
+            CoUninitialize();
+    }
     CComScope(const CComScope&) = delete;
     CComScope& operator=(const CComScope&) = delete;
+
+private:
+    BOOL m_bInitialised;
 };
 
 // One "Icons" entry: file, name and the optional icon file (the rest after the second comma).

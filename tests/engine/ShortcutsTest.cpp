@@ -126,3 +126,39 @@ TEST_F(ShortcutsTest, NameThatMakesTooLongALinkPathIsSkipped)
     EXPECT_EQ(records, (std::vector<LogRecord>{{251, m_folder + "\\Mouse Settings.lnk"}, {252, m_folder}}));
 }
 }  // namespace
+
+namespace {
+// CreateShortcuts on a thread that is already in the multithreaded apartment.
+DWORD WINAPI ShortcutsInMultithreadedApartment(void* pResult)
+{
+    auto* pStillInitialised = static_cast<bool*>(pResult);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+        return 1;
+    CreateShortcuts();
+    // S_FALSE: COM of this thread was left as it was; S_OK: the step had torn it down.
+    HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    *pStillInitialised = hr == S_FALSE;
+    if (SUCCEEDED(hr))
+        CoUninitialize();
+    CoUninitialize();
+    return 0;
+}
+
+TEST_F(ShortcutsTest, ThreadInAnotherApartmentKeepsItsCom)
+{
+    CreateDirectoryA(m_target.c_str(), nullptr);
+    ASSERT_TRUE(g_installLog.Open((m_target + "\\remove00.log").c_str(), CFile::modeCreate | CFile::modeWrite));
+    bool bStillInitialised = false;
+    HANDLE hThread = CreateThread(nullptr, 0, ShortcutsInMultithreadedApartment, &bStillInitialised, 0, nullptr);
+    ASSERT_NE(hThread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(hThread, 30000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeThread(hThread, &code);
+    CloseHandle(hThread);
+    g_installLog.Close();
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(bStillInitialised);
+    EXPECT_EQ(ParseLog(ReadFileBytes(m_target + "\\remove00.log")),
+              (std::vector<LogRecord>{{251, m_folder + "\\Mouse Settings.lnk"}, {252, m_folder}}));
+}
+}  // namespace
