@@ -7,96 +7,10 @@
 #include "controls/CFolderDialog.h"
 #include <commctrl.h>
 #include "controls/HostDialog.h"
-#include "controls/ImportHook.h"
+#include "support/FolderBrowser.h"
 #include "support/TestEnv.h"
 
 namespace {
-const UINT kSetSelectionA = WM_USER + 102;
-
-struct FindContext {
-    HWND hExclude;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
-{
-    auto* pContext = reinterpret_cast<FindContext*>(lParam);
-    char szClass[16] = "";
-    GetClassNameA(hWnd, szClass, sizeof(szClass));
-    if (hWnd != pContext->hExclude && IsWindowVisible(hWnd) && lstrcmpA(szClass, "#32770") == 0) {
-        pContext->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The visible dialog of a thread (other than hExclude), waited for up to nMilliseconds.
-HWND WaitForDialog(DWORD dwThreadId, HWND hExclude, DWORD nMilliseconds)
-{
-    const DWORD dwStart = GetTickCount();
-    do {
-        FindContext context = {hExclude, nullptr};
-        EnumThreadWindows(dwThreadId, FindDialog, reinterpret_cast<LPARAM>(&context));
-        if (context.hFound)
-            return context.hFound;
-        Sleep(20);
-    } while (GetTickCount() - dwStart < nMilliseconds);
-    return nullptr;
-}
-
-void Click(HWND hDlg, int nID)
-{
-    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nID)));
-}
-
-HWND TreeOf(HWND hBrowser)
-{
-    return FindWindowExA(hBrowser, nullptr, "SysTreeView32", nullptr);
-}
-
-std::string ItemText(HWND hTree, HTREEITEM hItem)
-{
-    char szText[MAX_PATH] = "";
-    TVITEMA item{};
-    item.mask = TVIF_TEXT;
-    item.hItem = hItem;
-    item.pszText = szText;
-    item.cchTextMax = sizeof(szText);
-    if (!hItem || !SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)))
-        return "";
-    return szText;
-}
-
-HTREEITEM NextItem(HWND hTree, HTREEITEM hItem, UINT nRelation)
-{
-    return reinterpret_cast<HTREEITEM>(SendMessageA(hTree, TVM_GETNEXTITEM, nRelation, reinterpret_cast<LPARAM>(hItem)));
-}
-
-std::string SelectedItemText(HWND hBrowser)
-{
-    HWND hTree = TreeOf(hBrowser);
-    return ItemText(hTree, NextItem(hTree, nullptr, TVGN_CARET));
-}
-
-// What a user does to pick an item: asks the browser to select it. Wine's browser now and
-// then ignores such requests; then the item is clicked in the tree among the selected
-// item's neighbours.
-void Choose(HWND hBrowser, BOOL bPath, LPARAM lParam, const std::string& strItemText)
-{
-    SendMessageA(hBrowser, kSetSelectionA, bPath, lParam);
-    Sleep(200);
-    if (SelectedItemText(hBrowser) == strItemText)
-        return;
-    HWND hTree = TreeOf(hBrowser);
-    HTREEITEM hParent = NextItem(hTree, NextItem(hTree, nullptr, TVGN_CARET), TVGN_PARENT);
-    for (HTREEITEM hItem = NextItem(hTree, hParent, TVGN_CHILD); hItem; hItem = NextItem(hTree, hItem, TVGN_NEXT))
-        if (ItemText(hTree, hItem) == strItemText) {
-            SendMessageA(hTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hItem));
-            Sleep(200);
-            return;
-        }
-}
-
 // Plays the user of a dialog that the test's thread is about to run modally: waits for it,
 // lets it settle, acts on it, and cancels it should it still be open long after.
 class DialogDriver {
@@ -104,7 +18,7 @@ public:
     DialogDriver(HWND hExclude, std::function<void(HWND)> act)
         : m_dwUiThread(GetCurrentThreadId()),
           m_thread([this, hExclude, act] {
-              m_hDialog = WaitForDialog(m_dwUiThread, hExclude, 10000);
+              m_hDialog = WaitForDialog(m_dwUiThread, {hExclude}, 10000);
               if (!m_hDialog)
                   return;
               Sleep(300);
@@ -113,7 +27,7 @@ public:
                   Sleep(50);
               if (IsWindow(m_hDialog)) {
                   m_bLeftOpen = true;
-                  Click(m_hDialog, IDCANCEL);
+                  ClickButton(m_hDialog, IDCANCEL);
               }
           })
     {
@@ -153,38 +67,6 @@ public:
     std::vector<std::string> m_selections;
 };
 
-// Every BFFM_SETSELECTIONA with a path that the test thread's code sends while it lives.
-class SelectionSpy {
-public:
-    SelectionSpy() : m_hook("user32.dll", "SendMessageA", reinterpret_cast<void*>(&Spy))
-    {
-        s_pfnOriginal = reinterpret_cast<decltype(&SendMessageA)>(m_hook.Original());
-        s_dwThread = GetCurrentThreadId();
-        s_pSpy = this;
-    }
-    ~SelectionSpy() { s_pSpy = nullptr; }
-    bool IsActive() const { return m_hook.IsActive(); }
-
-    struct Sent {
-        HWND hWnd;
-        WPARAM wParam;
-        std::string strPath;
-    };
-    std::vector<Sent> m_sent;
-
-private:
-    static LRESULT WINAPI Spy(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
-    {
-        if (s_pSpy && nMessage == kSetSelectionA && GetCurrentThreadId() == s_dwThread)
-            s_pSpy->m_sent.push_back({hWnd, wParam, wParam ? reinterpret_cast<LPCSTR>(lParam) : ""});
-        return s_pfnOriginal(hWnd, nMessage, wParam, lParam);
-    }
-    ImportHook m_hook;
-    static inline decltype(&SendMessageA) s_pfnOriginal = nullptr;
-    static inline DWORD s_dwThread = 0;
-    static inline SelectionSpy* s_pSpy = nullptr;
-};
-
 class FolderDialogTest : public ::testing::Test {
 protected:
     // The folders are made once: a browser open while folders it shows are removed and
@@ -214,7 +96,7 @@ TEST_F(FolderDialogTest, OpensOnTheInitialFolderOwnedByTheParent)
     HWND hOwner = nullptr;
     DialogDriver driver(m_host.m_hWnd, [&](HWND hDlg) {
         hOwner = GetWindow(hDlg, GW_OWNER);
-        Click(hDlg, IDOK);
+        ClickButton(hDlg, IDOK);
     });
     SelectionSpy spy;
     ASSERT_TRUE(spy.IsActive());
@@ -242,7 +124,7 @@ TEST_F(FolderDialogTest, OpensOnTheInitialFolderOwnedByTheParent)
 TEST_F(FolderDialogTest, EmptyInitialFolderSendsNoSelection)
 {
     CRecordingFolderDialog dlg("Pick one", "", &m_host, BIF_RETURNONLYFSDIRS);
-    DialogDriver driver(m_host.m_hWnd, [](HWND hDlg) { Click(hDlg, IDCANCEL); });
+    DialogDriver driver(m_host.m_hWnd, [](HWND hDlg) { ClickButton(hDlg, IDCANCEL); });
     SelectionSpy spy;
     ASSERT_TRUE(spy.IsActive());
     EXPECT_EQ(-1, dlg.DoModal());
@@ -257,7 +139,7 @@ TEST_F(FolderDialogTest, ReturnsTheFolderTheUserChose)
     const std::string second = m_second;
     DialogDriver driver(m_host.m_hWnd, [&](HWND hDlg) {
         Choose(hDlg, TRUE, reinterpret_cast<LPARAM>(second.c_str()), "second choice");
-        Click(hDlg, IDOK);
+        ClickButton(hDlg, IDOK);
     });
     const INT_PTR nResult = dlg.DoModal();
     driver.Join();
@@ -268,7 +150,7 @@ TEST_F(FolderDialogTest, ReturnsTheFolderTheUserChose)
 TEST_F(FolderDialogTest, CancelReturnsMinusOneAndNoPath)
 {
     CFolderDialog dlg("Pick one", m_first.c_str(), &m_host, BIF_RETURNONLYFSDIRS);
-    DialogDriver driver(m_host.m_hWnd, [](HWND hDlg) { Click(hDlg, IDCANCEL); });
+    DialogDriver driver(m_host.m_hWnd, [](HWND hDlg) { ClickButton(hDlg, IDCANCEL); });
     const INT_PTR nResult = dlg.DoModal();
     driver.Join();
     ASSERT_NE(nullptr, driver.Dialog());
@@ -287,7 +169,7 @@ TEST_F(FolderDialogTest, ItemWithoutFileSystemPathGivesCancel)
     CFolderDialog dlg("Pick one", m_first.c_str(), &m_host, 0);
     DialogDriver driver(m_host.m_hWnd, [&](HWND hDlg) {
         Choose(hDlg, FALSE, reinterpret_cast<LPARAM>(pidlComputer), strComputer);
-        Click(hDlg, IDOK);
+        ClickButton(hDlg, IDOK);
     });
     const INT_PTR nResult = dlg.DoModal();
     driver.Join();
@@ -329,7 +211,7 @@ TEST(FolderDialog, ValidationPromptAsksAndAnswers)
             for (int nID : {IDYES, IDNO})
                 if ((GetWindowLongA(GetDlgItem(hBox, nID), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
                     nDefault = static_cast<UINT>(nID);
-            Click(hBox, answer.first);
+            ClickButton(hBox, answer.first);
         });
         const int nResult = CFolderDialog::BrowseCallback(reinterpret_cast<HWND>(1), 3,
                                                           reinterpret_cast<LPARAM>("no such folder"),

@@ -4,7 +4,7 @@
 #include <vector>
 #include "controls/CTextLabel.h"
 #include "controls/HostDialog.h"
-#include "controls/ImportHook.h"
+#include "support/ImportHook.h"
 #include "framework/CDC.h"
 #include "support/TestEnv.h"
 

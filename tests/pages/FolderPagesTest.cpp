@@ -1,5 +1,6 @@
 #include "PageHarness.h"
 #include "core/SetupState.h"
+#include "support/FolderBrowser.h"
 #include "support/TestEnv.h"
 #include "wizard/CDestinationPage.h"
 #include "wizard/CProgramFolderPage.h"
@@ -27,10 +28,11 @@ void SetEditText(const CDialog& page, const std::string& text)
 // second thread: the browser is the UI thread's visible dialog other than those excluded.
 class BrowserAnswer {
 public:
-    // With pszSelection, answers once the browser's tree has selected an item of that name.
-    BrowserAnswer(int nButton, std::vector<HWND> exclude, LPCSTR pszSelection = nullptr)
+    // With a folder path in strSelect, answers once the browser's tree has selected that
+    // folder, clicking it in the tree should the browser have ignored the page's request.
+    BrowserAnswer(int nButton, std::vector<HWND> exclude, std::string strSelect)
         : m_nButton(nButton), m_exclude(std::move(exclude)), m_dwUiThread(GetCurrentThreadId()),
-          m_strSelection(pszSelection ? pszSelection : "")
+          m_strSelect(std::move(strSelect))
     {
         m_hThread = CreateThread(nullptr, 0, &BrowserAnswer::Run, this, 0, nullptr);
     }
@@ -45,62 +47,36 @@ public:
         return m_bAnswered;
     }
 
+    HWND m_hBrowser = nullptr;
+    std::string m_strSelected;  // the tree's selection when the button was pressed
+
 private:
     static DWORD WINAPI Run(void* pv)
     {
         auto* self = static_cast<BrowserAnswer*>(pv);
-        for (int i = 0; i < 200 && !self->m_hBrowser; ++i) {
-            Sleep(50);
-            EnumThreadWindows(self->m_dwUiThread, &BrowserAnswer::Match, reinterpret_cast<LPARAM>(self));
-        }
+        self->m_hBrowser = WaitForDialog(self->m_dwUiThread, self->m_exclude, 10000);
         if (!self->m_hBrowser)
             return 0;
         Sleep(300);
-        for (int i = 0; i < 100 && !self->m_strSelection.empty() && self->SelectedItem() != self->m_strSelection; ++i)
-            Sleep(50);
-        self->m_strSelected = self->SelectedItem();
-        self->m_bAnswered = PostMessageA(self->m_hBrowser, WM_COMMAND, MAKEWPARAM(self->m_nButton, BN_CLICKED),
-                                         reinterpret_cast<LPARAM>(GetDlgItem(self->m_hBrowser, self->m_nButton)));
+        if (!self->m_strSelect.empty()) {
+            const std::string strName = self->m_strSelect.substr(self->m_strSelect.find_last_of('\\') + 1);
+            if (!WaitForSelection(self->m_hBrowser, strName, 1000)) {
+                SelectInTree(self->m_hBrowser, self->m_strSelect);
+                WaitForSelection(self->m_hBrowser, strName, 1000);
+            }
+        }
+        self->m_strSelected = SelectedItemText(self->m_hBrowser);
+        ClickButton(self->m_hBrowser, self->m_nButton);
+        self->m_bAnswered = true;
         return 0;
-    }
-    std::string SelectedItem() const
-    {
-        HWND hTree = FindWindowExA(m_hBrowser, nullptr, "SysTreeView32", nullptr);
-        HTREEITEM hItem = reinterpret_cast<HTREEITEM>(SendMessageA(hTree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-        char sz[MAX_PATH] = "";
-        TVITEMA item{};
-        item.mask = TVIF_TEXT;
-        item.hItem = hItem;
-        item.pszText = sz;
-        item.cchTextMax = sizeof sz;
-        if (!hItem || !SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)))
-            return {};
-        return sz;
-    }
-    static BOOL CALLBACK Match(HWND hWnd, LPARAM lParam)
-    {
-        auto* self = reinterpret_cast<BrowserAnswer*>(lParam);
-        char szClass[32] = "";
-        GetClassNameA(hWnd, szClass, sizeof szClass);
-        if (lstrcmpA(szClass, "#32770") != 0 || !IsWindowVisible(hWnd))
-            return TRUE;
-        for (HWND h : self->m_exclude)
-            if (h == hWnd)
-                return TRUE;
-        self->m_hBrowser = hWnd;
-        return FALSE;
     }
 
     int m_nButton;
     std::vector<HWND> m_exclude;
     DWORD m_dwUiThread;
+    std::string m_strSelect;
     HANDLE m_hThread = nullptr;
-    HWND m_hBrowser = nullptr;
     bool m_bAnswered = false;
-    std::string m_strSelection;
-
-public:
-    std::string m_strSelected;  // the tree's selection when the button was pressed
 };
 }
 
@@ -112,12 +88,22 @@ protected:
         SetProductString(g_product.pszDisplayName, "Wheel Mouse");
         lstrcpyA(g_szTargetFolder, "C:\\Program Files\\Wheel Mouse");
     }
-    // Presses Browse; the browser is answered with nButton. Returns the browser's selection.
-    std::string Browse(CDestinationPage& page, int nButton, LPCSTR pszWaitFor = nullptr)
+    // Presses Browse, checks that the browser was asked to start at the edit box's folder,
+    // and answers it with nButton (after selecting strSelect). Returns the browser's selection.
+    std::string Browse(CDestinationPage& page, int nButton, const std::string& strSelect = "")
     {
-        BrowserAnswer answer(nButton, {m_frame.m_hWnd, m_backdrop.m_hWnd}, pszWaitFor);
+        const std::string strTyped = ItemText(page, CDestinationPage::IDC_PATH);
+        SelectionSpy spy;
+        EXPECT_TRUE(spy.IsActive());
+        BrowserAnswer answer(nButton, {m_frame.m_hWnd, m_backdrop.m_hWnd}, strSelect);
         SendDlgItemMessageA(page.m_hWnd, CDestinationPage::IDC_BROWSE, BM_CLICK, 0, 0);
         EXPECT_TRUE(answer.Answered()) << "no folder browser appeared";
+        EXPECT_EQ(spy.m_sent.size(), 1u) << "the browser was not asked to start at the typed folder";
+        if (!spy.m_sent.empty()) {
+            EXPECT_EQ(spy.m_sent[0].hWnd, answer.m_hBrowser);
+            EXPECT_EQ(spy.m_sent[0].wParam, static_cast<WPARAM>(TRUE));
+            EXPECT_EQ(spy.m_sent[0].strPath, strTyped);
+        }
         return answer.m_strSelected;
     }
 };
@@ -191,7 +177,7 @@ TEST_F(DestinationPageTest, BrowseStartsAtTheTypedFolderAndStoresTheChoiceAtOnce
     CreateAndShow(page, CDestinationPage::IDD);
     SetEditText(page, chosen);
 
-    EXPECT_EQ(Browse(page, IDOK, "Chosen Folder"), "Chosen Folder");
+    EXPECT_EQ(Browse(page, IDOK, chosen), "Chosen Folder");
     EXPECT_STRCASEEQ(g_szTargetFolder, chosen.c_str());
     EXPECT_STRCASEEQ(ItemText(page, CDestinationPage::IDC_PATH).c_str(), chosen.c_str());
     EXPECT_STRCASEEQ(page.m_strPath, chosen.c_str());

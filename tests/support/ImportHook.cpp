@@ -1,4 +1,4 @@
-#include "controls/ImportHook.h"
+#include "support/ImportHook.h"
 #include <cstring>
 
 ImportHook::ImportHook(LPCSTR pszDll, LPCSTR pszFunction, void* pfnReplacement)
