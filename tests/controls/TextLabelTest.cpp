@@ -129,6 +129,10 @@ TEST_F(TextLabelTest, GradientBackgroundHasOneBandPerColumnAndNoCustomBrush)
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 50; ++x)
             ASSERT_EQ(RGB(4 * x, 0, 0), image.At(x, y)) << "at " << x << "," << y;
+
+    // A solid colour again fills the whole label.
+    label.SetBkColor(kBlue);
+    EXPECT_EQ(50 * 20, Shot(label).Count(kBlue));
 }
 
 struct GradientCase {
@@ -369,8 +373,8 @@ TEST_F(TextLabelTest, PointSizeBecomesTheScreenHeightWithTheFaceKept)
 
     CTextLabel label;
     Attach(label, SS_LEFT, 120, 30, "Text");
-    // Truncated, not rounded: 8 points are 10.67 pixels.
-    const std::pair<int, int> sizes[] = {{8, -10}, {9, -12}, {13, -17}, {15, -20}, {16, -21}};
+    // Truncated, not rounded: 8 points are 10.67 pixels. The last product needs more than 32 bits.
+    const std::pair<int, int> sizes[] = {{8, -10}, {9, -12}, {13, -17}, {15, -20}, {16, -21}, {30000000, -40000000}};
     for (const auto& size : sizes) {
         HFONT hOld = label.GetLabelFont();
         label.SetFontSize(size.first);
@@ -405,6 +409,8 @@ TEST_F(TextLabelTest, FontSettersEditOneFieldEach)
          [](const LOGFONTA& lf) { return std::string(lf.lfFaceName) == std::string(31, 'F'); }},
         {"rotation", [&] { label.SetRotationAngle(90, TRUE); },
          [](const LOGFONTA& lf) { return lf.lfEscapement == 900 && lf.lfOrientation == 900; }},
+        {"whole turns", [&] { label.SetRotationAngle(360 * 5000000 + 45, TRUE); },
+         [](const LOGFONTA& lf) { return lf.lfEscapement == 450 && lf.lfOrientation == 450; }},
     };
     for (const Step& step : steps) {
         step.apply();
