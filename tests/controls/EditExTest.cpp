@@ -11,13 +11,6 @@ const COLORREF kGreen = RGB(0, 160, 0);
 const COLORREF kRed = RGB(255, 0, 0);
 const int kEditId = 1018;
 
-LOGFONTA FontOf(HGDIOBJ hFont)
-{
-    LOGFONTA lf{};
-    EXPECT_NE(0, GetObjectA(hFont, sizeof(lf), &lf));
-    return lf;
-}
-
 class EditExTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_host.Open()); }

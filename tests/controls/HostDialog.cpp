@@ -1,5 +1,6 @@
 #include "controls/HostDialog.h"
 #include "framework/CDC.h"
+#include <gtest/gtest.h>
 
 BEGIN_MESSAGE_MAP(CHostDialog, CDialog)
     ON_WM_ERASEBKGND()
@@ -53,75 +54,9 @@ BOOL CHostDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return TRUE;
 }
 
-int Image::Count(COLORREF cr) const
+LOGFONTA FontOf(HGDIOBJ hFont)
 {
-    int n = 0;
-    for (COLORREF c : pixels)
-        n += c == cr;
-    return n;
-}
-
-namespace {
-RECT Bounds(const Image& image, COLORREF cr, bool bMatch)
-{
-    RECT rc = {image.nWidth, image.nHeight, 0, 0};
-    for (int y = 0; y < image.nHeight; ++y)
-        for (int x = 0; x < image.nWidth; ++x)
-            if ((image.At(x, y) == cr) == bMatch) {
-                rc.left = x < rc.left ? x : rc.left;
-                rc.top = y < rc.top ? y : rc.top;
-                rc.right = x + 1 > rc.right ? x + 1 : rc.right;
-                rc.bottom = y + 1 > rc.bottom ? y + 1 : rc.bottom;
-            }
-    if (rc.right <= rc.left)
-        SetRectEmpty(&rc);
-    return rc;
-}
-}
-
-RECT Image::BoundsOf(COLORREF cr) const
-{
-    return Bounds(*this, cr, true);
-}
-
-RECT Image::BoundsOfOther(COLORREF cr) const
-{
-    return Bounds(*this, cr, false);
-}
-
-Image CaptureClient(HWND hWnd)
-{
-    Image image;
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
-    image.nWidth = rc.right;
-    image.nHeight = rc.bottom;
-    if (image.nWidth <= 0 || image.nHeight <= 0)
-        return image;
-
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = image.nWidth;
-    bmi.bmiHeader.biHeight = -image.nHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HDC hWindowDC = ::GetDC(hWnd);
-    HDC hMemDC = ::CreateCompatibleDC(hWindowDC);
-    HBITMAP hBitmap = ::CreateDIBSection(hWindowDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
-    ::BitBlt(hMemDC, 0, 0, image.nWidth, image.nHeight, hWindowDC, 0, 0, SRCCOPY);
-    ::GdiFlush();
-    const auto* pPixels = static_cast<const DWORD*>(pBits);
-    image.pixels.resize(static_cast<size_t>(image.nWidth * image.nHeight));
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-        const DWORD v = pPixels[i];
-        image.pixels[i] = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-    ::SelectObject(hMemDC, hOld);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMemDC);
-    ::ReleaseDC(hWnd, hWindowDC);
-    return image;
+    LOGFONTA lf{};
+    EXPECT_NE(0, GetObjectA(hFont, sizeof(lf), &lf));
+    return lf;
 }

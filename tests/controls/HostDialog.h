@@ -1,7 +1,7 @@
 #pragma once
-#include <vector>
 #include "framework/CBrush.h"
 #include "framework/CDialog.h"
+#include "support/ScreenCapture.h"
 
 // A visible pop-up dialog at the screen's top-left corner with a solid background of its
 // own colour, to host controls under test. Records the WM_NOTIFY it receives.
@@ -33,16 +33,5 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-// The client area of a window as it is on screen.
-struct Image {
-    int nWidth = 0;
-    int nHeight = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * nWidth + x)]; }
-    int Count(COLORREF cr) const;
-    // The smallest rectangle that holds every pixel of colour cr (or every pixel that is
-    // not cr); empty when there is none.
-    RECT BoundsOf(COLORREF cr) const;
-    RECT BoundsOfOther(COLORREF cr) const;
-};
-Image CaptureClient(HWND hWnd);
+// The description of a font as GDI holds it (a test failure when it holds none).
+LOGFONTA FontOf(HGDIOBJ hFont);

@@ -17,13 +17,6 @@ const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 const int kLabelId = 77;
 
-LOGFONTA FontOf(HFONT hFont)
-{
-    LOGFONTA lf{};
-    EXPECT_NE(0, GetObjectA(hFont, sizeof(lf), &lf));
-    return lf;
-}
-
 class TextLabelTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -145,35 +145,3 @@ LONG FontHeightFor(int nPoints)
     return -(nPoints * 10 * dpi / 720);
 }
 
-bool ShowsColour(HWND hWnd, COLORREF cr)
-{
-    RECT rc;
-    GetClientRect(hWnd, &rc);
-    int w = rc.right, h = rc.bottom;
-    if (w <= 0 || h <= 0)
-        return false;
-    HDC hdcWnd = GetDC(hWnd);
-    HDC hdcMem = CreateCompatibleDC(hdcWnd);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HBITMAP hbm = CreateDIBSection(hdcMem, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hdcMem, hbm);
-    BitBlt(hdcMem, 0, 0, w, h, hdcWnd, 0, 0, SRCCOPY);
-    GdiFlush();
-    bool found = false;
-    const DWORD* px = static_cast<const DWORD*>(pBits);
-    for (int i = 0; i < w * h && !found; ++i) {
-        DWORD p = px[i];
-        found = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) == cr;
-    }
-    SelectObject(hdcMem, hOld);
-    DeleteObject(hbm);
-    DeleteDC(hdcMem);
-    ReleaseDC(hWnd, hdcWnd);
-    return found;
-}

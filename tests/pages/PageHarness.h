@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "controls/CTextLabel.h"
 #include "framework/CDialog.h"
+#include "support/ScreenCapture.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/CWizardFrameDlg.h"
 
@@ -44,9 +45,6 @@ LOGFONTA LabelFont(const CTextLabel& label);
 
 // The height SetFontSize gives for nPoints on this screen.
 LONG FontHeightFor(int nPoints);
-
-// Whether some pixel of the window's client area, as it is on screen, has colour cr.
-bool ShowsColour(HWND hWnd, COLORREF cr);
 
 // The language file text for code: every entry the pages use, worded "<code> <entry>",
 // and P31/PF1 with the display name placeholder. Entries named in omit are left out.

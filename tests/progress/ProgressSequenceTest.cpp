@@ -8,7 +8,7 @@
 #include "core/TextCatalogue.h"
 #include "engine/CProgressDlg.h"
 #include "support/TestEnv.h"
-#include "progress/ScreenCapture.h"
+#include "support/ScreenCapture.h"
 
 namespace {
 
@@ -83,10 +83,10 @@ LOGFONTA FontOf(const CTextLabel& label)
 // Whether a window's pixels stay the same while the clip plays (its own thread draws it).
 bool StaysSteady(HWND hWnd)
 {
-    std::vector<COLORREF> first = CaptureClient(hWnd);
+    std::vector<COLORREF> first = CaptureClient(hWnd).pixels;
     for (int i = 0; i < 3; ++i) {
         Sleep(120);
-        if (CaptureClient(hWnd) != first)
+        if (CaptureClient(hWnd).pixels != first)
             return false;
     }
     return true;

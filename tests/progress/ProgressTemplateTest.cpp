@@ -5,7 +5,7 @@
 #include "framework/Afx.h"
 #include <commctrl.h>
 #include "support/TestEnv.h"
-#include "progress/ScreenCapture.h"
+#include "support/ScreenCapture.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_F(ProgressTemplate, ClipPlaysInTheAnimationControlAndKeepsLooping)
     std::set<COLORREF> colours;
     for (int i = 0; i < 30; ++i) {
         PumpMessages(100);
-        std::vector<COLORREF> snapshot = CaptureClient(hAnimate);
+        std::vector<COLORREF> snapshot = CaptureClient(hAnimate).pixels;
         colours.insert(snapshot.begin(), snapshot.end());
         frames.insert(snapshot);
         if (i >= 15)
