@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <shlobj.h>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include "WizardTestKit.h"
@@ -138,11 +139,15 @@ TEST_F(DoInstallTest, FinishedWithRestartNowInstallsThePackageAndAsksForARestart
     int nCode = DOINSTALL(m_package.c_str());
     EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
 
-    std::string release = RequestedWinVer();
-    if (release == "win98") {
-        EXPECT_TRUE(g_platform.bWin98);
-    } else if (release == "winxp") {
-        EXPECT_TRUE(g_platform.bWinXp);
+    const std::map<std::string, BOOL PlatformFlags::*> kFlagOf = {
+        {"win95", &PlatformFlags::bWin95},       {"win98", &PlatformFlags::bWin98},
+        {"winme", &PlatformFlags::bWinMe},       {"nt40", &PlatformFlags::bWinNtOther},
+        {"win2k", &PlatformFlags::bWin2000},     {"winxp", &PlatformFlags::bWinXp},
+        {"win2003", &PlatformFlags::bWin2000},
+    };
+    auto flag = kFlagOf.find(RequestedWinVer());
+    if (flag != kFlagOf.end()) {
+        EXPECT_TRUE(g_platform.*(flag->second)) << flag->first;
     }
     EXPECT_EQ(g_platform.IsNtFamily() ? 65542 : 6, nCode);
     ExpectEverythingFreed();
@@ -187,6 +192,14 @@ TEST_F(DoInstallTest, FinishedWithRestartNowInstallsThePackageAndAsksForARestart
     EXPECT_EQ(1, counts[252]);
     EXPECT_EQ(1, counts[250]);
     EXPECT_EQ(Record(250, log.back().second), log.back());
+    // The language files of the system's language.
+    const char* pszLocale = std::getenv("LC_ALL");
+    std::string locale = pszLocale ? pszLocale : "";
+    const std::string expectedCode = locale.rfind("ja_JP", 0) == 0   ? "jpn"
+                                     : locale.rfind("de_DE", 0) == 0 ? "deu"
+                                                                     : "enu";
+    EXPECT_STREQ(expectedCode.c_str(), g_pszLanguageCode);
+    EXPECT_NE(std::string::npos, ReadFileBytes(target + "\\ptrres.dll").find("language " + expectedCode));
     // The default setup type is the second option.
     EXPECT_STREQ("4D", g_szVariant);
     EXPECT_NE(std::string::npos, ReadFileBytes(target + "\\banner.bmp").find("4D"));

@@ -1,4 +1,8 @@
 add_wine_test(wizard test_wizard FILTER "-DoInstall*")
-# DOINSTALL end to end on the sample package, once per family of Windows.
-add_wine_test(wizard_doinstall_win98 test_wizard WINVER win98 FILTER "DoInstall*")
-add_wine_test(wizard_doinstall_winxp test_wizard WINVER winxp FILTER "DoInstall*")
+# DOINSTALL end to end on the sample package, under every Windows release and a few
+# system languages (the language picks the texts and the language files installed).
+foreach(release win95 win98 winme nt40 win2k winxp win2003)
+  add_wine_test(wizard_doinstall_${release} test_wizard WINVER ${release} FILTER "DoInstall*")
+endforeach()
+add_wine_test(wizard_doinstall_jpn test_wizard WINVER winxp LANG ja_JP.UTF-8 FILTER "DoInstall*")
+add_wine_test(wizard_doinstall_deu test_wizard WINVER win98 LANG de_DE.UTF-8 FILTER "DoInstall*")
