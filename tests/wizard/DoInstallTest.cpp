@@ -195,9 +195,11 @@ TEST_F(DoInstallTest, FinishedWithRestartNowInstallsThePackageAndAsksForARestart
     // The language files of the system's language.
     const char* pszLocale = std::getenv("LC_ALL");
     std::string locale = pszLocale ? pszLocale : "";
-    const std::string expectedCode = locale.rfind("ja_JP", 0) == 0   ? "jpn"
-                                     : locale.rfind("de_DE", 0) == 0 ? "deu"
-                                                                     : "enu";
+    std::string expectedCode = "enu";
+    for (const auto& row : std::map<std::string, std::string>{
+             {"ja_JP", "jpn"}, {"de_DE", "deu"}, {"zh_TW", "cht"}, {"ko_KR", "kor"}, {"fr_FR", "fra"}})
+        if (locale.rfind(row.first, 0) == 0)
+            expectedCode = row.second;
     EXPECT_STREQ(expectedCode.c_str(), g_pszLanguageCode);
     EXPECT_NE(std::string::npos, ReadFileBytes(target + "\\ptrres.dll").find("language " + expectedCode));
     // The default setup type is the second option.
