@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-#include "core/DoInstall.h"
+#include "app/DoInstall.h"
 #include "core/SetupState.h"
+#include "wizard/WizardWindows.h"
 #include "framework/CDC.h"
 #include "wizard/BackdropGradient.h"
 #include "wizard/CBackdropDlg.h"

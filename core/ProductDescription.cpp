@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 #include "core/SetupState.h"
-#include "engine/CRegistryAccess.h"
+#include "framework/CRegistryAccess.h"
 
 const char kProgramFilesKey[] = "Software\\microsoft\\windows\\currentversion";
 

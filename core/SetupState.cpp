@@ -8,8 +8,6 @@ LPCSTR g_pszLanguageCode = nullptr;
 PlatformFlags g_platform;
 int g_nSetupType = 0;
 char g_szVariant[4] = "3D";
-CBackdropDlg* g_pBackdropDlg = nullptr;
-CWizardFrameDlg* g_pWizardFrame = nullptr;
 std::atomic<LONG> g_bWorkerBusy{0};
 CFile g_installLog;
 ProductDescription g_product;

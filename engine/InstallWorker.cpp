@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include "core/SetupState.h"
-#include "engine/CRegistryAccess.h"
+#include "framework/CRegistryAccess.h"
 #include "engine/InstallFileTable.h"
 #include "engine/InstallLog.h"
-#include "engine/LibraryLoader.h"
-#include "engine/Paths.h"
+#include "framework/LibraryLoader.h"
+#include "framework/Paths.h"
 #include "engine/UsbFilterCleanup.h"
 #include "framework/CWinApp.h"
 

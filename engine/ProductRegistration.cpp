@@ -1,10 +1,10 @@
 #include "engine/ProductRegistration.h"
 
 #include "core/SetupState.h"
-#include "engine/CRegistryAccess.h"
+#include "framework/CRegistryAccess.h"
 #include "engine/InstallFileTable.h"
 #include "engine/InstallLog.h"
-#include "engine/Paths.h"
+#include "framework/Paths.h"
 
 namespace {
 const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";

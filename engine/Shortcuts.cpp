@@ -4,10 +4,10 @@
 #include "core/PackageText.h"
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
-#include "engine/CRegistryAccess.h"
+#include "framework/CRegistryAccess.h"
 #include "engine/CShortcut.h"
 #include "engine/InstallLog.h"
-#include "engine/Paths.h"
+#include "framework/Paths.h"
 
 namespace {
 const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <setupapi.h>
 #include "core/SetupState.h"
-#include "engine/CRegistryAccess.h"
-#include "engine/LibraryLoader.h"
+#include "framework/CRegistryAccess.h"
+#include "framework/LibraryLoader.h"
 
 namespace {
 // GUID_DEVINTERFACE_USB_DEVICE

@@ -1,6 +1,7 @@
 #include "wizard/CBackdropDlg.h"
 
 #include "core/SetupState.h"
+#include "wizard/WizardWindows.h"
 #include "framework/CClientDC.h"
 #include "framework/CFont.h"
 #include "framework/CPaintDC.h"

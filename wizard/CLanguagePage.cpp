@@ -1,5 +1,6 @@
 #include "wizard/CLanguagePage.h"
 #include "core/SetupState.h"
+#include "wizard/WizardWindows.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/PageStyle.h"
 

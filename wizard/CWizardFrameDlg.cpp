@@ -1,8 +1,9 @@
 #include "wizard/CWizardFrameDlg.h"
 
-#include "core/DoInstall.h"
+#include "wizard/WizardResults.h"
 #include "core/SetupState.h"
-#include "engine/CProgressDlg.h"
+#include "wizard/WizardWindows.h"
+#include "wizard/CProgressDlg.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/CDestinationPage.h"
 #include "wizard/CFinishPage.h"

@@ -1,5 +1,6 @@
 #include "wizard/PageStyle.h"
 #include "core/SetupState.h"
+#include "wizard/WizardWindows.h"
 #include "wizard/CWizardFrameDlg.h"
 
 void ApplyTitleStyle(CTextLabel& label, LPCSTR pszTitle, int nPoints)

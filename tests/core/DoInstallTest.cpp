@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "core/DoInstall.h"
+#include "app/DoInstall.h"
 #include "core/SetupState.h"
 #include "support/TestEnv.h"
 

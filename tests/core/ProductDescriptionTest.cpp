@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "KeySecurity.h"
+#include "support/KeySecurity.h"
 #include "core/SetupState.h"
 #include "support/TestEnv.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "EngineFixture.h"
 #include "core/SetupState.h"
-#include "engine/CRegistryAccess.h"
+#include "framework/CRegistryAccess.h"
 #include "engine/ProductRegistration.h"
 
 namespace {

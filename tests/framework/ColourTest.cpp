@@ -4,7 +4,7 @@
 #include "framework/CDialog.h"
 #include "framework/CEdit.h"
 #include "framework/CMemDC.h"
-#include "tests/framework/DialogTemplate.h"
+#include "DialogTemplate.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "framework/CListBox.h"
 #include "framework/CProgressCtrl.h"
 #include "framework/CStatic.h"
-#include "tests/framework/DialogTemplate.h"
+#include "DialogTemplate.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 #include "framework/CDialog.h"
 #include "framework/CWinApp.h"
-#include "tests/framework/DialogTemplate.h"
+#include "DialogTemplate.h"
 
 namespace {
 

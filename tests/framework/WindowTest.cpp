@@ -8,7 +8,7 @@
 #include "framework/CListBox.h"
 #include "framework/CPaintDC.h"
 #include <commctrl.h>
-#include "tests/framework/DialogTemplate.h"
+#include "DialogTemplate.h"
 
 namespace {
 

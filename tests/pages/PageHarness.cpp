@@ -1,6 +1,7 @@
 #include "PageHarness.h"
 #include <algorithm>
 #include "core/SetupState.h"
+#include "wizard/WizardWindows.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/ProductDescription.h"
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
-#include "engine/CProgressDlg.h"
+#include "wizard/CProgressDlg.h"
 #include "support/TestEnv.h"
 #include "support/ScreenCapture.h"
 

@@ -5,8 +5,9 @@
 #include <map>
 #include <utility>
 #include "WizardTestKit.h"
-#include "core/DoInstall.h"
+#include "app/DoInstall.h"
 #include "core/SetupState.h"
+#include "wizard/WizardWindows.h"
 #include "framework/CWinApp.h"
 #include "support/TestEnv.h"
 #include "wizard/CBackdropDlg.h"

@@ -2,6 +2,7 @@
 #include <memory>
 #include "WizardTestKit.h"
 #include "core/SetupState.h"
+#include "wizard/WizardWindows.h"
 #include "support/TestEnv.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/CDestinationPage.h"

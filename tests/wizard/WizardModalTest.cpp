@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "WizardTestKit.h"
 #include "core/SetupState.h"
+#include "wizard/WizardWindows.h"
 #include "support/TestEnv.h"
 #include "wizard/CBackdropDlg.h"
 

@@ -1,3 +1,3 @@
-#include "core/CSetupApp.h"
+#include "app/CSetupApp.h"
 
 CSetupApp::~CSetupApp() = default;

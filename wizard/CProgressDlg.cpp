@@ -1,4 +1,4 @@
-#include "engine/CProgressDlg.h"
+#include "wizard/CProgressDlg.h"
 
 #include <process.h>
 #include "core/SetupState.h"

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include "framework/CString.h"
 
+const int kPathBufferSize = 260;  // at most 259 characters and the terminator
+
 // Formats into a buffer of nSize bytes. A result that does not fit is refused:
 // the buffer is left empty and the result is FALSE, so no cut path is ever used.
 BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)

@@ -1,10 +1,9 @@
 #pragma once
 #include "framework/Afx.h"
 
-// Results of the wizard (the backdrop's modal run).
-const int kWizardCancelled = 2;
-const int kWizardRestartNow = 6;
-const int kWizardRestartLater = 12;
+#include "wizard/WizardResults.h"
+
+// DOINSTALL's code for "finished, restart now" on the NT family.
 const int kRestartNowNt = 0x10006;
 
 // Maps the backdrop's modal result to the code DOINSTALL returns.

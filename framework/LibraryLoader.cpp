@@ -1,7 +1,7 @@
-#include "engine/LibraryLoader.h"
+#include "framework/LibraryLoader.h"
 
 #include <cstdarg>
-#include "engine/Paths.h"
+#include "framework/Paths.h"
 
 BOOL LoadLibraryProcs(HMODULE* phModule, LPCSTR pszLibrary, int nCount, ...)
 {

@@ -1,9 +1,8 @@
-#include "engine/Paths.h"
+#include "framework/Paths.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include "core/SetupState.h"
 
 BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)
 {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "core/SetupState.h"
-#include "engine/LibraryLoader.h"
-#include "engine/Paths.h"
+#include "framework/LibraryLoader.h"
+#include "framework/Paths.h"
 #include "support/TestEnv.h"
 
 namespace {

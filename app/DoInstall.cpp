@@ -1,7 +1,7 @@
-#include "core/DoInstall.h"
+#include "app/DoInstall.h"
 
 #include <cstring>
-#include "core/CSetupApp.h"
+#include "app/CSetupApp.h"
 #include "core/SetupState.h"
 #include "wizard/CBackdropDlg.h"
 

@@ -1,4 +1,4 @@
-#include "KeySecurity.h"
+#include "support/KeySecurity.h"
 
 #include <aclapi.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "KeySecurity.h"
-#include "engine/CRegistryAccess.h"
+#include "support/KeySecurity.h"
+#include "framework/CRegistryAccess.h"
 #include "support/TestEnv.h"
 
 namespace {

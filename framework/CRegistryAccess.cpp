@@ -1,4 +1,4 @@
-#include "engine/CRegistryAccess.h"
+#include "framework/CRegistryAccess.h"
 
 #include <cstring>
 

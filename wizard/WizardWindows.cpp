@@ -1,0 +1,4 @@
+#include "wizard/WizardWindows.h"
+
+CBackdropDlg* g_pBackdropDlg = nullptr;
+CWizardFrameDlg* g_pWizardFrame = nullptr;
