@@ -32,7 +32,7 @@ void CALLBACK Watch(HWND, UINT, UINT_PTR nId, DWORD)
     CDialog* pPage = g_pWizardFrame->GetPageList().GetPage(0);
     if (g_msToPage < 0 && pPage && IsWindowVisible(pPage->GetSafeHwnd())) {
         g_msToPage = MsSince(g_start);
-        PostMessageA(g_pWizardFrame->GetSafeHwnd(), WM_COMMAND, CWizardFrameDlg::IDC_CANCEL, 0);
+        PostMessageA(g_pWizardFrame->GetSafeHwnd(), WM_COMMAND, IDC_FRAME_CANCEL, 0);
     }
     char szCaption[256];
     lstrcpynA(szCaption, CatalogueText("MSG", "20"), sizeof szCaption);

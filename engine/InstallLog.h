@@ -11,11 +11,8 @@ enum InstallLogRecordType : BYTE {
     logFile = 255,          // full path of a file copied into place
 };
 
-// The type of the records being appended; each writer sets it before its records.
-extern BYTE g_nLogRecordType;
-
 // Opens g_installLog anew (truncating it) for exclusive binary writing.
 BOOL CreateInstallLog(LPCSTR pszPath);
-// Appends one record of type g_nLogRecordType: the type byte, the text, a zero byte.
-// Nothing is written while the log is closed.
-void AppendLogRecord(LPCSTR pszText);
+// Appends one record: the type byte, the text, a zero byte. Nothing is written while the
+// log is closed.
+void AppendLogRecord(InstallLogRecordType nType, LPCSTR pszText);

@@ -82,7 +82,7 @@ BOOL CopyPackageFile(LPCSTR pszSource, LPCSTR pszDestination)
 void CopyAndLog(LPCSTR pszSource, LPCSTR pszDestination)
 {
     if (CopyPackageFile(pszSource, pszDestination))
-        AppendLogRecord(pszDestination);
+        AppendLogRecord(logFile, pszDestination);
 }
 
 void CopyCommonFiles()
@@ -148,7 +148,7 @@ void CopyUninstaller(LPCSTR pszLogPath)
     FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[rowUninstaller]);
     FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[rowUninstaller]);
     if (CopyPackageFile(szSource, szDestination) && pszLogPath[0])
-        AppendLogRecord(pszLogPath);
+        AppendLogRecord(logFile, pszLogPath);
 }
 
 void CopyProfileValue(LPCSTR pszIni, LPCSTR pszSection, LPCSTR pszKey, LPCSTR pszSectionTo, LPCSTR pszKeyTo,
@@ -190,7 +190,6 @@ void DeployPackage()
     if (FormatBounded(szLogPath, sizeof szLogPath, "%s\\%s", g_szTargetFolder, InstallFileTable[rowInstallLog]))
         CreateInstallLog(szLogPath);
 
-    g_nLogRecordType = logFile;
     CopyCommonFiles();
     CopyDriver();
     CopyRemoveSupportFiles();
@@ -206,16 +205,13 @@ void DeployPackage()
     if (pszLanguage[0])
         CopySubfolderFiles(pszLanguage, rowFirstLanguageFile, rowLastLanguageFile);
 
-    g_nLogRecordType = logFolder;
     if (bResFits)
-        AppendLogRecord(szResFolder);
-    g_nLogRecordType = logFile;
+        AppendLogRecord(logFolder, szResFolder);
     if (pszLanguage[0])
         CopyUninstallText(pszLanguage);
     CopyUninstaller(szLogPath);
 
-    g_nLogRecordType = logFolder;
-    AppendLogRecord(g_szTargetFolder);
+    AppendLogRecord(logFolder, g_szTargetFolder);
 
     WriteInformationFiles();
 }

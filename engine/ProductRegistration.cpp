@@ -37,14 +37,13 @@ void CountInstallation(CRegistryAccess& reg)
 
 void RegisterProduct()
 {
-    g_nLogRecordType = logRunValue;
     CRegistryAccess reg;
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (reg.OpenKey(kRunKey, TRUE)) {
         CString strCommand = QuotedTargetPath(Text(g_product.pszProductKey));
         if (!strCommand.IsEmpty())
             reg.SetString(kRunValue, strCommand);
-        AppendLogRecord(kRunValue);
+        AppendLogRecord(logRunValue, kRunValue);
     }
     if (reg.OpenKey(kProductKey, TRUE)) {
         reg.SetString("InstallName", Text(g_product.pszMainTitle));
@@ -55,7 +54,6 @@ void RegisterProduct()
 
 void WriteUninstallEntry()
 {
-    g_nLogRecordType = logUninstallKey;
     CRegistryAccess reg;
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     CString strUninstallKey;
@@ -65,7 +63,7 @@ void WriteUninstallEntry()
     // uninstaller would remove every product's entry with it.
     BOOL bHasName = Text(g_product.pszProductName)[0] != '\0';
     if (bHasName && reg.OpenKey(strUninstallKey, TRUE)) {
-        AppendLogRecord(strUninstallKey);
+        AppendLogRecord(logUninstallKey, strUninstallKey);
         reg.SetString("DisplayName", Text(g_product.pszProductName));
         CString strCommand = QuotedTargetPath(InstallFileTable[rowUninstaller]);
         if (!strCommand.IsEmpty())

@@ -84,7 +84,7 @@ void CreateShortcut(const CString& strFolder, IconEntry& entry)
     CShortcut shortcut;
     if (shortcut.Assign(info)) {
         shortcut.Save(szLink);
-        AppendLogRecord(szLink);
+        AppendLogRecord(logShortcut, szLink);
     }
 }
 }  // namespace
@@ -106,7 +106,6 @@ void CreateShortcuts()
     CComScope com;
     CreateDirectoryPath(strFolder, FALSE);
 
-    g_nLogRecordType = logShortcut;
     for (int n = 1; bIniFits; ++n) {
         char szKey[16], szValue[kPathBufferSize] = "";
         FormatBounded(szKey, sizeof szKey, "%d", n);
@@ -118,6 +117,5 @@ void CreateShortcuts()
             CreateShortcut(strFolder, entry);
     }
 
-    g_nLogRecordType = logProgramFolder;
-    AppendLogRecord(strFolder);
+    AppendLogRecord(logProgramFolder, strFolder);
 }

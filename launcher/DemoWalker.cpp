@@ -2,16 +2,13 @@
 
 #include <cstdio>
 #include <string>
+#include "res/resource.h"
 
 namespace {
 DWORD g_dwUiThread = 0;
 std::string g_shotDir;
 HANDLE g_hThread = nullptr;
 bool g_bWalked = false;
-
-const int kIdPicture = 300;
-const int kIdNext = 1002;
-const int kIdCancel = 1010;
 
 struct Search {
     HWND hFound;
@@ -21,7 +18,7 @@ struct Search {
 
 BOOL CALLBACK FindFrameProc(HWND hWnd, LPARAM lParam)
 {
-    if (IsWindowVisible(hWnd) && GetDlgItem(hWnd, kIdPicture) && GetDlgItem(hWnd, kIdNext)) {
+    if (IsWindowVisible(hWnd) && GetDlgItem(hWnd, IDC_FRAME_PICTURE) && GetDlgItem(hWnd, IDC_FRAME_NEXT)) {
         reinterpret_cast<Search*>(lParam)->hFound = hWnd;
         return FALSE;
     }
@@ -148,7 +145,7 @@ bool Walk()
         std::printf("page \"%s\"\n", Caption(hFrame).c_str());
         SaveWindow(hFrame, pszPage);
         std::string before = Caption(hFrame);
-        Click(hFrame, kIdNext);
+        Click(hFrame, IDC_FRAME_NEXT);
         WaitUntil([&] { return Caption(hFrame) != before || !IsWindowVisible(hFrame); }, 3000);
     }
 
@@ -157,7 +154,7 @@ bool Walk()
         Sleep(300);
         SaveWindow(hProgress, "07-progress");
     }
-    HWND hNext = GetDlgItem(hFrame, kIdNext);
+    HWND hNext = GetDlgItem(hFrame, IDC_FRAME_NEXT);
     if (!WaitUntil([&] { return IsWindowVisible(hFrame) && !IsWindowVisible(hNext); }, 120000)) {
         std::printf("walker: the finish page did not appear\n");
         return false;
@@ -165,7 +162,7 @@ bool Walk()
     Sleep(600);
     std::printf("page \"%s\"\n", Caption(hFrame).c_str());
     SaveWindow(hFrame, "08-finish");
-    Click(hFrame, kIdCancel);
+    Click(hFrame, IDC_FRAME_CANCEL);
     return true;
 }
 

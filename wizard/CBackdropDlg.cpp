@@ -68,7 +68,7 @@ END_MESSAGE_MAP()
 
 CBackdropDlg::CBackdropDlg(CWnd* pParent) : CDialog(IDD, pParent), m_frame(nullptr)
 {
-    m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(128));
+    m_hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_PROGRESS));
 }
 
 CBackdropDlg::~CBackdropDlg()

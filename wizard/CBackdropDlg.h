@@ -1,13 +1,14 @@
 #pragma once
+#include "res/resource.h"
 #include "framework/CDialog.h"
 #include "wizard/BackdropGradient.h"
 #include "wizard/CWizardFrameDlg.h"
 
-// The full-screen window behind the wizard (template 102): a blue-to-black gradient and a
+// The full-screen window behind the wizard: a blue-to-black gradient and a
 // white italic title. Owns the wizard frame; its modal result is the wizard's result.
 class CBackdropDlg : public CDialog {
 public:
-    enum { IDD = 102 };
+    enum { IDD = IDD_BACKDROP };
 
     explicit CBackdropDlg(CWnd* pParent = nullptr);
     ~CBackdropDlg() override;

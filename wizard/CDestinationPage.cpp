@@ -7,7 +7,7 @@
 
 BEGIN_MESSAGE_MAP(CDestinationPage, CWizardPage)
     ON_WM_SHOWWINDOW()
-    ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
+    ON_BN_CLICKED(IDC_DESTINATION_BROWSE, OnBrowse)
 END_MESSAGE_MAP()
 
 CDestinationPage::CDestinationPage(CWnd* pParent) : CWizardPage(IDD, pParent), m_strPath(g_szTargetFolder) {}
@@ -15,18 +15,29 @@ CDestinationPage::CDestinationPage(CWnd* pParent) : CWizardPage(IDD, pParent), m
 void CDestinationPage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
-    DDX_Control(pDX, IDC_SPACE, m_labelSpace);
-    DDX_Text(pDX, IDC_PATH, m_strPath);
+    DDX_Control(pDX, IDC_DESTINATION_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_DESTINATION_SPACE, m_labelSpace);
+    DDX_Text(pDX, IDC_DESTINATION_PATH, m_strPath);
 }
 
 BOOL CDestinationPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_editPath.SubclassDlgItem(IDC_PATH, this);
+    m_editPath.SubclassDlgItem(IDC_DESTINATION_PATH, this);
     ApplyFolderEditStyle(m_editPath);
     // The target folder holds 259 characters: a longer entry is refused, never cut later.
     m_editPath.LimitText(kPathBufferSize - 1);
+    return TRUE;
+}
+
+BOOL CDestinationPage::OnLeavePage(BOOL bForward)
+{
+    if (!bForward)
+        return TRUE;
+    UpdateData(TRUE);
+    // A path cut to fit would name another folder: one that does not fit is refused.
+    if (m_strPath.GetLength() < kPathBufferSize)
+        lstrcpynA(g_szTargetFolder, m_strPath, kPathBufferSize);
     return TRUE;
 }
 
@@ -39,12 +50,12 @@ void CDestinationPage::OnShowWindow(BOOL bShow, UINT nStatus)
     SetFrameCaption(*this, pszTitle);
     ApplyTitleStyle(m_labelTitle, pszTitle, 15);
     m_labelSpace.SetText("2.00 MB.").SetTextColor(kPageBlue).SetFontBold(TRUE).SetFontSize(9);
-    SetDlgItemText(IDC_PATH, g_szTargetFolder);
+    SetDlgItemText(IDC_DESTINATION_PATH, g_szTargetFolder);
     // A package text, so never a printf format.
-    SetDlgItemText(IDC_TEXT, FormatPackageText(CatalogueText("DLG", "P31"), DisplayName()));
-    SetDlgItemText(IDC_INSTRUCTION, CatalogueText("DLG", "P32"));
-    SetDlgItemText(IDC_SPACE_CAPTION, CatalogueText("DLG", "P33"));
-    SetDlgItemText(IDC_BROWSE, CatalogueText("MSG", "8"));
+    SetDlgItemText(IDC_DESTINATION_TEXT, FormatPackageText(CatalogueText("DLG", "P31"), DisplayName()));
+    SetDlgItemText(IDC_DESTINATION_INSTRUCTION, CatalogueText("DLG", "P32"));
+    SetDlgItemText(IDC_DESTINATION_SPACE_CAPTION, CatalogueText("DLG", "P33"));
+    SetDlgItemText(IDC_DESTINATION_BROWSE, CatalogueText("MSG", "8"));
 }
 
 void CDestinationPage::OnBrowse()
@@ -56,5 +67,5 @@ void CDestinationPage::OnBrowse()
         return;
     m_strPath = dlg.m_szPath;
     lstrcpynA(g_szTargetFolder, dlg.m_szPath, kPathBufferSize);
-    SetDlgItemText(IDC_PATH, g_szTargetFolder);
+    SetDlgItemText(IDC_DESTINATION_PATH, g_szTargetFolder);
 }

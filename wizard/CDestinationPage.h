@@ -1,17 +1,18 @@
 #pragma once
+#include "res/resource.h"
 #include "controls/CEditEx.h"
 #include "controls/CTextLabel.h"
 #include "wizard/CWizardPage.h"
 
-// Page 3 (template 133): the target folder, typed or picked with Browse. The frame copies
-// m_strPath into the target folder when Next leaves the page.
+// Page 3: the target folder, typed or picked with Browse. Next copies what the box holds
+// into the target folder.
 class CDestinationPage : public CWizardPage {
 public:
-    enum { IDD = 133 };
-    enum { IDC_TITLE = 1000, IDC_TEXT = 1003, IDC_INSTRUCTION = 1005, IDC_PATH = 1018,
-           IDC_BROWSE = 1019, IDC_SPACE_CAPTION = 1008, IDC_SPACE = 1009 };
+    enum { IDD = IDD_DESTINATION_PAGE };
 
     explicit CDestinationPage(CWnd* pParent = nullptr);
+
+    BOOL OnLeavePage(BOOL bForward) override;
 
     CTextLabel m_labelTitle;
     CTextLabel m_labelSpace;

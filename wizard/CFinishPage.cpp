@@ -12,10 +12,10 @@ CFinishPage::CFinishPage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 void CFinishPage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
-    DDX_Control(pDX, IDC_TEXT, m_labelText);
-    DDX_Control(pDX, IDC_RESTART_YES, m_btnRestartYes);
-    DDX_Control(pDX, IDC_RESTART_NO, m_btnRestartNo);
+    DDX_Control(pDX, IDC_FINISH_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_FINISH_TEXT, m_labelText);
+    DDX_Control(pDX, IDC_FINISH_RESTART_YES, m_btnRestartYes);
+    DDX_Control(pDX, IDC_FINISH_RESTART_NO, m_btnRestartNo);
 }
 
 void CFinishPage::OnShowWindow(BOOL bShow, UINT nStatus)
@@ -28,7 +28,7 @@ void CFinishPage::OnShowWindow(BOOL bShow, UINT nStatus)
     ApplyTitleStyle(m_labelTitle, pszTitle, 15);
     // A package text, so never a printf format.
     m_labelText.SetText(FormatPackageText(CatalogueText("DLG", "PF1"), DisplayName())).SetFontSize(9);
-    SetDlgItemText(IDC_REASON, CatalogueText("DLG", "PF2"));
+    SetDlgItemText(IDC_FINISH_REASON, CatalogueText("DLG", "PF2"));
 
     // Exactly one of the two is checked, whatever the buttons showed before.
     m_btnRestartYes.SetCheck(m_bInstallDone ? BST_CHECKED : BST_UNCHECKED);

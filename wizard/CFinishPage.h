@@ -1,17 +1,19 @@
 #pragma once
+#include "res/resource.h"
 #include "controls/CTextLabel.h"
 #include "framework/CButton.h"
 #include "wizard/CWizardPage.h"
 
-// Page 6 (template 136): the installation has run; restart now or later. The frame sets
-// m_bInstallDone before it shows the page and reads m_btnRestartYes at the end.
+// Page 6: the installation has run; restart now or later. Restart now is checked when the
+// installation has run (SetInstallDone), restart later otherwise.
 class CFinishPage : public CWizardPage {
 public:
-    enum { IDD = 136 };
-    enum { IDC_TITLE = 1000, IDC_TEXT = 1003, IDC_REASON = 1006, IDC_RESTART_YES = 1016,
-           IDC_RESTART_NO = 1020 };
+    enum { IDD = IDD_FINISH_PAGE };
 
     explicit CFinishPage(CWnd* pParent = nullptr);
+
+    void SetInstallDone() { m_bInstallDone = TRUE; }
+    BOOL IsRestartNowChosen() const { return m_btnRestartYes.GetCheck() == BST_CHECKED; }
 
     CTextLabel m_labelTitle;
     CTextLabel m_labelText;

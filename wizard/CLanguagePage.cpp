@@ -6,7 +6,7 @@
 
 BEGIN_MESSAGE_MAP(CLanguagePage, CWizardPage)
     ON_WM_SHOWWINDOW()
-    ON_LBN_SELCHANGE(IDC_LANGUAGES, OnSelchangeLanguages)
+    ON_LBN_SELCHANGE(IDC_LANGUAGE_LIST, OnSelchangeLanguages)
 END_MESSAGE_MAP()
 
 CLanguagePage::CLanguagePage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
@@ -14,8 +14,8 @@ CLanguagePage::CLanguagePage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 void CLanguagePage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
-    DDX_Control(pDX, IDC_LANGUAGES, m_listLanguages);
+    DDX_Control(pDX, IDC_LANGUAGE_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_LANGUAGE_LIST, m_listLanguages);
 }
 
 void CLanguagePage::OnShowWindow(BOOL bShow, UINT nStatus)
@@ -46,9 +46,9 @@ void CLanguagePage::OnSelchangeLanguages()
     SetFrameCaption(*this, pszTitle);
     ApplyTitleStyle(m_labelTitle, pszTitle, 15);
     if (CWnd* pFrame = PageFrame(*this)) {
-        pFrame->SetDlgItemText(CWizardFrameDlg::IDC_BACK, CatalogueText("MSG", "1"));
-        pFrame->SetDlgItemText(CWizardFrameDlg::IDC_NEXT, CatalogueText("MSG", "2"));
-        pFrame->SetDlgItemText(CWizardFrameDlg::IDC_CANCEL, CatalogueText("MSG", "4"));
+        pFrame->SetDlgItemText(IDC_FRAME_BACK, CatalogueText("MSG", "1"));
+        pFrame->SetDlgItemText(IDC_FRAME_NEXT, CatalogueText("MSG", "2"));
+        pFrame->SetDlgItemText(IDC_FRAME_CANCEL, CatalogueText("MSG", "4"));
     }
     FillLanguageList();
 }

@@ -1,14 +1,14 @@
 #pragma once
+#include "res/resource.h"
 #include "controls/CTextLabel.h"
 #include "wizard/CWizardPage.h"
 #include "framework/CListBox.h"
 
-// Page 0 (template 140): the ten languages; picking one reloads the catalogue and
+// Page 0: the ten languages; picking one reloads the catalogue and
 // rewords everything visible at once.
 class CLanguagePage : public CWizardPage {
 public:
-    enum { IDD = 140 };
-    enum { IDC_TITLE = 1000, IDC_LANGUAGES = 1014 };
+    enum { IDD = IDD_LANGUAGE_PAGE };
 
     explicit CLanguagePage(CWnd* pParent = nullptr);
 

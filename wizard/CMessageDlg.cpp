@@ -8,9 +8,9 @@ BOOL CMessageDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(CatalogueText("MSG", "20"));
-    SetDlgItemText(1000, CatalogueText("MSG", "23"));
-    SetDlgItemText(1001, CatalogueText("MSG", "24"));
-    SetDlgItemText(1002, CatalogueText("MSG", "25"));
+    SetDlgItemText(IDC_EXIT_LINE1, CatalogueText("MSG", "23"));
+    SetDlgItemText(IDC_EXIT_LINE2, CatalogueText("MSG", "24"));
+    SetDlgItemText(IDC_EXIT_LINE3, CatalogueText("MSG", "25"));
     SetDlgItemText(IDOK, CatalogueText("MSG", "21"));
     SetDlgItemText(IDCANCEL, CatalogueText("MSG", "22"));
     return TRUE;

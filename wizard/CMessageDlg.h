@@ -1,10 +1,11 @@
 #pragma once
+#include "res/resource.h"
 #include "framework/CDialog.h"
 
-// The exit confirmation (template 137): OK stays in the wizard, Cancel leaves it.
+// The exit confirmation: OK stays in the wizard, Cancel leaves it.
 class CMessageDlg : public CDialog {
 public:
-    enum { IDD = 137 };
+    enum { IDD = IDD_EXIT_CONFIRM };
     explicit CMessageDlg(CWnd* pParent = nullptr);
 
 protected:

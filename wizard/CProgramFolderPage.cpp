@@ -13,8 +13,8 @@ LPCSTR ProgramFolderName()
 
 BEGIN_MESSAGE_MAP(CProgramFolderPage, CWizardPage)
     ON_WM_SHOWWINDOW()
-    ON_LBN_SELCHANGE(IDC_FOLDERS, OnSelchangeFolders)
-    ON_EN_CHANGE(IDC_FOLDER, OnChangeFolder)
+    ON_LBN_SELCHANGE(IDC_PROGRAM_FOLDER_LIST, OnSelchangeFolders)
+    ON_EN_CHANGE(IDC_PROGRAM_FOLDER_EDIT, OnChangeFolder)
 END_MESSAGE_MAP()
 
 CProgramFolderPage::CProgramFolderPage(CWnd* pParent) : CWizardPage(IDD, pParent), m_strFolder(ProgramFolderName()) {}
@@ -22,17 +22,27 @@ CProgramFolderPage::CProgramFolderPage(CWnd* pParent) : CWizardPage(IDD, pParent
 void CProgramFolderPage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
-    DDX_Control(pDX, IDC_TEXT, m_labelText);
-    DDX_Control(pDX, IDC_FOLDERS, m_listFolders);
-    DDX_Text(pDX, IDC_FOLDER, m_strFolder);
+    DDX_Control(pDX, IDC_PROGRAM_FOLDER_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_PROGRAM_FOLDER_TEXT, m_labelText);
+    DDX_Control(pDX, IDC_PROGRAM_FOLDER_LIST, m_listFolders);
+    DDX_Text(pDX, IDC_PROGRAM_FOLDER_EDIT, m_strFolder);
 }
 
 BOOL CProgramFolderPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_editFolder.SubclassDlgItem(IDC_FOLDER, this);
+    m_editFolder.SubclassDlgItem(IDC_PROGRAM_FOLDER_EDIT, this);
     ApplyFolderEditStyle(m_editFolder);
+    return TRUE;
+}
+
+BOOL CProgramFolderPage::OnLeavePage(BOOL bForward)
+{
+    if (!bForward)
+        return TRUE;
+    UpdateData(TRUE);
+    if (g_product.pszProgramFolder && m_editFolder.GetWindowTextLength() >= 1)
+        SetProductString(g_product.pszProgramFolder, m_strFolder);
     return TRUE;
 }
 
@@ -45,11 +55,11 @@ void CProgramFolderPage::OnShowWindow(BOOL bShow, UINT nStatus)
     LPCSTR pszTitle = CatalogueText("DLG", "P4T");
     SetFrameCaption(*this, pszTitle);
     ApplyTitleStyle(m_labelTitle, pszTitle, 15);
-    SetDlgItemText(IDC_FOLDER, ProgramFolderName());
+    SetDlgItemText(IDC_PROGRAM_FOLDER_EDIT, ProgramFolderName());
     FillFolderList(strPrograms);
     m_labelText.SetWindowText(CatalogueText("DLG", "P41"));
-    SetDlgItemText(IDC_FOLDER_CAPTION, CatalogueText("DLG", "P42"));
-    SetDlgItemText(IDC_LIST_CAPTION, CatalogueText("DLG", "P43"));
+    SetDlgItemText(IDC_PROGRAM_FOLDER_CAPTION, CatalogueText("DLG", "P42"));
+    SetDlgItemText(IDC_PROGRAM_FOLDER_LIST_CAPTION, CatalogueText("DLG", "P43"));
 }
 
 void CProgramFolderPage::FillFolderList(const CString& strPrograms)
@@ -77,11 +87,11 @@ void CProgramFolderPage::OnSelchangeFolders()
     if (nSel < 0)
         return;
     m_listFolders.GetText(nSel, m_strFolder);
-    SetDlgItemText(IDC_FOLDER, m_strFolder);
+    SetDlgItemText(IDC_PROGRAM_FOLDER_EDIT, m_strFolder);
 }
 
 void CProgramFolderPage::OnChangeFolder()
 {
     // By id: the box also reports changes while the dialog initialises, before m_editFolder is attached.
-    GetDlgItemText(IDC_FOLDER, m_strFolder);
+    GetDlgItemText(IDC_PROGRAM_FOLDER_EDIT, m_strFolder);
 }

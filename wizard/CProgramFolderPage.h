@@ -1,18 +1,19 @@
 #pragma once
+#include "res/resource.h"
 #include "controls/CEditEx.h"
 #include "controls/CTextLabel.h"
 #include "wizard/CWizardPage.h"
 #include "framework/CListBox.h"
 
-// Page 4 (template 134): the Start-menu program folder, typed or picked from the folders
-// that exist. The frame reads m_strFolder and the length of m_editFolder when Next leaves.
+// Page 4: the Start-menu program folder, typed or picked from the folders that exist.
+// Next keeps a name that is not empty as the program folder.
 class CProgramFolderPage : public CWizardPage {
 public:
-    enum { IDD = 134 };
-    enum { IDC_TITLE = 1000, IDC_TEXT = 1003, IDC_FOLDER_CAPTION = 1005, IDC_FOLDER = 1018,
-           IDC_LIST_CAPTION = 1006, IDC_FOLDERS = 1014 };
+    enum { IDD = IDD_PROGRAM_FOLDER_PAGE };
 
     explicit CProgramFolderPage(CWnd* pParent = nullptr);
+
+    BOOL OnLeavePage(BOOL bForward) override;
 
     CTextLabel m_labelTitle;
     CTextLabel m_labelText;

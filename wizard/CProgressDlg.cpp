@@ -8,8 +8,22 @@
 #include "engine/Shortcuts.h"
 
 namespace {
-const UINT kClipResource = 131;
 const unsigned kWorkerStackSize = 65536;
+
+// A step run on this thread after the worker: its one-shot timer, the text shown while it
+// runs (section MSG) and what it does.
+struct ThreadStep {
+    int nStep;
+    UINT_PTR nTimer;
+    LPCSTR pszTextKey;
+    void (*pfnRun)();
+};
+const ThreadStep kThreadSteps[] = {
+    {CProgressDlg::kStepRegisterProduct, 2, "302", RegisterProduct},
+    {CProgressDlg::kStepCreateShortcuts, 3, "304", CreateShortcuts},
+    {CProgressDlg::kStepUninstallEntry, 4, "306", WriteUninstallEntry},
+};
+const UINT_PTR kStartTimer = 1;
 const COLORREF kStepTextColor = 0xFF0000;  // pure blue
 const int kStepTextPoints = 13;
 }  // namespace
@@ -18,7 +32,7 @@ BEGIN_MESSAGE_MAP(CProgressDlg, CDialog)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CProgressDlg::CProgressDlg() : CDialog(IDD, nullptr), m_nStep(1)
+CProgressDlg::CProgressDlg() : CDialog(IDD, nullptr), m_nStep(kStepStartWorker)
 {
     // The template holds an animation control and a progress bar.
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_ANIMATE_CLASS | ICC_PROGRESS_CLASS};
@@ -34,9 +48,9 @@ CProgressDlg::~CProgressDlg()
 void CProgressDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, 1022, m_progress);
-    DDX_Control(pDX, 1000, m_lblStatus);
-    DDX_Control(pDX, 1024, m_animate);
+    DDX_Control(pDX, IDC_PROGRESS_BAR, m_progress);
+    DDX_Control(pDX, IDC_PROGRESS_STATUS, m_lblStatus);
+    DDX_Control(pDX, IDC_PROGRESS_ANIMATE, m_animate);
 }
 
 BOOL CProgressDlg::OnInitDialog()
@@ -46,10 +60,10 @@ BOOL CProgressDlg::OnInitDialog()
     // keep the label on top and the frames off it, so its text stays whole.
     m_animate.ModifyStyle(0, WS_CLIPSIBLINGS);
     m_lblStatus.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    m_nStep = 1;
+    m_nStep = kStepStartWorker;
     CenterWindow();
     ShowWindow(SW_SHOW);
-    SetTimer(1, kStepMs);
+    SetTimer(kStartTimer, kStepMs);
     return TRUE;
 }
 
@@ -66,8 +80,8 @@ void CProgressDlg::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kPollTimer) {
         if (g_bWorkerBusy.load(std::memory_order_acquire) == 0) {
             KillTimer(kPollTimer);
-            m_nStep = 2;
-            SetTimer(2, kStepMs);
+            m_nStep = kThreadSteps[0].nStep;
+            SetTimer(kThreadSteps[0].nTimer, kStepMs);
         }
     } else {
         RunStep();
@@ -77,42 +91,40 @@ void CProgressDlg::OnTimer(UINT_PTR nIDEvent)
 
 void CProgressDlg::RunStep()
 {
-    switch (m_nStep) {
-    case 1:
-        KillTimer(1);
-        SetWindowText(CatalogueText("MSG", "301"));
-        m_progress.ShowWindow(SW_HIDE);
-        m_progress.SetRange(0, 100);
-        m_progress.SetPos(0);
-        m_animate.ShowWindow(SW_SHOW);
-        m_animate.Open(kClipResource);
-        m_animate.Play(0, 0xFFFF, static_cast<UINT>(-1));
-        StartInstallWorker();
-        SetTimer(kPollTimer, kPollMs);
-        break;
-    case 2:
-        KillTimer(2);
-        ShowStepText(CatalogueText("MSG", "302"));
-        RegisterProduct();
-        m_nStep = 3;
-        SetTimer(3, kStepMs);
-        break;
-    case 3:
-        KillTimer(3);
-        ShowStepText(CatalogueText("MSG", "304"));
-        CreateShortcuts();
-        m_nStep = 4;
-        SetTimer(4, kStepMs);
-        break;
-    case 4:
-        KillTimer(4);
-        ShowStepText(CatalogueText("MSG", "306"));
-        WriteUninstallEntry();
-        EndDialog(IDOK);
-        break;
-    default:
-        break;
+    if (m_nStep == kStepStartWorker) {
+        StartWorkerStep();
+        return;
     }
+    const size_t nCount = sizeof kThreadSteps / sizeof kThreadSteps[0];
+    for (size_t i = 0; i < nCount; ++i) {
+        const ThreadStep& step = kThreadSteps[i];
+        if (step.nStep != m_nStep)
+            continue;
+        KillTimer(step.nTimer);
+        ShowStepText(CatalogueText("MSG", step.pszTextKey));
+        step.pfnRun();
+        if (i + 1 == nCount) {
+            EndDialog(IDOK);
+        } else {
+            m_nStep = kThreadSteps[i + 1].nStep;
+            SetTimer(kThreadSteps[i + 1].nTimer, kStepMs);
+        }
+        return;
+    }
+}
+
+void CProgressDlg::StartWorkerStep()
+{
+    KillTimer(kStartTimer);
+    SetWindowText(CatalogueText("MSG", "301"));
+    m_progress.ShowWindow(SW_HIDE);
+    m_progress.SetRange(0, 100);
+    m_progress.SetPos(0);
+    m_animate.ShowWindow(SW_SHOW);
+    m_animate.Open(IDR_PROGRESS_CLIP);
+    m_animate.Play(0, 0xFFFF, static_cast<UINT>(-1));
+    StartInstallWorker();
+    SetTimer(kPollTimer, kPollMs);
 }
 
 void CProgressDlg::ShowStepText(LPCSTR pszText)
@@ -145,6 +157,6 @@ void CProgressDlg::StartInstallWorker()
 void RunProgressDialog()
 {
     CProgressDlg dlg;
-    dlg.m_nStep = 1;
+    dlg.m_nStep = CProgressDlg::kStepStartWorker;
     dlg.DoModal();
 }

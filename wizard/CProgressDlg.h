@@ -1,4 +1,5 @@
 #pragma once
+#include "res/resource.h"
 #include "framework/Afx.h"
 #include "framework/CAnimateCtrl.h"
 #include "framework/CDialog.h"
@@ -10,7 +11,10 @@
 // and end the dialog with IDOK. Destroying the dialog closes g_installLog.
 class CProgressDlg : public CDialog {
 public:
-    enum { IDD = 1001 };
+    enum { IDD = IDD_PROGRESS };
+    // The steps in their order (m_nStep). The worker's step polls it with kPollTimer; the
+    // others run on this thread, kStepMs apart.
+    enum Step { kStepStartWorker = 1, kStepRegisterProduct, kStepCreateShortcuts, kStepUninstallEntry };
     enum : UINT_PTR { kPollTimer = 100 };
     static const UINT kPollMs = 1000;
     static const UINT kStepMs = 10;
@@ -39,6 +43,7 @@ protected:
 
 private:
     void RunStep();
+    void StartWorkerStep();
     void ShowStepText(LPCSTR pszText);
 
     DECLARE_MESSAGE_MAP()

@@ -11,8 +11,8 @@ CReadyPage::CReadyPage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 void CReadyPage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
-    DDX_Control(pDX, IDC_TEXT, m_labelText);
+    DDX_Control(pDX, IDC_READY_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_READY_TEXT, m_labelText);
 }
 
 void CReadyPage::OnShowWindow(BOOL bShow, UINT nStatus)

@@ -1,12 +1,12 @@
 #pragma once
+#include "res/resource.h"
 #include "controls/CTextLabel.h"
 #include "wizard/CWizardPage.h"
 
-// Page 5 (template 135): the installation is about to begin.
+// Page 5: the installation is about to begin.
 class CReadyPage : public CWizardPage {
 public:
-    enum { IDD = 135 };
-    enum { IDC_TITLE = 1000, IDC_TEXT = 1003 };
+    enum { IDD = IDD_READY_PAGE };
 
     explicit CReadyPage(CWnd* pParent = nullptr);
 

@@ -11,12 +11,24 @@ CSetupTypePage::CSetupTypePage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 void CSetupTypePage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
-    DDX_Control(pDX, IDC_TEXT, m_labelText);
-    DDX_Control(pDX, IDC_FIRST_CAPTION, m_labelFirstOption);
-    DDX_Control(pDX, IDC_SECOND_CAPTION, m_labelSecondOption);
-    DDX_Control(pDX, IDC_FIRST_OPTION, m_btnFirstOption);
-    DDX_Control(pDX, IDC_SECOND_OPTION, m_btnSecondOption);
+    DDX_Control(pDX, IDC_SETUP_TYPE_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_SETUP_TYPE_TEXT, m_labelText);
+    DDX_Control(pDX, IDC_SETUP_TYPE_FIRST_CAPTION, m_labelFirstOption);
+    DDX_Control(pDX, IDC_SETUP_TYPE_SECOND_CAPTION, m_labelSecondOption);
+    DDX_Control(pDX, IDC_SETUP_TYPE_FIRST_OPTION, m_btnFirstOption);
+    DDX_Control(pDX, IDC_SETUP_TYPE_SECOND_OPTION, m_btnSecondOption);
+}
+
+void CSetupTypePage::OnEnterPage()
+{
+    m_btnFirstOption.SetCheck(g_nSetupType ? BST_CHECKED : BST_UNCHECKED);
+}
+
+BOOL CSetupTypePage::OnLeavePage(BOOL bForward)
+{
+    if (bForward)
+        g_nSetupType = m_btnFirstOption.GetCheck() == BST_CHECKED ? 1 : 0;
+    return TRUE;
 }
 
 void CSetupTypePage::OnShowWindow(BOOL bShow, UINT nStatus)

@@ -1,17 +1,19 @@
 #pragma once
+#include "res/resource.h"
 #include "controls/CTextLabel.h"
 #include "framework/CButton.h"
 #include "wizard/CWizardPage.h"
 
-// Page 2 (template 132): the two installation variants as radio buttons. The frame reads
-// and sets m_btnFirstOption; the page only shows the saved choice.
+// Page 2: the two installation variants as radio buttons. Entering the page shows the
+// saved choice; Next saves the one checked (1: the first option), Back drops it.
 class CSetupTypePage : public CWizardPage {
 public:
-    enum { IDD = 132 };
-    enum { IDC_TITLE = 1000, IDC_TEXT = 1003, IDC_FIRST_OPTION = 1001, IDC_FIRST_CAPTION = 1004,
-           IDC_SECOND_OPTION = 1002, IDC_SECOND_CAPTION = 1005 };
+    enum { IDD = IDD_SETUP_TYPE_PAGE };
 
     explicit CSetupTypePage(CWnd* pParent = nullptr);
+
+    void OnEnterPage() override;
+    BOOL OnLeavePage(BOOL bForward) override;
 
     CTextLabel m_labelTitle;
     CTextLabel m_labelText;

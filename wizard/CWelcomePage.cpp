@@ -11,14 +11,14 @@ CWelcomePage::CWelcomePage(CWnd* pParent) : CWizardPage(IDD, pParent) {}
 void CWelcomePage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_TITLE, m_labelTitle);
-    DDX_Control(pDX, IDC_FIRST_LINE, m_labelFirstLine);
-    DDX_Control(pDX, IDC_PRODUCT, m_labelProduct);
-    DDX_Control(pDX, IDC_TEXT, m_labelText);
-    DDX_Control(pDX, IDC_BLOCK1, m_labelBlock1);
-    DDX_Control(pDX, IDC_BLOCK2, m_labelBlock2);
-    DDX_Control(pDX, IDC_HIGHLIGHT, m_labelHighlight);
-    DDX_Control(pDX, IDC_LAST, m_labelLast);
+    DDX_Control(pDX, IDC_WELCOME_TITLE, m_labelTitle);
+    DDX_Control(pDX, IDC_WELCOME_FIRST_LINE, m_labelFirstLine);
+    DDX_Control(pDX, IDC_WELCOME_PRODUCT, m_labelProduct);
+    DDX_Control(pDX, IDC_WELCOME_TEXT, m_labelText);
+    DDX_Control(pDX, IDC_WELCOME_BLOCK1, m_labelBlock1);
+    DDX_Control(pDX, IDC_WELCOME_BLOCK2, m_labelBlock2);
+    DDX_Control(pDX, IDC_WELCOME_HIGHLIGHT, m_labelHighlight);
+    DDX_Control(pDX, IDC_WELCOME_LAST, m_labelLast);
 }
 
 void CWelcomePage::OnShowWindow(BOOL bShow, UINT nStatus)

@@ -1,13 +1,12 @@
 #pragma once
+#include "res/resource.h"
 #include "controls/CTextLabel.h"
 #include "wizard/CWizardPage.h"
 
-// Page 1 (template 130): greets the user with the product name.
+// Page 1: greets the user with the product name.
 class CWelcomePage : public CWizardPage {
 public:
-    enum { IDD = 130 };
-    enum { IDC_TITLE = 1000, IDC_FIRST_LINE = 1003, IDC_PRODUCT = 1004, IDC_TEXT = 1005,
-           IDC_BLOCK1 = 1006, IDC_BLOCK2 = 1007, IDC_HIGHLIGHT = 1008, IDC_LAST = 1009 };
+    enum { IDD = IDD_WELCOME_PAGE };
 
     explicit CWelcomePage(CWnd* pParent = nullptr);
 

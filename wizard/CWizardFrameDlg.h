@@ -1,14 +1,14 @@
 #pragma once
+#include "res/resource.h"
 #include "framework/CDialog.h"
 #include "wizard/CWizardPageList.h"
 
-// The wizard's own window (template 142): the side picture, one page at a time beside it,
-// and the Back, Next and Cancel buttons. Ends itself and the backdrop with 2, 6 or 12.
+// The wizard's own window: the side picture, one page at a time beside it, and the Back,
+// Next and Cancel buttons. It only sequences: each page keeps its part of the setup state.
+// Ends itself and the backdrop with 2, 6 or 12.
 class CWizardFrameDlg : public CDialog {
 public:
-    enum { IDD = 142 };
-    // Control ids of the template.
-    enum { IDC_PICTURE = 300, IDC_BACK = 1001, IDC_NEXT = 1002, IDC_LINE = 1011, IDC_CANCEL = 1010 };
+    enum { IDD = IDD_WIZARD_FRAME };
     // Page indices in the sequence.
     enum { PAGE_LANGUAGE, PAGE_WELCOME, PAGE_SETUP_TYPE, PAGE_DESTINATION,
            PAGE_PROGRAM_FOLDER, PAGE_READY, PAGE_FINISH, PAGE_COUNT };
@@ -31,10 +31,8 @@ protected:
 
 private:
     void SetButtonTexts();
-    void LoadSetupTypeChoice();
-    void SaveSetupTypeChoice();
-    void SaveTargetFolder();
-    void SaveProgramFolder();
+    // Tells the page at m_nPage that it is entered, and shows it.
+    void EnterPage();
     void RunInstallation();
     void EndWizard(int nResult);
 

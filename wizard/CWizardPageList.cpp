@@ -10,50 +10,52 @@
 #include "wizard/CWelcomePage.h"
 
 namespace {
-// The page class of a template; any other template gets a plain dialog.
-CDialog* NewPage(UINT nTemplateId)
+template <class TPage>
+std::unique_ptr<CWizardPage> NewPage()
 {
-    switch (nTemplateId) {
-    case 140: return new (std::nothrow) CLanguagePage;
-    case 130: return new (std::nothrow) CWelcomePage;
-    case 132: return new (std::nothrow) CSetupTypePage;
-    case 133: return new (std::nothrow) CDestinationPage;
-    case 134: return new (std::nothrow) CProgramFolderPage;
-    case 135: return new (std::nothrow) CReadyPage;
-    case 136: return new (std::nothrow) CFinishPage;
-    default: return new (std::nothrow) CDialog(nTemplateId);
-    }
+    return std::unique_ptr<CWizardPage>(new (std::nothrow) TPage);
 }
+
+// The sequence, by page index.
+std::unique_ptr<CWizardPage> (*const kNewPage[])() = {
+    NewPage<CLanguagePage>, NewPage<CWelcomePage>, NewPage<CSetupTypePage>, NewPage<CDestinationPage>,
+    NewPage<CProgramFolderPage>, NewPage<CReadyPage>, NewPage<CFinishPage>,
+};
 }  // namespace
 
 CWizardPageList::~CWizardPageList()
 {
-    for (CDialog* pPage : m_pages) {
+    for (auto& pPage : m_pages) {
         if (pPage->GetSafeHwnd())
             pPage->DestroyWindow();
-        delete pPage;
+        pPage.reset();
     }
 }
 
-bool CWizardPageList::AddPage(UINT nTemplateId, CWnd* pFrame)
+void CWizardPageList::CreatePages(CWnd* pFrame)
 {
-    CDialog* pPage = NewPage(nTemplateId);
+    for (auto pfnNewPage : kNewPage)
+        AddPage(pfnNewPage(), pFrame);
+}
+
+bool CWizardPageList::AddPage(std::unique_ptr<CWizardPage> pPage, CWnd* pFrame)
+{
     if (!pPage)
         return false;
+    CWizardPage* pAdded = pPage.get();
     try {
-        m_pages.push_back(pPage);
+        m_pages.push_back(std::move(pPage));
     } catch (const std::bad_alloc&) {
-        delete pPage;
         return false;
     }
     // The template is a hidden child, so the page stays hidden until it is shown.
-    if (!pPage->Create(nTemplateId, pFrame) || !pFrame)
+    if (!pAdded->Create(pAdded->GetTemplateId(), pFrame) || !pFrame)
         return true;
     CRect rcFrame, rcPage;
     pFrame->GetWindowRect(&rcFrame);
-    pPage->GetWindowRect(&rcPage);
-    pPage->SetWindowPos(nullptr, rcFrame.Width() - rcPage.Width() - 5, 1, 0, 0,
-                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pAdded->GetWindowRect(&rcPage);
+    pAdded->SetWindowPos(nullptr, rcFrame.Width() - rcPage.Width() - 5, 1, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
 }
 
@@ -63,7 +65,7 @@ bool CWizardPageList::ShowPage(int nIndex)
         return false;
     if (nIndex != -1) {
         if (m_nCurrent != -1) {
-            CDialog* pCurrent = m_pages[static_cast<size_t>(m_nCurrent)];
+            CWizardPage* pCurrent = m_pages[static_cast<size_t>(m_nCurrent)].get();
             if (!pCurrent->GetSafeHwnd())
                 return false;
             pCurrent->ShowWindow(SW_HIDE);
@@ -74,7 +76,7 @@ bool CWizardPageList::ShowPage(int nIndex)
             return false;
         m_nCurrent = 0;
     }
-    CDialog* pPage = m_pages[static_cast<size_t>(m_nCurrent)];
+    CWizardPage* pPage = m_pages[static_cast<size_t>(m_nCurrent)].get();
     if (!pPage->GetSafeHwnd())
         return false;
     pPage->ShowWindow(SW_SHOW);
@@ -83,17 +85,17 @@ bool CWizardPageList::ShowPage(int nIndex)
     return true;
 }
 
-CDialog* CWizardPageList::GetPage(int nIndex) const
+CWizardPage* CWizardPageList::GetPage(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return nullptr;
-    CDialog* pPage = m_pages[static_cast<size_t>(nIndex)];
+    CWizardPage* pPage = m_pages[static_cast<size_t>(nIndex)].get();
     return pPage->GetSafeHwnd() ? pPage : nullptr;
 }
 
-CDialog* CWizardPageList::GetCurrentPage()
+CWizardPage* CWizardPageList::GetCurrentPage()
 {
-    CDialog* pPage = GetPage(m_nCurrent);
+    CWizardPage* pPage = GetPage(m_nCurrent);
     if (!pPage)
         return nullptr;
     pPage->ShowWindow(SW_SHOW);

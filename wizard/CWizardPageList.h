@@ -1,6 +1,7 @@
 #pragma once
+#include <memory>
 #include <vector>
-#include "framework/CDialog.h"
+#include "wizard/CWizardPage.h"
 
 // The wizard's pages in sequence order; owns the page objects and their windows.
 class CWizardPageList {
@@ -10,20 +11,23 @@ public:
     CWizardPageList& operator=(const CWizardPageList&) = delete;
     virtual ~CWizardPageList();
 
-    // Creates the page of template nTemplateId as a hidden child of pFrame and places it
-    // flush right at the top of the frame. False when the page cannot be allocated.
-    bool AddPage(UINT nTemplateId, CWnd* pFrame);
+    // Creates the seven pages of the sequence, language to finish, as hidden children of
+    // pFrame. A page that cannot be allocated is left out.
+    void CreatePages(CWnd* pFrame);
+    // Takes pPage, creates its window as a hidden child of pFrame and places it flush right
+    // at the top of the frame. False when pPage is null or cannot be kept.
+    bool AddPage(std::unique_ptr<CWizardPage> pPage, CWnd* pFrame);
     // Makes page nIndex the only visible one; -1 shows the current page (the first if none).
     bool ShowPage(int nIndex);
     // The page at nIndex, or null when it is out of range or has no window.
-    CDialog* GetPage(int nIndex) const;
+    CWizardPage* GetPage(int nIndex) const;
     // Shows and repaints the current page again; null when it has no window.
-    CDialog* GetCurrentPage();
+    CWizardPage* GetCurrentPage();
 
     int GetCount() const { return static_cast<int>(m_pages.size()); }
     int GetCurrentIndex() const { return m_nCurrent; }
 
 private:
-    std::vector<CDialog*> m_pages;
+    std::vector<std::unique_ptr<CWizardPage>> m_pages;
     int m_nCurrent = -1;
 };

@@ -1,3 +1,4 @@
+#include "res/resource.h"
 #include "PageHarness.h"
 #include "core/SetupState.h"
 #include "support/FolderBrowser.h"
@@ -21,7 +22,7 @@ void ExpectEditLook(const CEditEx& edit)
 
 void SetEditText(const CDialog& page, const std::string& text)
 {
-    SetDlgItemTextA(page.m_hWnd, 1018, text.c_str());
+    SetDlgItemTextA(page.m_hWnd, IDC_DESTINATION_PATH, text.c_str());
 }
 
 // Answers the folder browser that the UI thread is about to open with one button, from a
@@ -92,11 +93,11 @@ protected:
     // and answers it with nButton (after selecting strSelect). Returns the browser's selection.
     std::string Browse(CDestinationPage& page, int nButton, const std::string& strSelect = "")
     {
-        const std::string strTyped = ItemText(page, CDestinationPage::IDC_PATH);
+        const std::string strTyped = ItemText(page, IDC_DESTINATION_PATH);
         SelectionSpy spy;
         EXPECT_TRUE(spy.IsActive());
         BrowserAnswer answer(nButton, {m_frame.m_hWnd, m_backdrop.m_hWnd}, strSelect);
-        SendDlgItemMessageA(page.m_hWnd, CDestinationPage::IDC_BROWSE, BM_CLICK, 0, 0);
+        SendDlgItemMessageA(page.m_hWnd, IDC_DESTINATION_BROWSE, BM_CLICK, 0, 0);
         EXPECT_TRUE(answer.Answered()) << "no folder browser appeared";
         EXPECT_EQ(spy.m_sent.size(), 1u) << "the browser was not asked to start at the typed folder";
         if (!spy.m_sent.empty()) {
@@ -116,11 +117,11 @@ TEST_F(DestinationPageTest, ShowsTheTargetFolderAndItsTexts)
 
     EXPECT_EQ(FrameCaption(), "enu DLG/P3T");
     EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "enu DLG/P3T");
-    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_PATH), "C:\\Program Files\\Wheel Mouse");
-    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_TEXT), "enu Wheel Mouse goes here");
-    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_INSTRUCTION), "enu DLG/P32");
-    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_SPACE_CAPTION), "enu DLG/P33");
-    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_BROWSE), "enu MSG/8");
+    EXPECT_EQ(ItemText(page, IDC_DESTINATION_PATH), "C:\\Program Files\\Wheel Mouse");
+    EXPECT_EQ(ItemText(page, IDC_DESTINATION_TEXT), "enu Wheel Mouse goes here");
+    EXPECT_EQ(ItemText(page, IDC_DESTINATION_INSTRUCTION), "enu DLG/P32");
+    EXPECT_EQ(ItemText(page, IDC_DESTINATION_SPACE_CAPTION), "enu DLG/P33");
+    EXPECT_EQ(ItemText(page, IDC_DESTINATION_BROWSE), "enu MSG/8");
     EXPECT_EQ(TextOf(page.m_labelSpace.m_hWnd), "2.00 MB.");
     EXPECT_EQ(LabelFont(page.m_labelSpace).lfWeight, FW_BOLD);
     EXPECT_EQ(LabelFont(page.m_labelSpace).lfHeight, FontHeightFor(9));
@@ -132,11 +133,11 @@ TEST_F(DestinationPageTest, WithoutTheDisplayNameTextTheExplanationIsEmpty)
 {
     CDestinationPage page;
     CreateAndShow(page, CDestinationPage::IDD);
-    ASSERT_EQ(ItemText(page, CDestinationPage::IDC_TEXT), "enu Wheel Mouse goes here");
+    ASSERT_EQ(ItemText(page, IDC_DESTINATION_TEXT), "enu Wheel Mouse goes here");
     WriteLanguage("enu", LanguageIni("enu", {"DLG/P31"}));
     Hide(page);
     Show(page);
-    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_TEXT), "");
+    EXPECT_EQ(ItemText(page, IDC_DESTINATION_TEXT), "");
 }
 
 TEST_F(DestinationPageTest, TypingReachesOnlyTheEditBoxAndIsReplacedOnTheNextShow)
@@ -150,7 +151,7 @@ TEST_F(DestinationPageTest, TypingReachesOnlyTheEditBoxAndIsReplacedOnTheNextSho
 
     Hide(page);
     Show(page);
-    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_PATH), "C:\\Program Files\\Wheel Mouse");
+    EXPECT_EQ(ItemText(page, IDC_DESTINATION_PATH), "C:\\Program Files\\Wheel Mouse");
 
     SetEditText(page, "");
     page.UpdateData(TRUE);
@@ -179,7 +180,7 @@ TEST_F(DestinationPageTest, BrowseStartsAtTheTypedFolderAndStoresTheChoiceAtOnce
 
     EXPECT_EQ(Browse(page, IDOK, chosen), "Chosen Folder");
     EXPECT_STRCASEEQ(g_szTargetFolder, chosen.c_str());
-    EXPECT_STRCASEEQ(ItemText(page, CDestinationPage::IDC_PATH).c_str(), chosen.c_str());
+    EXPECT_STRCASEEQ(ItemText(page, IDC_DESTINATION_PATH).c_str(), chosen.c_str());
     EXPECT_STRCASEEQ(page.m_strPath, chosen.c_str());
 }
 
@@ -193,7 +194,7 @@ TEST_F(DestinationPageTest, ACancelledBrowseChangesNothing)
 
     Browse(page, IDCANCEL);
     EXPECT_STREQ(g_szTargetFolder, "C:\\Program Files\\Wheel Mouse");
-    EXPECT_EQ(ItemText(page, CDestinationPage::IDC_PATH), other);
+    EXPECT_EQ(ItemText(page, IDC_DESTINATION_PATH), other);
     EXPECT_EQ(page.m_strPath, "C:\\Program Files\\Wheel Mouse");
 }
 
@@ -253,9 +254,9 @@ TEST_F(ProgramFolderPageTest, ListsTheExistingProgramFoldersSorted)
     EXPECT_EQ(FrameCaption(), "enu DLG/P4T");
     EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "enu DLG/P4T");
     EXPECT_EQ(TextOf(page.m_labelText.m_hWnd), "enu DLG/P41");
-    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER_CAPTION), "enu DLG/P42");
-    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_LIST_CAPTION), "enu DLG/P43");
-    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER), "Wheel Tools");
+    EXPECT_EQ(ItemText(page, IDC_PROGRAM_FOLDER_CAPTION), "enu DLG/P42");
+    EXPECT_EQ(ItemText(page, IDC_PROGRAM_FOLDER_LIST_CAPTION), "enu DLG/P43");
+    EXPECT_EQ(ItemText(page, IDC_PROGRAM_FOLDER_EDIT), "Wheel Tools");
     EXPECT_EQ(ListEntries(page.m_listFolders.m_hWnd), (std::vector<std::string>{"alpha", "Mid Folder", "Zeta"}));
     ExpectEditLook(page.m_editFolder);
 
@@ -273,9 +274,9 @@ TEST_F(ProgramFolderPageTest, PickingAndTypingSetTheFolderNameUntilTheNextShow)
     CreateAndShow(page, CProgramFolderPage::IDD);
     HWND hList = page.m_listFolders.m_hWnd;
     SendMessageA(hList, LB_SETCURSEL, 1, 0);
-    SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(CProgramFolderPage::IDC_FOLDERS, LBN_SELCHANGE),
+    SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PROGRAM_FOLDER_LIST, LBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(hList));
-    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER), "Mid Folder");
+    EXPECT_EQ(ItemText(page, IDC_PROGRAM_FOLDER_EDIT), "Mid Folder");
     EXPECT_EQ(page.m_strFolder, "Mid Folder");
 
     SetEditText(page, "Typed Name");
@@ -284,7 +285,7 @@ TEST_F(ProgramFolderPageTest, PickingAndTypingSetTheFolderNameUntilTheNextShow)
 
     Hide(page);
     Show(page);
-    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER), "Wheel Tools");
+    EXPECT_EQ(ItemText(page, IDC_PROGRAM_FOLDER_EDIT), "Wheel Tools");
     EXPECT_EQ(page.m_strFolder, "Wheel Tools");
 }
 
@@ -313,5 +314,5 @@ TEST_F(ProgramFolderPageTest, AnUnreadableProgramsValueListsTheRootOfTheCurrentD
     EXPECT_TRUE(has("wiztest"));
     EXPECT_FALSE(has("wiztest-root-file.txt"));
     EXPECT_FALSE(has("Mid Folder"));
-    EXPECT_EQ(ItemText(page, CProgramFolderPage::IDC_FOLDER), "Wheel Tools");
+    EXPECT_EQ(ItemText(page, IDC_PROGRAM_FOLDER_EDIT), "Wheel Tools");
 }

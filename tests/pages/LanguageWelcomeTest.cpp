@@ -26,7 +26,7 @@ void PickRow(CLanguagePage& page, int nRow)
 {
     HWND hList = page.m_listLanguages.m_hWnd;
     SendMessageA(hList, LB_SETCURSEL, nRow, 0);
-    SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(CLanguagePage::IDC_LANGUAGES, LBN_SELCHANGE),
+    SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE_LIST, LBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(hList));
 }
 }
@@ -65,9 +65,9 @@ TEST_F(LanguagePageTest, PickingALanguageRewordsEverythingVisibleAtOnce)
     EXPECT_STREQ(CatalogueText("DLG", "P1T"), "deu DLG/P1T");
     EXPECT_EQ(BackdropCaption(), "deu MSG/10");
     EXPECT_EQ(FrameCaption(), "deu MSG/13");
-    EXPECT_EQ(FrameButton(CWizardFrameDlg::IDC_BACK), "deu MSG/1");
-    EXPECT_EQ(FrameButton(CWizardFrameDlg::IDC_NEXT), "deu MSG/2");
-    EXPECT_EQ(FrameButton(CWizardFrameDlg::IDC_CANCEL), "deu MSG/4");
+    EXPECT_EQ(FrameButton(IDC_FRAME_BACK), "deu MSG/1");
+    EXPECT_EQ(FrameButton(IDC_FRAME_NEXT), "deu MSG/2");
+    EXPECT_EQ(FrameButton(IDC_FRAME_CANCEL), "deu MSG/4");
     EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "deu MSG/13");
     ExpectTitleLook(page.m_labelTitle, 15);
     EXPECT_EQ(ListEntries(page.m_listLanguages.m_hWnd), TableNames());
@@ -77,7 +77,7 @@ TEST_F(LanguagePageTest, PickingALanguageRewordsEverythingVisibleAtOnce)
     CWelcomePage welcome;
     CreateAndShow(welcome, CWelcomePage::IDD);
     EXPECT_EQ(FrameCaption(), "deu DLG/P1T");
-    EXPECT_EQ(ItemText(welcome, CWelcomePage::IDC_LAST), "deu DLG/P16");
+    EXPECT_EQ(ItemText(welcome, IDC_WELCOME_LAST), "deu DLG/P16");
 }
 
 TEST_F(LanguagePageTest, ASelectionChangeWithoutARowChangesNothing)
@@ -133,5 +133,5 @@ TEST_F(WelcomePageTest, AnEmptyProductNameLeavesTheNineSpaces)
     SetProductString(g_product.pszProductName, "");
     CWelcomePage page;
     CreateAndShow(page, CWelcomePage::IDD);
-    EXPECT_EQ(ItemText(page, CWelcomePage::IDC_PRODUCT), std::string(9, ' '));
+    EXPECT_EQ(ItemText(page, IDC_WELCOME_PRODUCT), std::string(9, ' '));
 }

@@ -48,7 +48,7 @@ void PageTest::SetUp()
 
     ASSERT_TRUE(m_backdrop.Attach(MakePlainWindow("backdrop", 0, 0, 300, 200)));
     ASSERT_TRUE(m_frame.Attach(MakePlainWindow("frame", 20, 20, 600, 460)));
-    const int ids[] = {CWizardFrameDlg::IDC_BACK, CWizardFrameDlg::IDC_NEXT, CWizardFrameDlg::IDC_CANCEL};
+    const int ids[] = {IDC_FRAME_BACK, IDC_FRAME_NEXT, IDC_FRAME_CANCEL};
     for (int i = 0; i < 3; ++i)
         CreateWindowExA(0, "BUTTON", "button", WS_CHILD | WS_VISIBLE, 10 + 110 * i, 400, 100, 24, m_frame.m_hWnd,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids[i])), GetModuleHandleA(nullptr), nullptr);

@@ -45,11 +45,11 @@ TEST_F(PageKeyboardTest, EnterAndEscapeInsideAPageLeaveItShown)
         int nFocus;
     };
     const Case cases[] = {
-        {&language, CLanguagePage::IDD, CLanguagePage::IDC_LANGUAGES},
-        {&setupType, CSetupTypePage::IDD, CSetupTypePage::IDC_SECOND_OPTION},
-        {&destination, CDestinationPage::IDD, CDestinationPage::IDC_PATH},
-        {&programFolder, CProgramFolderPage::IDD, CProgramFolderPage::IDC_FOLDER},
-        {&finish, CFinishPage::IDD, CFinishPage::IDC_RESTART_NO},
+        {&language, CLanguagePage::IDD, IDC_LANGUAGE_LIST},
+        {&setupType, CSetupTypePage::IDD, IDC_SETUP_TYPE_SECOND_OPTION},
+        {&destination, CDestinationPage::IDD, IDC_DESTINATION_PATH},
+        {&programFolder, CProgramFolderPage::IDD, IDC_PROGRAM_FOLDER_EDIT},
+        {&finish, CFinishPage::IDD, IDC_FINISH_RESTART_NO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nTemplate);
@@ -67,5 +67,5 @@ TEST_F(PageKeyboardTest, EnterAndEscapeInsideAPageLeaveItShown)
     SetFocus(destination.m_editPath.m_hWnd);
     SetWindowTextA(destination.m_editPath.m_hWnd, "D:\\Typed");
     PressKey(destination.m_editPath.m_hWnd, VK_RETURN);
-    EXPECT_EQ(ItemText(destination, CDestinationPage::IDC_PATH), "D:\\Typed");
+    EXPECT_EQ(ItemText(destination, IDC_DESTINATION_PATH), "D:\\Typed");
 }

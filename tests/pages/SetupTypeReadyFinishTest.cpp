@@ -31,11 +31,11 @@ TEST_F(SetupTypePageTest, ShowsTheSavedChoiceEveryTime)
     EXPECT_EQ(TextOf(page.m_labelSecondOption.m_hWnd), "enu DLG/PWHEEL5");
     ExpectBoldBlue9(page.m_labelFirstOption);
     ExpectBoldBlue9(page.m_labelSecondOption);
-    EXPECT_EQ(Checked(page, CSetupTypePage::IDC_FIRST_OPTION), BST_UNCHECKED);
-    EXPECT_EQ(Checked(page, CSetupTypePage::IDC_SECOND_OPTION), BST_CHECKED);
+    EXPECT_EQ(Checked(page, IDC_SETUP_TYPE_FIRST_OPTION), BST_UNCHECKED);
+    EXPECT_EQ(Checked(page, IDC_SETUP_TYPE_SECOND_OPTION), BST_CHECKED);
 
     // A click checks one and unchecks the other, and stores nothing.
-    Click(page, CSetupTypePage::IDC_FIRST_OPTION);
+    Click(page, IDC_SETUP_TYPE_FIRST_OPTION);
     EXPECT_EQ(page.m_btnFirstOption.GetCheck(), BST_CHECKED);
     EXPECT_EQ(page.m_btnSecondOption.GetCheck(), BST_UNCHECKED);
     EXPECT_EQ(g_nSetupType, 0);
@@ -43,15 +43,15 @@ TEST_F(SetupTypePageTest, ShowsTheSavedChoiceEveryTime)
     // Shown again, the saved choice wins over the click.
     Hide(page);
     Show(page);
-    EXPECT_EQ(Checked(page, CSetupTypePage::IDC_FIRST_OPTION), BST_UNCHECKED);
-    EXPECT_EQ(Checked(page, CSetupTypePage::IDC_SECOND_OPTION), BST_CHECKED);
+    EXPECT_EQ(Checked(page, IDC_SETUP_TYPE_FIRST_OPTION), BST_UNCHECKED);
+    EXPECT_EQ(Checked(page, IDC_SETUP_TYPE_SECOND_OPTION), BST_CHECKED);
 
     for (int nChoice : {1, 7}) {
         g_nSetupType = nChoice;
         Hide(page);
         Show(page);
-        EXPECT_EQ(Checked(page, CSetupTypePage::IDC_FIRST_OPTION), BST_CHECKED) << nChoice;
-        EXPECT_EQ(Checked(page, CSetupTypePage::IDC_SECOND_OPTION), BST_UNCHECKED) << nChoice;
+        EXPECT_EQ(Checked(page, IDC_SETUP_TYPE_FIRST_OPTION), BST_CHECKED) << nChoice;
+        EXPECT_EQ(Checked(page, IDC_SETUP_TYPE_SECOND_OPTION), BST_UNCHECKED) << nChoice;
     }
     g_nSetupType = 0;
 }
@@ -83,13 +83,13 @@ TEST_F(FinishPageTest, OpensWithRestartNowAndTheDisplayName)
     EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "enu DLG/PFT");
     EXPECT_EQ(TextOf(page.m_labelText.m_hWnd), "enu Wheel Mouse 4D goes here");
     EXPECT_EQ(LabelFont(page.m_labelText).lfHeight, FontHeightFor(9));
-    EXPECT_EQ(ItemText(page, CFinishPage::IDC_REASON), "enu DLG/PF2");
-    EXPECT_EQ(ItemText(page, CFinishPage::IDC_RESTART_YES), "enu DLG/PF4");
-    EXPECT_EQ(ItemText(page, CFinishPage::IDC_RESTART_NO), "enu DLG/PF5");
+    EXPECT_EQ(ItemText(page, IDC_FINISH_REASON), "enu DLG/PF2");
+    EXPECT_EQ(ItemText(page, IDC_FINISH_RESTART_YES), "enu DLG/PF4");
+    EXPECT_EQ(ItemText(page, IDC_FINISH_RESTART_NO), "enu DLG/PF5");
     EXPECT_EQ(page.m_btnRestartYes.GetCheck(), BST_CHECKED);
     EXPECT_EQ(page.m_btnRestartNo.GetCheck(), BST_UNCHECKED);
 
-    Click(page, CFinishPage::IDC_RESTART_NO);
+    Click(page, IDC_FINISH_RESTART_NO);
     EXPECT_EQ(page.m_btnRestartYes.GetCheck(), BST_UNCHECKED);
     EXPECT_EQ(page.m_btnRestartNo.GetCheck(), BST_CHECKED);
 }

@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "res/resource.h"
 #include "framework/Afx.h"
 #include <commctrl.h>
 #include "support/TestEnv.h"
@@ -21,7 +22,7 @@ protected:
     {
         INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_ANIMATE_CLASS | ICC_PROGRESS_CLASS};
         InitCommonControlsEx(&icc);
-        m_hDlg = CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(1001), nullptr,
+        m_hDlg = CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDD_PROGRESS), nullptr,
                                     PlainDialogProc, 0);
         ASSERT_NE(m_hDlg, nullptr) << GetLastError();
     }
@@ -112,11 +113,11 @@ TEST_F(ProgressTemplate, ControlsStandWhereTheLayoutPutsThem)
 
 TEST_F(ProgressTemplate, ClipPlaysInTheAnimationControlAndKeepsLooping)
 {
-    HWND hAnimate = GetDlgItem(m_hDlg, 1024);
+    HWND hAnimate = GetDlgItem(m_hDlg, IDC_PROGRESS_ANIMATE);
     ShowWindow(m_hDlg, SW_SHOW);
-    ShowWindow(GetDlgItem(m_hDlg, 1022), SW_HIDE);
+    ShowWindow(GetDlgItem(m_hDlg, IDC_PROGRESS_BAR), SW_HIDE);
     ASSERT_TRUE(SendMessageA(hAnimate, ACM_OPENA, reinterpret_cast<WPARAM>(AfxGetResourceHandle()),
-                             reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(131))));
+                             reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(IDR_PROGRESS_CLIP))));
     ASSERT_TRUE(SendMessageA(hAnimate, ACM_PLAY, static_cast<WPARAM>(-1), MAKELONG(0, -1)));
 
     // The clip lasts 1.2 s; frames taken across more than one round must keep changing.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cwchar>
 #include <memory>
+#include "res/resource.h"
 #include "WizardTestKit.h"
 #include "core/SetupState.h"
 #include "support/TestEnv.h"
@@ -207,7 +208,7 @@ TEST(BackdropTitle, DrawTitleLeavesTheDcAsItFoundItButTextColourAndMode)
 TEST(WizardResources, BackdropFontAndFramePictureAreAsTheTemplatesSay)
 {
     // DLGTEMPLATEEX: the font record follows menu, class and caption.
-    HRSRC hRes = FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCEA(102), MAKEINTRESOURCEA(5));
+    HRSRC hRes = FindResourceA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDD_BACKDROP), RT_DIALOG);
     ASSERT_TRUE(hRes);
     auto* p = static_cast<const WORD*>(LockResource(LoadResource(AfxGetResourceHandle(), hRes)));
     ASSERT_EQ(0xFFFF, p[1]);
@@ -224,7 +225,7 @@ TEST(WizardResources, BackdropFontAndFramePictureAreAsTheTemplatesSay)
     EXPECT_EQ(0, std::wmemcmp(face, reinterpret_cast<const wchar_t*>(q + 3), 5));
 
     HBITMAP hBmp = static_cast<HBITMAP>(
-        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(129), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_SIDE_PICTURE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     ASSERT_TRUE(hBmp);
     BITMAP bm = {};
     GetObjectA(hBmp, sizeof bm, &bm);

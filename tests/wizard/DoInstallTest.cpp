@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include "res/resource.h"
 #include "WizardTestKit.h"
 #include "app/DoInstall.h"
 #include "core/SetupState.h"
@@ -13,8 +14,8 @@
 #include "wizard/CBackdropDlg.h"
 
 namespace {
-const int kNext = CWizardFrameDlg::IDC_NEXT;
-const int kCancel = CWizardFrameDlg::IDC_CANCEL;
+const int kNext = IDC_FRAME_NEXT;
+const int kCancel = IDC_FRAME_CANCEL;
 
 using Record = std::pair<int, std::string>;
 
@@ -109,7 +110,7 @@ protected:
         script.WaitFor([] { return IsWindowVisible(Frame()) && !IsWindowVisible(GetDlgItem(Frame(), kNext)); });
         if (bRestartLater)
             script.Do([] {
-                Click(g_pWizardFrame->GetPageList().GetPage(CWizardFrameDlg::PAGE_FINISH)->GetSafeHwnd(), 1020);
+                Click(g_pWizardFrame->GetPageList().GetPage(CWizardFrameDlg::PAGE_FINISH)->GetSafeHwnd(), IDC_FINISH_RESTART_NO);
             });
         script.Do([] { PostClick(Frame(), kCancel); });
     }

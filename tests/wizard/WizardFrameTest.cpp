@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <memory>
+#include "res/resource.h"
 #include "WizardTestKit.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
@@ -10,9 +11,9 @@
 namespace {
 const char* const kEnu = "enu";
 const char* const kDeu = "deu";
-const int kBack = CWizardFrameDlg::IDC_BACK;
-const int kNext = CWizardFrameDlg::IDC_NEXT;
-const int kCancel = CWizardFrameDlg::IDC_CANCEL;
+const int kBack = IDC_FRAME_BACK;
+const int kNext = IDC_FRAME_NEXT;
+const int kCancel = IDC_FRAME_CANCEL;
 
 // A backdrop created modelessly, so the test thread can click through the wizard and look
 // at it between clicks; ending the wizard hides it and keeps the result.
@@ -57,7 +58,7 @@ protected:
     }
     bool FirstOptionChecked()
     {
-        return IsDlgButtonChecked(Page(CWizardFrameDlg::PAGE_SETUP_TYPE), 1001) == BST_CHECKED;
+        return IsDlgButtonChecked(Page(CWizardFrameDlg::PAGE_SETUP_TYPE), IDC_SETUP_TYPE_FIRST_OPTION) == BST_CHECKED;
     }
     void ChooseOption(int nId) { Click(Page(CWizardFrameDlg::PAGE_SETUP_TYPE), nId); }
 
@@ -147,31 +148,31 @@ TEST_F(WizardFrameTest, SetupTypeChoiceIsKeptByNextAndLostByBack)
     GoTo(CWizardFrameDlg::PAGE_SETUP_TYPE);
     EXPECT_FALSE(FirstOptionChecked()) << "the second option is the default";
 
-    ChooseOption(1001);
+    ChooseOption(IDC_SETUP_TYPE_FIRST_OPTION);
     Back();
     Next();
     EXPECT_FALSE(FirstOptionChecked()) << "a choice left by Back is lost";
     EXPECT_EQ(0, g_nSetupType);
 
-    ChooseOption(1001);
+    ChooseOption(IDC_SETUP_TYPE_FIRST_OPTION);
     Next();
     EXPECT_EQ(1, g_nSetupType);
     Back();
     EXPECT_TRUE(FirstOptionChecked()) << "coming back shows the saved choice";
 
-    // Back from the program folder page reads the radio again.
-    ChooseOption(1001);
+    // The choice belongs to its page: moving between later pages leaves it as saved.
+    ChooseOption(IDC_SETUP_TYPE_FIRST_OPTION);
     GoTo(CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
-    ChooseOption(1002);
+    ChooseOption(IDC_SETUP_TYPE_SECOND_OPTION);
     Back();
-    EXPECT_EQ(0, g_nSetupType);
+    EXPECT_EQ(1, g_nSetupType);
 }
 
 TEST_F(WizardFrameTest, DestinationIsStoredByNextAsTypedEvenEmptyAndDiscardedByBack)
 {
     GoTo(CWizardFrameDlg::PAGE_DESTINATION);
     HWND hPage = Page(CWizardFrameDlg::PAGE_DESTINATION);
-    SetDlgItemTextA(hPage, 1018, "D:\\Typed Folder");
+    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, "D:\\Typed Folder");
     Back();
     EXPECT_STREQ("C:\\wiztest\\target", g_szTargetFolder);
 
@@ -180,7 +181,7 @@ TEST_F(WizardFrameTest, DestinationIsStoredByNextAsTypedEvenEmptyAndDiscardedByB
         const char* typed;
     } cases[] = {{"D:\\Typed Folder"}, {"relative\\ not checked "}, {""}};
     for (const Case& c : cases) {
-        SetDlgItemTextA(hPage, 1018, c.typed);
+        SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, c.typed);
         Next();
         EXPECT_STREQ(c.typed, g_szTargetFolder);
         Back();
@@ -195,12 +196,12 @@ TEST_F(WizardFrameTest, DestinationLongerThanATargetFolderHoldsIsRefused)
     std::string tooLong = "C:\\" + std::string(257, 'l');
     ASSERT_EQ(259u, fits.size());
     // WM_SETTEXT passes the edit box's typing limit.
-    SetDlgItemTextA(hPage, 1018, fits.c_str());
+    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, fits.c_str());
     Next();
     EXPECT_EQ(fits, g_szTargetFolder);
     Back();
-    SetDlgItemTextA(hPage, 1018, tooLong.c_str());
-    ASSERT_EQ(tooLong, ItemText(hPage, 1018));
+    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, tooLong.c_str());
+    ASSERT_EQ(tooLong, ItemText(hPage, IDC_DESTINATION_PATH));
     Next();
     EXPECT_EQ(fits, g_szTargetFolder) << "the previous folder stays";
 }
@@ -209,11 +210,11 @@ TEST_F(WizardFrameTest, EmptyProgramFolderKeepsTheOldName)
 {
     GoTo(CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
     HWND hPage = Page(CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
-    SetDlgItemTextA(hPage, 1018, "");
+    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, "");
     Next();
     EXPECT_STREQ("Folder", g_product.pszProgramFolder);
     Back();
-    SetDlgItemTextA(hPage, 1018, "My Tools\\Mouse");
+    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, "My Tools\\Mouse");
     Next();
     EXPECT_STREQ("My Tools\\Mouse", g_product.pszProgramFolder);
 }
@@ -222,16 +223,16 @@ TEST_F(WizardFrameTest, PickedLanguageRewordsBackdropFrameButtonsAndPageAtOnce)
 {
     HWND hBackdrop = m_backdrop->GetSafeHwnd();
     EXPECT_EQ(Tagged("MSG", "10", kEnu), WindowText(hBackdrop));
-    HWND hList = GetDlgItem(Page(0), 1014);
+    HWND hList = GetDlgItem(Page(0), IDC_LANGUAGE_LIST);
     SendMessageA(hList, LB_SETCURSEL, 2, 0);
-    SendMessageA(Page(0), WM_COMMAND, MAKEWPARAM(1014, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    SendMessageA(Page(0), WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
 
     EXPECT_EQ(Tagged("MSG", "10", kDeu), WindowText(hBackdrop));
     EXPECT_EQ(Tagged("MSG", "13", kDeu), WindowText(m_hFrame));
     EXPECT_EQ(Tagged("MSG", "1", kDeu), ItemText(m_hFrame, kBack));
     EXPECT_EQ(Tagged("MSG", "2", kDeu), ItemText(m_hFrame, kNext));
     EXPECT_EQ(Tagged("MSG", "4", kDeu), ItemText(m_hFrame, kCancel));
-    EXPECT_EQ(Tagged("MSG", "13", kDeu), ItemText(Page(0), 1000));
+    EXPECT_EQ(Tagged("MSG", "13", kDeu), ItemText(Page(0), IDC_LANGUAGE_TITLE));
     Next();
     EXPECT_EQ(Tagged("DLG", "P1T", kDeu), WindowText(m_hFrame));
 }
@@ -245,7 +246,7 @@ TEST_F(WizardFrameTest, ExitConfirmationShowsItsTextsAndOkStaysOnThePage)
         HWND hDlg = FindDialog(Tagged("MSG", "20", kEnu));
         if (!hDlg)
             return false;
-        for (int id : {1000, 1001, 1002, IDOK, IDCANCEL})
+        for (int id : {IDC_EXIT_LINE1, IDC_EXIT_LINE2, IDC_EXIT_LINE3, IDOK, IDCANCEL})
             texts.push_back(ItemText(hDlg, id));
         PostClick(hDlg, IDOK);
         return true;
@@ -285,7 +286,7 @@ TEST_F(WizardFrameTest, FinishPageEndsWithItsRestartChoiceWithoutAQuestion)
     struct Case {
         int nRadio;
         int nResult;
-    } cases[] = {{0, 6}, {1020, 12}};
+    } cases[] = {{0, 6}, {IDC_FINISH_RESTART_NO, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nResult);
         TearDown();
@@ -297,7 +298,7 @@ TEST_F(WizardFrameTest, FinishPageEndsWithItsRestartChoiceWithoutAQuestion)
         EXPECT_FALSE(ItemVisible(m_hFrame, kNext));
         EXPECT_FALSE(ItemVisible(m_hFrame, kBack));
         EXPECT_EQ(Tagged("MSG", "7", kEnu), ItemText(m_hFrame, kCancel));
-        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(hFinish, 1016)) << "restart now is the default";
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(hFinish, IDC_FINISH_RESTART_YES)) << "restart now is the default";
         if (c.nRadio)
             Click(hFinish, c.nRadio);
         Click(m_hFrame, kCancel);

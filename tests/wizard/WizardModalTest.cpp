@@ -6,9 +6,9 @@
 #include "wizard/CBackdropDlg.h"
 
 namespace {
-const int kNext = CWizardFrameDlg::IDC_NEXT;
-const int kBack = CWizardFrameDlg::IDC_BACK;
-const int kCancel = CWizardFrameDlg::IDC_CANCEL;
+const int kNext = IDC_FRAME_NEXT;
+const int kBack = IDC_FRAME_BACK;
+const int kCancel = IDC_FRAME_CANCEL;
 const int kGaveUp = -2;
 
 // Ends whatever the thread is running modally, so a broken build fails instead of hanging.
