@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# setup ROOT: a fresh 32-bit Wine prefix in ROOT/prefix, and a virtual X display
+# setup ROOT [DPI]: a fresh 32-bit Wine prefix in ROOT/prefix, and a virtual X display
 #             when none is set; the Wine server is kept running for the test run.
+#             DPI (96 when not given) is the display's pixels per inch that programs see.
 # cleanup ROOT: stops the Wine server and the virtual display.
 set -euo pipefail
-cmd=$1 root=$2
+cmd=$1 root=$2 dpi=${3:-}
 export WINEPREFIX=$root/prefix WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
@@ -38,12 +39,14 @@ setup)
     for face in '新細明體' '細明體' 'PMingLiU' 'MingLiU' 'SimSun' 'MS UI Gothic' 'Gulim'; do
       wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'WenQuanYi Micro Hei' /f
     done
+    # Read by every program at its start (GetDeviceCaps LOGPIXELSX/Y, dialog units, fonts).
+    [ -z "$dpi" ] || wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
   } </dev/null >>"$root/wineboot.log" 2>&1 || true
-  echo "Wine prefix ready in $WINEPREFIX${DISPLAY:+ on display $DISPLAY}"
+  echo "Wine prefix ready in $WINEPREFIX${DISPLAY:+ on display $DISPLAY}${dpi:+ at $dpi DPI}"
   ;;
 cleanup)
   stop
   ;;
 *)
-  echo "usage: $0 setup|cleanup ROOT" >&2; exit 2 ;;
+  echo "usage: $0 setup ROOT [DPI] | cleanup ROOT" >&2; exit 2 ;;
 esac

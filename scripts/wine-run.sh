@@ -3,11 +3,12 @@
 #   WINE_TEST_ROOT  folder of the test run (prefix, display, per-release copies)
 #   WIZ_WINVER      Windows release the program is to see (Wine's per-program setting)
 #   WIZ_LANG        LC_ALL of the Wine process (selects the system language)
+#   WIZ_DPI         DPI of the display when this call has to make the prefix
 set -euo pipefail
 exe=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
 root=${WINE_TEST_ROOT:-$(dirname "$exe")/wine-test}
-[ -d "$root/prefix" ] || "$here/wine-fixture.sh" setup "$root" >/dev/null
+[ -d "$root/prefix" ] || "$here/wine-fixture.sh" setup "$root" ${WIZ_DPI:-} >/dev/null
 
 export WINEPREFIX=$root/prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

@@ -8,3 +8,7 @@ add_wine_test(wizard_doinstall_jpn test_wizard WINVER winxp LANG ja_JP.UTF-8 FIL
 add_wine_test(wizard_doinstall_deu test_wizard WINVER win98 LANG de_DE.UTF-8 FILTER "DoInstall*")
 add_wine_test(wizard_doinstall_cht test_wizard WINVER win2k LANG zh_TW.UTF-8 FILTER "DoInstall*")
 add_wine_test(wizard_doinstall_kor test_wizard WINVER winme LANG ko_KR.UTF-8 FILTER "DoInstall*")
+# The frame's side picture at the larger display settings (the run above is at 96 DPI).
+foreach(dpi 120 144)
+  add_wine_test(wizard_side_picture_dpi${dpi} test_wizard DPI ${dpi} FILTER "SidePicture*")
+endforeach()
