@@ -3,17 +3,18 @@
 #include <memory>
 #include "WizardTestKit.h"
 #include "core/SetupState.h"
+#include "res/resource.h"
 #include "support/ScreenCapture.h"
 #include "support/TestEnv.h"
 #include "wizard/CBackdropDlg.h"
 
 namespace {
-// The pixels of bitmap 129 as the resource holds them.
+// The pixels of the side picture as the resource holds them.
 Image SidePicture()
 {
     Image image;
     HBITMAP hBmp = static_cast<HBITMAP>(
-        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(129), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_SIDE_PICTURE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     BITMAP bm = {};
     if (!hBmp || !GetObjectA(hBmp, sizeof bm, &bm))
         return image;
@@ -108,7 +109,7 @@ TEST_F(SidePictureTest, FillsItsBoxWithNoBandOrMarginOfAnotherColour)
     int nDpi = pszDpi && *pszDpi ? std::atoi(pszDpi) : 96;
     ASSERT_EQ(nDpi, ScreenDpi()) << "the run's prefix does not have the DPI it was made for";
 
-    HWND hPicture = GetDlgItem(m_hFrame, CWizardFrameDlg::IDC_PICTURE);
+    HWND hPicture = GetDlgItem(m_hFrame, IDC_FRAME_PICTURE);
     ASSERT_TRUE(hPicture);
     Image bmp = SidePicture();
     ASSERT_EQ(121, bmp.nWidth);
