@@ -8,6 +8,7 @@
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
 #include "framework/CDC.h"
+#include "support/DibSurface.h"
 #include "wizard/BackdropGradient.h"
 #include "wizard/CBackdropDlg.h"
 
@@ -53,16 +54,8 @@ double TimeToFirstPage(const char* pszSource)
 void BackdropPaint()
 {
     const int w = 1920, h = 1080, runs = 20;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HDC hDC = CreateCompatibleDC(nullptr);
-    HBITMAP hBmp = CreateDIBSection(hDC, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hDC, hBmp);
+    DibSurface surface(w, h);
+    HDC hDC = surface.dc();
     BackdropGradient* g = CreateBackdropGradient(h);
     SetGradientColours(g, 0xFF0000, 0);
     CDC dc(hDC);
@@ -83,9 +76,6 @@ void BackdropPaint()
     std::printf("backdrop paint 1920 x 1080: median %.2f ms, best %.2f ms, %d bands filled (at most 256)\n",
                 times[times.size() / 2], times.front(), nBands);
     DestroyBackdropGradient(g);
-    SelectObject(hDC, hOld);
-    DeleteObject(hBmp);
-    DeleteDC(hDC);
 }
 }  // namespace
 

@@ -3,10 +3,8 @@
 # display, a virtual one). They print their own measurements.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/bootstrap.sh"
-build=${BUILD_DIR:-$top/build}
-cmake -S "$top" -B "$build" -G "Unix Makefiles" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+. "$top/scripts/common.sh"
+build_all
 
 root=$build/bench-run
 export WINE_TEST_ROOT=$root

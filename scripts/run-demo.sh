@@ -6,10 +6,8 @@
 # Then it prints what was installed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/bootstrap.sh"
-build=${BUILD_DIR:-$top/build}
-cmake -S "$top" -B "$build" -G "Unix Makefiles" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+. "$top/scripts/common.sh"
+build_all
 
 walk=
 [ -n "${DISPLAY:-}" ] || walk=1
@@ -17,9 +15,8 @@ root=$build/demo
 export WINE_TEST_ROOT=$root
 "$top/scripts/wine-fixture.sh" setup "$root" >/dev/null
 trap '"$top/scripts/wine-fixture.sh" cleanup "$root"' EXIT
-export WINEPREFIX=$root/prefix WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-[ -n "${DISPLAY:-}" ] || export DISPLAY=":$(head -n1 "$root/display")"
+wine_env "$root"
+wine_display "$root"
 drive=$WINEPREFIX/drive_c
 
 # The launcher's folder holds the library and the driver; it is the current directory.

@@ -5,8 +5,8 @@
 # cleanup ROOT: stops the Wine server and the virtual display.
 set -euo pipefail
 cmd=$1 root=$2 dpi=${3:-}
-export WINEPREFIX=$root/prefix WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+. "$(cd "$(dirname "$0")" && pwd)/common.sh"
+wine_env "$root"
 
 stop() {
   if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1 || true; fi

@@ -7,14 +7,12 @@
 set -euo pipefail
 exe=$1; shift
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
 root=${WINE_TEST_ROOT:-$(dirname "$exe")/wine-test}
 [ -d "$root/prefix" ] || "$here/wine-fixture.sh" setup "$root" ${WIZ_DPI:-} >/dev/null
 
-export WINEPREFIX=$root/prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-if [ -z "${DISPLAY:-}" ] && [ -s "$root/display" ]; then
-  export DISPLAY=":$(head -n1 "$root/display")"
-fi
+wine_env "$root"
+wine_display "$root"
 
 if [ -n "${WIZ_WINVER:-}" ]; then
   # The release setting is per program name, so each release runs its own copy.

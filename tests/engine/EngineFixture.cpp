@@ -2,7 +2,6 @@
 
 #include <process.h>
 #include <cstring>
-#include <ostream>
 #include "core/SetupState.h"
 #include "engine/InstallFileTable.h"
 #include "engine/InstallWorker.h"
@@ -11,40 +10,6 @@
 
 const char EngineTest::kProductName[] = "Test Mouse Suite";
 const char EngineTest::kProgramFolder[] = "Test Mouse Tools";
-
-std::string LogBytes(const std::vector<LogRecord>& records)
-{
-    std::string bytes;
-    for (const LogRecord& r : records) {
-        bytes += static_cast<char>(r.type);
-        bytes += r.text;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-std::vector<LogRecord> ParseLog(const std::string& bytes)
-{
-    std::vector<LogRecord> records;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find('\0', at + 1);
-        if (end == std::string::npos) {
-            records.push_back({-1, bytes.substr(at)});
-            break;
-        }
-        records.push_back({static_cast<unsigned char>(bytes[at]), bytes.substr(at + 1, end - at - 1)});
-        at = end + 1;
-    }
-    return records;
-}
-
-std::ostream& operator<<(std::ostream& os, const LogRecord& record)
-{
-    return os << record.type << " \"" << record.text << "\"";
-}
-
-bool operator==(const LogRecord& a, const LogRecord& b) { return a.type == b.type && a.text == b.text; }
 
 bool ReadRegString(HKEY root, const std::string& key, const std::string& name, std::string& value)
 {

@@ -4,18 +4,7 @@
 #include <string>
 #include <vector>
 #include "support/TestEnv.h"
-
-// One uninstall log record: type byte, text.
-struct LogRecord {
-    int type;
-    std::string text;
-};
-// The bytes a list of records makes in the log.
-std::string LogBytes(const std::vector<LogRecord>& records);
-// The records of a log's bytes; a malformed tail is reported as type -1.
-std::vector<LogRecord> ParseLog(const std::string& bytes);
-std::ostream& operator<<(std::ostream& os, const LogRecord& record);
-bool operator==(const LogRecord& a, const LogRecord& b);
+#include "support/UninstallLog.h"
 
 // Registry value as text ("" and false when missing).
 bool ReadRegString(HKEY root, const std::string& key, const std::string& name, std::string& value);

@@ -13,8 +13,7 @@ TEST_F(UninstallRoundTripTest, PackageUninstallerRemovesEveryLoggedItem)
     ASSERT_FALSE(package.empty());
     const std::string source = m_root + "\\package";
     ASSERT_TRUE(CopyTree(package, source));
-    const std::string launch = package.substr(0, package.rfind('\\')) + "\\launchdir";
-    UseFolders(source, launch, m_root + "\\Nimbrel Mouse");
+    UseFolders(source, SampleLaunchDir(), m_root + "\\Nimbrel Mouse");
     std::vector<LogRecord> records = ParseLog(RunInstall());
     ASSERT_EQ(records.size(), 22u) << testing::PrintToString(records);
 

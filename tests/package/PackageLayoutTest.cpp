@@ -49,7 +49,7 @@ TEST_F(PackageLayout, EveryCopyOfAPackageFileSaysWhichCopyItIs)
                          "; " + Marker("prefs.ini", std::string("language ") + code) + "[Settings]\r\nLanguage="
                              + code + "\r\n"});
     }
-    cases.push_back({m_package + "\\..\\launchdir\\PTRFILT.SYS", Marker("PTRFILT.SYS", "launcher folder")});
+    cases.push_back({SampleLaunchDir() + "\\PTRFILT.SYS", Marker("PTRFILT.SYS", "launcher folder")});
 
     for (const Case& c : cases)
         EXPECT_EQ(c.content, ReadFileBytes(c.path)) << c.path;

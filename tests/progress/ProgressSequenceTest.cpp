@@ -8,32 +8,13 @@
 #include "core/TextCatalogue.h"
 #include "wizard/CProgressDlg.h"
 #include "support/TestEnv.h"
+#include "support/UninstallLog.h"
 #include "support/ScreenCapture.h"
 
 namespace {
 
 const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kUninstallRoot[] = "Software\\Microsoft\\windows\\CurrentVersion\\Uninstall";
-
-struct LogRecord {
-    BYTE nType;
-    std::string strText;
-};
-
-std::vector<LogRecord> ReadLog(const std::string& path)
-{
-    std::vector<LogRecord> records;
-    std::string bytes = ReadFileBytes(path);
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\0', pos + 1);
-        if (end == std::string::npos)
-            break;
-        records.push_back({static_cast<BYTE>(bytes[pos]), bytes.substr(pos + 1, end - pos - 1)});
-        pos = end + 1;
-    }
-    return records;
-}
 
 std::string IniValue(const std::string& file, const char* pszSection, const char* pszKey)
 {
@@ -49,13 +30,6 @@ std::string ProgramsFolder()
     RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
                  "Programs", RRF_RT_REG_SZ, nullptr, sz, &cb);
     return sz;
-}
-
-// The launcher's folder the build lays out beside the package (it holds the driver).
-std::string LaunchDir()
-{
-    std::string package = SamplePackageDir();
-    return package.substr(0, package.find_last_of('\\')) + "\\launchdir";
 }
 
 // The state of the dialog after each timer message it handled.
@@ -211,7 +185,7 @@ protected:
         FreeProductDescription();
         lstrcpynA(g_szSourceFolder, source.c_str(), sizeof g_szSourceFolder);
         ReadProductDescription();
-        lstrcpynA(g_szCurrentDir, LaunchDir().c_str(), sizeof g_szCurrentDir);
+        lstrcpynA(g_szCurrentDir, SampleLaunchDir().c_str(), sizeof g_szCurrentDir);
         lstrcpynA(g_szTargetFolder, m_strTarget.c_str(), sizeof g_szTargetFolder);
         LanguageIndex = 0;
         g_pszLanguageCode = LanguageTable[0].pszCode;
@@ -262,11 +236,11 @@ protected:
     std::string m_strTarget;
 };
 
-std::vector<BYTE> TypesOf(const std::vector<LogRecord>& records)
+std::vector<int> TypesOf(const std::vector<LogRecord>& records)
 {
-    std::vector<BYTE> types;
+    std::vector<int> types;
     for (const LogRecord& r : records)
-        types.push_back(r.nType);
+        types.push_back(r.type);
     return types;
 }
 
@@ -306,11 +280,11 @@ TEST_F(ProgressSequence, RunsTheWholeInstallationAndClosesTheLog)
     // The worker's files, then the records of steps 2, 3 and 4 in their order.
     std::vector<LogRecord> records = ReadLog(LogPath());
     ASSERT_GE(records.size(), 5u);
-    EXPECT_EQ(records.front().nType, 255);
-    std::vector<BYTE> tail = TypesOf({records.end() - 5, records.end()});
-    EXPECT_EQ(tail, (std::vector<BYTE>{253, 251, 251, 252, 250}));
-    EXPECT_EQ(records[records.size() - 5].strText, "CORVANEAUTO");
-    EXPECT_EQ(records.back().strText, std::string(kUninstallRoot) + "\\Nimbrel Wheel Mouse");
+    EXPECT_EQ(records.front().type, 255);
+    std::vector<int> tail = TypesOf({records.end() - 5, records.end()});
+    EXPECT_EQ(tail, (std::vector<int>{253, 251, 251, 252, 250}));
+    EXPECT_EQ(records[records.size() - 5].text, "CORVANEAUTO");
+    EXPECT_EQ(records.back().text, std::string(kUninstallRoot) + "\\Nimbrel Wheel Mouse");
     EXPECT_TRUE(FileExists(m_strTarget + "\\MouInfo.ini"));
 }
 
@@ -390,7 +364,7 @@ TEST_F(ProgressSequence, EnterEscapeAndCloseDoNotEndTheRun)
     EXPECT_EQ(run.snapshots.back().nTimer, 4u);
     std::vector<LogRecord> records = ReadLog(LogPath());
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back().nType, 250);
+    EXPECT_EQ(records.back().type, 250);
     ExpectLogClosed();
 }
 
@@ -405,7 +379,7 @@ TEST_F(ProgressSequence, WithoutAWorkerThreadTheWorkStillRunsAndTheSequenceEnds)
     EXPECT_TRUE(FileExists(m_strTarget + "\\MouInfo.ini"));
     std::vector<LogRecord> records = ReadLog(LogPath());
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back().nType, 250);
+    EXPECT_EQ(records.back().type, 250);
     ExpectLogClosed();
 }
 

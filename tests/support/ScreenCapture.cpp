@@ -1,6 +1,7 @@
 #include "support/ScreenCapture.h"
 
 #include <algorithm>
+#include "support/DibSurface.h"
 
 int Image::Count(COLORREF cr) const
 {
@@ -41,34 +42,15 @@ Image CaptureClient(HWND hWnd)
     RECT rc;
     if (!GetClientRect(hWnd, &rc) || rc.right <= 0 || rc.bottom <= 0)
         return image;
-    const int w = rc.right, h = rc.bottom;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
+    DibSurface surface(rc.right, rc.bottom);
+    if (!surface.IsValid())
+        return image;
     HDC hdcWnd = GetDC(hWnd);
-    HDC hdcMem = CreateCompatibleDC(hdcWnd);
-    HBITMAP hbm = CreateDIBSection(hdcWnd, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hbm && pBits) {
-        HGDIOBJ hOld = SelectObject(hdcMem, hbm);
-        BitBlt(hdcMem, 0, 0, w, h, hdcWnd, 0, 0, SRCCOPY);
-        GdiFlush();
-        SelectObject(hdcMem, hOld);
-        const DWORD* p = static_cast<const DWORD*>(pBits);
-        image.nWidth = w;
-        image.nHeight = h;
-        image.pixels.reserve(static_cast<size_t>(w) * h);
-        for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
-            image.pixels.push_back(RGB((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF));
-    }
-    if (hbm)
-        DeleteObject(hbm);
-    DeleteDC(hdcMem);
+    BitBlt(surface.dc(), 0, 0, rc.right, rc.bottom, hdcWnd, 0, 0, SRCCOPY);
     ReleaseDC(hWnd, hdcWnd);
+    image.nWidth = rc.right;
+    image.nHeight = rc.bottom;
+    image.pixels = surface.Pixels();
     return image;
 }
 

@@ -17,6 +17,12 @@ std::string SamplePackageDir()
     return p && *p ? WindowsPathOf(p) : std::string();
 }
 
+std::string SampleLaunchDir()
+{
+    const std::string package = SamplePackageDir();
+    return package.empty() ? package : package.substr(0, package.rfind('\\')) + "\\launchdir";
+}
+
 std::string RequestedWinVer()
 {
     const char* p = std::getenv("WIZ_WINVER");

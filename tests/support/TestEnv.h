@@ -6,6 +6,8 @@
 std::string WindowsPathOf(const std::string& unixPath);
 // The sample package that the build lays out (a Windows path), or "" when unknown.
 std::string SamplePackageDir();
+// The launcher's folder the build lays out beside the package (it holds the driver), or "".
+std::string SampleLaunchDir();
 // The Windows release this run was asked for (WIZ_WINVER), e.g. "win98"; "" for the default.
 std::string RequestedWinVer();
 // A new empty folder C:\wiztest\<name> (removed first when it exists).

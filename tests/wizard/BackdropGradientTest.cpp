@@ -2,49 +2,11 @@
 #include <memory>
 #include <set>
 #include <vector>
+#include "support/DibSurface.h"
 #include "wizard/BackdropGradient.h"
 
 namespace {
 const COLORREF kBlue = RGB(0, 0, 255);
-
-// A 24-bit off-screen surface whose pixels a test can read back.
-class Surface {
-public:
-    Surface(int w, int h) : m_w(w), m_h(h)
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        m_hDC = CreateCompatibleDC(nullptr);
-        m_hBmp = CreateDIBSection(m_hDC, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-        m_hOld = SelectObject(m_hDC, m_hBmp);
-        RECT rc = {0, 0, w, h};
-        FillRect(m_hDC, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Surface()
-    {
-        SelectObject(m_hDC, m_hOld);
-        DeleteObject(m_hBmp);
-        DeleteDC(m_hDC);
-    }
-    HDC dc() const { return m_hDC; }
-    COLORREF At(int x, int y) const
-    {
-        GdiFlush();
-        DWORD v = m_pBits[y * m_w + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-
-private:
-    int m_w, m_h;
-    HDC m_hDC;
-    HBITMAP m_hBmp;
-    HGDIOBJ m_hOld;
-    DWORD* m_pBits = nullptr;
-};
 
 struct GradientDeleter {
     void operator()(BackdropGradient* g) const { DestroyBackdropGradient(g); }
@@ -72,7 +34,7 @@ TEST(BackdropGradient, ScreenHighAreaFallsFromBlueToBlackInOneBandPerShade)
     for (int i = 1; i < g->nBands; ++i)
         ASSERT_EQ(g->pSpans[i - 1].nEnd, g->pSpans[i].nFirst) << "band " << i;
 
-    Surface s(8, 770);
+    DibSurface s(8, 770);
     EXPECT_EQ(256, DrawGradient(g.get(), s.dc()));
     EXPECT_EQ(RGB(0, 0, 255), s.At(3, 0));
     EXPECT_EQ(RGB(0, 0, 127), s.At(3, 384));
@@ -93,7 +55,7 @@ TEST(BackdropGradient, DrawsAtTheRectangleTopAndOnlyAcrossItsWidth)
     GradientPtr g = BlueToBlack(768);
     ASSERT_TRUE(g);
     PrepareGradient(g.get(), RECT{2, 10, 6, 110});
-    Surface s(8, 120);
+    DibSurface s(8, 120);
     DrawGradient(g.get(), s.dc());
     EXPECT_EQ(RGB(255, 255, 255), s.At(3, 9));
     EXPECT_EQ(kBlue, s.At(3, 10));
@@ -112,7 +74,7 @@ TEST(BackdropGradient, EqualChannelsStayAndAnAllEqualGradientIsOneBand)
 
     SetGradientColours(g.get(), RGB(40, 0, 0), RGB(40, 100, 0));
     PrepareGradient(g.get(), RECT{0, 0, 4, 100});
-    Surface s(4, 101);
+    DibSurface s(4, 101);
     DrawGradient(g.get(), s.dc());
     EXPECT_EQ(RGB(40, 0, 0), s.At(0, 0));
     EXPECT_EQ(RGB(40, 50, 0), s.At(0, 50));
@@ -127,7 +89,7 @@ TEST(BackdropGradient, MoreBandsThanTheScreenHasRowsStillFitAndDraw)
     PrepareGradient(g.get(), RECT{0, 0, 2, 600});
     EXPECT_EQ(256, g->nBands);
     EXPECT_GE(g->nCapacity, g->nBands);
-    Surface s(2, 601);
+    DibSurface s(2, 601);
     DrawGradient(g.get(), s.dc());
     EXPECT_EQ(RGB(0, 0, 0), s.At(0, 599));
 }
@@ -136,7 +98,7 @@ TEST(BackdropGradient, NoRecordOrNoHeightDrawsNothing)
 {
     EXPECT_FALSE(SetGradientColours(nullptr, kBlue, 0));
     PrepareGradient(nullptr, RECT{0, 0, 10, 10});
-    Surface s(4, 4);
+    DibSurface s(4, 4);
     EXPECT_EQ(0, DrawGradient(nullptr, s.dc()));
     DestroyBackdropGradient(nullptr);
 

@@ -1,38 +1,21 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <shlobj.h>
 #include <cstdlib>
 #include <map>
-#include <utility>
 #include "res/resource.h"
 #include "WizardTestKit.h"
 #include "app/DoInstall.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
 #include "framework/CWinApp.h"
+#include "support/ShellLink.h"
 #include "support/TestEnv.h"
+#include "support/UninstallLog.h"
 #include "wizard/CBackdropDlg.h"
 
 namespace {
 const int kNext = IDC_FRAME_NEXT;
 const int kCancel = IDC_FRAME_CANCEL;
-
-using Record = std::pair<int, std::string>;
-
-std::vector<Record> ReadLog(const std::string& path)
-{
-    std::vector<Record> records;
-    std::string bytes = ReadFileBytes(path);
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\0', pos + 1);
-        if (end == std::string::npos)
-            end = bytes.size();
-        records.emplace_back(static_cast<unsigned char>(bytes[pos]), bytes.substr(pos + 1, end - pos - 1));
-        pos = end + 1;
-    }
-    return records;
-}
 
 bool ValueExists(const std::string& key, const std::string& name)
 {
@@ -42,26 +25,6 @@ bool ValueExists(const std::string& key, const std::string& name)
     bool found = RegQueryValueExA(h, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     RegCloseKey(h);
     return found;
-}
-
-std::string ShortcutTarget(const std::string& path)
-{
-    std::string target;
-    IShellLinkA* pLink = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&pLink)))) {
-        IPersistFile* pFile = nullptr;
-        if (SUCCEEDED(pLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pFile)))) {
-            WCHAR wide[MAX_PATH];
-            MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-            char buf[MAX_PATH] = "";
-            if (SUCCEEDED(pFile->Load(wide, STGM_READ)) && SUCCEEDED(pLink->GetPath(buf, MAX_PATH, nullptr, 0)))
-                target = buf;
-            pFile->Release();
-        }
-        pLink->Release();
-    }
-    return target;
 }
 
 void EndEverything()
@@ -83,10 +46,8 @@ protected:
         ASSERT_FALSE(SamplePackageDir().empty());
         m_package = FreshFolder("doinstall package");
         ASSERT_TRUE(CopyTree(SamplePackageDir(), m_package));
-        std::string built = SamplePackageDir();
-        std::string launchdir = built.substr(0, built.rfind('\\')) + "\\launchdir";
         m_launch = FreshFolder("doinstall launch");
-        ASSERT_TRUE(CopyTree(launchdir, m_launch));
+        ASSERT_TRUE(CopyTree(SampleLaunchDir(), m_launch));
         GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
         SetCurrentDirectoryA(m_launch.c_str());
         CoInitialize(nullptr);
@@ -157,34 +118,35 @@ TEST_F(DoInstallTest, FinishedWithRestartNowInstallsThePackageAndAsksForARestart
     // What the installation left, as its uninstall log lists it.
     std::string target = g_szTargetFolder;
     ASSERT_FALSE(target.empty());
-    std::vector<Record> log = ReadLog(target + "\\remove00.log");
+    std::vector<LogRecord> log = ReadLog(target + "\\remove00.log");
     ASSERT_FALSE(log.empty());
     std::map<int, int> counts;
-    for (const Record& r : log) {
-        SCOPED_TRACE(r.second);
-        ++counts[r.first];
-        switch (r.first) {
+    for (const LogRecord& r : log) {
+        SCOPED_TRACE(r.text);
+        ++counts[r.type];
+        switch (r.type) {
         case 255:
-            EXPECT_TRUE(FileExists(r.second));
+            EXPECT_TRUE(FileExists(r.text));
             break;
         case 254:
         case 252:
-            EXPECT_TRUE(FolderExists(r.second));
+            EXPECT_TRUE(FolderExists(r.text));
             break;
         case 253:
-            EXPECT_TRUE(ValueExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", r.second));
+            EXPECT_TRUE(ValueExists("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", r.text));
             break;
         case 250:
-            EXPECT_TRUE(ValueExists(r.second, "DisplayName"));
-            EXPECT_TRUE(ValueExists(r.second, "UninstallString"));
+            EXPECT_TRUE(ValueExists(r.text, "DisplayName"));
+            EXPECT_TRUE(ValueExists(r.text, "UninstallString"));
             break;
         case 251: {
-            std::string linked = ShortcutTarget(r.second);
-            EXPECT_TRUE(FileExists(linked)) << linked;
+            LinkContent link;
+            EXPECT_TRUE(ReadLink(r.text, link));
+            EXPECT_TRUE(FileExists(link.target)) << link.target;
             break;
         }
         default:
-            ADD_FAILURE() << "record type " << r.first;
+            ADD_FAILURE() << "record type " << r.type;
         }
     }
     EXPECT_GE(counts[255], 10);
@@ -193,7 +155,7 @@ TEST_F(DoInstallTest, FinishedWithRestartNowInstallsThePackageAndAsksForARestart
     EXPECT_GE(counts[251], 2);
     EXPECT_EQ(1, counts[252]);
     EXPECT_EQ(1, counts[250]);
-    EXPECT_EQ(Record(250, log.back().second), log.back());
+    EXPECT_EQ(250, log.back().type);
     // The language files of the system's language.
     const char* pszLocale = std::getenv("LC_ALL");
     std::string locale = pszLocale ? pszLocale : "";

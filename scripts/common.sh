@@ -1,0 +1,24 @@
+# Sourced by the scripts in this folder: what they share.
+
+# Installs what is missing and builds everything into $build (BUILD_DIR or <top>/build).
+# Expects $top, the repository's folder.
+build_all() {
+  "$top/scripts/bootstrap.sh"
+  build=${BUILD_DIR:-$top/build}
+  cmake -S "$top" -B "$build" -G "Unix Makefiles" >/dev/null
+  cmake --build "$build" -j "$(nproc)"
+}
+
+# The Wine environment of a run in ROOT: its 32-bit prefix ROOT/prefix, quiet unless
+# WINEDEBUG asks otherwise, without the .NET and HTML engines or menu entries.
+wine_env() {
+  export WINEPREFIX=$1/prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+}
+
+# The run's virtual display (ROOT/display, written by wine-fixture.sh) when none is set.
+wine_display() {
+  if [ -z "${DISPLAY:-}" ] && [ -s "$1/display" ]; then
+    export DISPLAY=":$(head -n1 "$1/display")"
+  fi
+}
