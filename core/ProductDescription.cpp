@@ -7,14 +7,7 @@
 
 const char kProgramFilesKey[] = "Software\\microsoft\\windows\\currentversion";
 
-namespace {
-struct MemberSource {
-    char* ProductDescription::*pMember;
-    LPCSTR pszSection;
-    LPCSTR pszKey;
-};
-
-const MemberSource kMembers[] = {
+const ProductMemberSource ProductMembers[kProductMemberCount] = {
     {&ProductDescription::pszProductName, "Product", "Product"},
     {&ProductDescription::pszProductKey, "Product", "Key"},
     {&ProductDescription::pszTargetDir, "Target", "Dir"},
@@ -24,6 +17,7 @@ const MemberSource kMembers[] = {
     {&ProductDescription::pszMainTitle, "Title", "Main"},
 };
 
+namespace {
 LPCSTR TextOf(const char* psz)
 {
     return psz ? psz : "";
@@ -68,7 +62,7 @@ void ReadProductDescription()
         g_szCurrentDir[0] = '\0';
 
     CString strFile = CString(g_szSourceFolder) + "\\setupm.ini";
-    for (const MemberSource& source : kMembers) {
+    for (const ProductMemberSource& source : ProductMembers) {
         char szValue[kPathBufferSize] = "";
         GetPrivateProfileStringA(source.pszSection, source.pszKey, "", szValue, sizeof szValue,
                                  strFile);
@@ -79,6 +73,6 @@ void ReadProductDescription()
 
 void FreeProductDescription()
 {
-    for (const MemberSource& source : kMembers)
+    for (const ProductMemberSource& source : ProductMembers)
         SetProductString(g_product.*source.pMember, nullptr);
 }

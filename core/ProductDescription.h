@@ -12,6 +12,15 @@ struct ProductDescription {
     char* pszMainTitle;
 };
 
+// The section and key of setupm.ini that each member is read from, in the order they are read.
+struct ProductMemberSource {
+    char* ProductDescription::*pMember;
+    LPCSTR pszSection;
+    LPCSTR pszKey;
+};
+const int kProductMemberCount = 7;
+extern const ProductMemberSource ProductMembers[kProductMemberCount];
+
 // Where the program files folder is read from (below HKEY_LOCAL_MACHINE).
 extern const char kProgramFilesKey[];
 

@@ -9,14 +9,7 @@ const LanguageRow LanguageTable[kLanguageCount] = {
     {"fra", "French"},  {"ita", "Italian"},        {"jpn", "Japanese"}, {"kor", "Korean"},
     {"nld", "Dutch"},   {"chs", "China"}};
 
-namespace {
-struct EntryName {
-    LPCSTR pszSection;
-    LPCSTR pszKey;
-};
-
-// In the order they are loaded.
-const EntryName kEntries[kCatalogueEntryCount] = {
+const CatalogueEntryName CatalogueEntries[kCatalogueEntryCount] = {
     {"MSG", "1"},       {"MSG", "8"},       {"MSG", "7"},         {"MSG", "2"},
     {"MSG", "4"},       {"MSG", "11"},      {"MSG", "12"},        {"MSG", "10"},
     {"MSG", "13"},      {"MSG", "20"},      {"MSG", "21"},        {"MSG", "22"},
@@ -29,6 +22,14 @@ const EntryName kEntries[kCatalogueEntryCount] = {
     {"DLG", "P7T"},     {"DLG", "P71"},     {"DLG", "PWHEEL3"},   {"DLG", "PWHEEL5"},
     {"DLG", "PFT"},     {"DLG", "PF1"},     {"DLG", "PF2"},       {"DLG", "PF4"},
     {"DLG", "PF5"}};
+
+BOOL TakesDisplayName(const CatalogueEntryName& entry)
+{
+    return _stricmp(entry.pszSection, "DLG") == 0 &&
+           (_stricmp(entry.pszKey, "P31") == 0 || _stricmp(entry.pszKey, "PF1") == 0);
+}
+
+namespace {
 
 struct LanguageMatch {
     LANGID wLangId;
@@ -46,13 +47,6 @@ const LanguageMatch kLanguageMatches[] = {
     {0x0413, 8}, {0x0813, 8},                            // Dutch
     {0x0804, 9},                                         // Chinese (simplified)
 };
-
-// The two texts into which the display name is inserted.
-BOOL TakesDisplayName(const EntryName& entry)
-{
-    return _stricmp(entry.pszSection, "DLG") == 0 &&
-           (_stricmp(entry.pszKey, "P31") == 0 || _stricmp(entry.pszKey, "PF1") == 0);
-}
 
 // Turns the first "%P" into "%s".
 void MakeDisplayNameFormat(char* pszText)
@@ -94,14 +88,14 @@ void LoadTextCatalogue()
     FreeTextCatalogue();
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
         char szValue[kPathBufferSize] = "";
-        GetPrivateProfileStringA(kEntries[i].pszSection, kEntries[i].pszKey, "", szValue,
+        GetPrivateProfileStringA(CatalogueEntries[i].pszSection, CatalogueEntries[i].pszKey, "", szValue,
                                  sizeof szValue, strFile);
         size_t nSize = std::strlen(szValue) + 1;
         if (nSize == 1)
             continue;
         g_catalogue.entries[i] = new char[nSize];
         std::memcpy(g_catalogue.entries[i], szValue, nSize);
-        if (TakesDisplayName(kEntries[i]))
+        if (TakesDisplayName(CatalogueEntries[i]))
             MakeDisplayNameFormat(g_catalogue.entries[i]);
     }
 }
@@ -111,8 +105,8 @@ LPCSTR CatalogueText(LPCSTR pszSection, LPCSTR pszKey)
     if (!pszSection || !pszKey)
         return "";
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
-        if (_stricmp(kEntries[i].pszSection, pszSection) == 0 &&
-            _stricmp(kEntries[i].pszKey, pszKey) == 0)
+        if (_stricmp(CatalogueEntries[i].pszSection, pszSection) == 0 &&
+            _stricmp(CatalogueEntries[i].pszKey, pszKey) == 0)
             return g_catalogue.entries[i] ? g_catalogue.entries[i] : "";
     }
     return "";

@@ -11,6 +11,16 @@ extern const LanguageRow LanguageTable[kLanguageCount];
 
 const int kCatalogueEntryCount = 45;
 
+// Section and key of a catalogue entry in the language file.
+struct CatalogueEntryName {
+    LPCSTR pszSection;
+    LPCSTR pszKey;
+};
+// The entries, in the order they are loaded.
+extern const CatalogueEntryName CatalogueEntries[kCatalogueEntryCount];
+// TRUE for the entries into which the display name is inserted (their "%P" placeholder).
+BOOL TakesDisplayName(const CatalogueEntryName& entry);
+
 // The localized texts; an entry is null when absent.
 struct TextCatalogue {
     char* entries[kCatalogueEntryCount];

@@ -29,31 +29,6 @@ private:
     BOOL m_bInitialised;
 };
 
-// One "Icons" entry: file, name and the optional icon file (the rest after the second comma).
-struct IconEntry {
-    CString strFile;
-    CString strName;
-    CString strIconFile;
-    BOOL bHasIcon = FALSE;
-};
-
-BOOL ParseIconEntry(const CString& strValue, IconEntry& entry)
-{
-    int firstComma = strValue.Find(',');
-    if (firstComma < 0)
-        return FALSE;
-    entry.strFile = strValue.Left(firstComma);
-    int secondComma = strValue.Find(',', firstComma + 1);
-    if (secondComma < 0) {
-        entry.strName = strValue.Mid(firstComma + 1);
-    } else {
-        entry.strName = strValue.Mid(firstComma + 1, secondComma - firstComma - 1);
-        entry.strIconFile = strValue.Mid(secondComma + 1);
-        entry.bHasIcon = TRUE;
-    }
-    return !entry.strName.IsEmpty();
-}
-
 CString ProgramFolderPath()
 {
     LPCSTR pszFolder = g_product.pszProgramFolder ? g_product.pszProgramFolder : "";
@@ -88,6 +63,23 @@ void CreateShortcut(const CString& strFolder, IconEntry& entry)
     }
 }
 }  // namespace
+
+BOOL ParseIconEntry(const CString& strValue, IconEntry& entry)
+{
+    int firstComma = strValue.Find(',');
+    if (firstComma < 0)
+        return FALSE;
+    entry.strFile = strValue.Left(firstComma);
+    int secondComma = strValue.Find(',', firstComma + 1);
+    if (secondComma < 0) {
+        entry.strName = strValue.Mid(firstComma + 1);
+    } else {
+        entry.strName = strValue.Mid(firstComma + 1, secondComma - firstComma - 1);
+        entry.strIconFile = strValue.Mid(secondComma + 1);
+        entry.bHasIcon = TRUE;
+    }
+    return !entry.strName.IsEmpty();
+}
 
 CString UserProgramsFolder()
 {

@@ -7,3 +7,14 @@ void CreateShortcuts();
 
 // The current user's Start-menu "Programs" folder, or "" when it cannot be read.
 CString UserProgramsFolder();
+
+// One "Icons" entry: file, name and the optional icon file (the rest after the second comma).
+struct IconEntry {
+    CString strFile;
+    CString strName;
+    CString strIconFile;
+    BOOL bHasIcon = FALSE;
+};
+
+// Splits an "Icons" value; FALSE when it has no comma or an empty name (no shortcut then).
+BOOL ParseIconEntry(const CString& strValue, IconEntry& entry);

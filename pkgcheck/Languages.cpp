@@ -1,0 +1,61 @@
+#include "pkgcheck/Languages.h"
+
+#include <cstring>
+#include "engine/InstallFileTable.h"
+
+LanguageEncoding EncodingOf(const char* pszLanguageCode)
+{
+    struct Row {
+        const char* pszCode;
+        LanguageEncoding encoding;
+    };
+    static const Row kRows[] = {
+        {"cht", {950, CHINESEBIG5_CHARSET}}, {"chs", {936, GB2312_CHARSET}},
+        {"jpn", {932, SHIFTJIS_CHARSET}},    {"kor", {949, HANGUL_CHARSET}},
+    };
+    for (const Row& row : kRows) {
+        if (_stricmp(row.pszCode, pszLanguageCode) == 0)
+            return row.encoding;
+    }
+    return {1252, ANSI_CHARSET};
+}
+
+std::string LanguageFileOf(const char* pszLanguageCode)
+{
+    return std::string(InstallFileTable[rowTextFolder]) + InstallFileTable[rowCatalogueBase] + "." + pszLanguageCode;
+}
+
+bool ToWide(const std::string& text, UINT nCodePage, std::wstring& wide)
+{
+    wide.clear();
+    if (text.empty())
+        return true;
+    int n = MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (n <= 0)
+        return false;
+    wide.resize(n);
+    MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    return true;
+}
+
+std::string ToUtf8(const std::wstring& wide)
+{
+    if (wide.empty())
+        return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(n > 0 ? n : 0, '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], n, nullptr, nullptr);
+    return utf8;
+}
+
+std::string Utf8Of(const std::string& text, UINT nCodePage)
+{
+    if (text.empty())
+        return std::string();
+    int n = MultiByteToWideChar(nCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(n > 0 ? n : 0, L'\0');
+    if (n > 0)
+        MultiByteToWideChar(nCodePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    return ToUtf8(wide);
+}

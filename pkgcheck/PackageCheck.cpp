@@ -1,0 +1,9 @@
+#include "pkgcheck/PackageCheck.h"
+
+void CheckPackage(const PackageCheckOptions& options, CFindings& findings)
+{
+    CheckProductDescription(options.packageFolder, findings);
+    CheckLanguageFiles(options.packageFolder, findings);
+    CheckPackageFiles(options, findings);
+    CheckTextFit(options, findings);
+}

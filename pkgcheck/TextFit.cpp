@@ -1,0 +1,330 @@
+#include "pkgcheck/TextFit.h"
+
+#include <cstring>
+#include "core/PackageText.h"
+#include "core/TextCatalogue.h"
+#include "pkgcheck/Languages.h"
+#include "pkgcheck/PackageCheck.h"
+#include "pkgcheck/ProfileFile.h"
+
+namespace {
+const UINT kStaticTypeMask = 0x1F;
+const UINT kButtonTypeMask = 0x0F;
+
+// A text of the catalogue (or of setupm.ini) and the control that shows it.
+struct TextUse {
+    WORD wDialog;
+    DWORD dwControl;
+    const char* pszSection;  // null: the product name of setupm.ini
+    const char* pszKey;
+    TextFont font;
+};
+
+const TextFont kTemplateFont = {0, false, false};
+const TextFont kTitleFont = {15, true, true};
+const TextFont kTextFont = {9, false, false};
+const TextFont kBoldTextFont = {9, true, false};
+
+// Which control shows which text, with the font the page gives it (see the page classes).
+const TextUse kUses[] = {
+    {140, 1000, "MSG", "13", {16, true, true}},
+    {130, 1000, "DLG", "P1T", kTitleFont},
+    {130, 1003, "DLG", "P11", kTextFont},
+    {130, 1004, nullptr, nullptr, kBoldTextFont},
+    {130, 1005, "DLG", "P12", kTextFont},
+    {130, 1006, "DLG", "P13", kTextFont},
+    {130, 1007, "DLG", "P14", kTextFont},
+    {130, 1008, "DLG", "P15", {10, true, false}},
+    {130, 1009, "DLG", "P16", kTextFont},
+    {132, 1000, "DLG", "P7T", kTitleFont},
+    {132, 1003, "DLG", "P71", kTextFont},
+    {132, 1004, "DLG", "PWHEEL3", kBoldTextFont},
+    {132, 1005, "DLG", "PWHEEL5", kBoldTextFont},
+    {133, 1000, "DLG", "P3T", kTitleFont},
+    {133, 1003, "DLG", "P31", kTemplateFont},
+    {133, 1005, "DLG", "P32", kTemplateFont},
+    {133, 1008, "DLG", "P33", kTemplateFont},
+    {133, 1019, "MSG", "8", kTemplateFont},
+    {134, 1000, "DLG", "P4T", kTitleFont},
+    {134, 1003, "DLG", "P41", kTemplateFont},
+    {134, 1005, "DLG", "P42", kTemplateFont},
+    {134, 1006, "DLG", "P43", kTemplateFont},
+    {135, 1000, "DLG", "P5T", kTitleFont},
+    {135, 1003, "DLG", "P51", kTextFont},
+    {136, 1000, "DLG", "PFT", kTitleFont},
+    {136, 1003, "DLG", "PF1", kTextFont},
+    {136, 1006, "DLG", "PF2", kTemplateFont},
+    {136, 1016, "DLG", "PF4", kTemplateFont},
+    {136, 1020, "DLG", "PF5", kTemplateFont},
+    {142, 1001, "MSG", "1", kTemplateFont},
+    {142, 1002, "MSG", "2", kTemplateFont},
+    {142, 1010, "MSG", "4", kTemplateFont},
+    {142, 1010, "MSG", "7", kTemplateFont},
+    {137, 1000, "MSG", "23", kTemplateFont},
+    {137, 1001, "MSG", "24", kTemplateFont},
+    {137, 1002, "MSG", "25", kTemplateFont},
+    {137, IDOK, "MSG", "21", kTemplateFont},
+    {137, IDCANCEL, "MSG", "22", kTemplateFont},
+    {1001, 1000, "MSG", "302", {13, true, false}},
+    {1001, 1000, "MSG", "304", {13, true, false}},
+    {1001, 1000, "MSG", "306", {13, true, false}},
+};
+
+const char* DialogName(WORD wDialog)
+{
+    switch (wDialog) {
+    case 130: return "welcome page";
+    case 132: return "setup type page";
+    case 133: return "destination page";
+    case 134: return "program folder page";
+    case 135: return "ready page";
+    case 136: return "finish page";
+    case 137: return "exit confirmation";
+    case 140: return "language page";
+    case 142: return "wizard frame";
+    case 1001: return "progress window";
+    default: return "dialog";
+    }
+}
+
+LOGFONTW FontAt(const DialogTemplate& dialog, const TextFont& font, BYTE nCharSet, int nDpi)
+{
+    LOGFONTW lf = {};
+    lf.lfHeight = -MulDiv(dialog.wPointSize, nDpi, 72);
+    lf.lfWeight = dialog.wWeight;
+    lf.lfItalic = dialog.bItalic;
+    lf.lfCharSet = nCharSet;
+    lstrcpynW(lf.lfFaceName, dialog.faceName.c_str(), LF_FACESIZE);
+    // A label's point size is converted the way the label converts it.
+    if (font.nPoints > 0)
+        lf.lfHeight = -(font.nPoints * 10 * nDpi / 720);
+    if (font.bBold)
+        lf.lfWeight = FW_BOLD;
+    if (font.bItalic)
+        lf.lfItalic = TRUE;
+    return lf;
+}
+
+// Selects a font into a device context for the length of a scope, and deletes it after.
+class CMeasureFont {
+public:
+    CMeasureFont(HDC hdc, const LOGFONTW& lf) : m_hdc(hdc), m_hFont(CreateFontIndirectW(&lf))
+    {
+        m_hOld = SelectObject(hdc, m_hFont);
+    }
+    ~CMeasureFont()
+    {
+        SelectObject(m_hdc, m_hOld);
+        DeleteObject(m_hFont);
+    }
+    CMeasureFont(const CMeasureFont&) = delete;
+    CMeasureFont& operator=(const CMeasureFont&) = delete;
+
+private:
+    HDC m_hdc;
+    HFONT m_hFont;
+    HGDIOBJ m_hOld;
+};
+
+// The dialog base units of the template's font, as the dialog manager computes them.
+SIZE BaseUnits(HDC hdc, const DialogTemplate& dialog, BYTE nCharSet, int nDpi)
+{
+    CMeasureFont font(hdc, FontAt(dialog, kTemplateFont, nCharSet, nDpi));
+    TEXTMETRICW tm = {};
+    GetTextMetricsW(hdc, &tm);
+    static const wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size = {};
+    GetTextExtentPoint32W(hdc, kAlphabet, 52, &size);
+    return {(size.cx / 26 + 1) / 2, tm.tmHeight};
+}
+
+SIZE MeasureIn(HDC hdc, const std::wstring& text, int nWidth, UINT nFormat)
+{
+    RECT rc = {0, 0, nWidth, 0};
+    DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &rc, nFormat | DT_CALCRECT);
+    return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+std::string Px(int n)
+{
+    return std::to_string(n) + " px";
+}
+
+// What is wrong at one setting, or "" when the text fits with its margin.
+std::string Verdict(const FitMeasure& m, TextLayout layout, int nDpi)
+{
+    std::string at = std::to_string(nDpi) + " DPI: ";
+    if (!m.bFits) {
+        if (m.nNeedWidth > m.nAreaWidth)
+            return at + (layout == TextLayout::wrapped ? "a word needs " : "needs ") + Px(m.nNeedWidth) + " of " +
+                   Px(m.nAreaWidth) + " wide (" + Px(m.nNeedWidth - m.nAreaWidth) + " over)";
+        return at + "needs " + Px(m.nNeedHeight) + " of " + Px(m.nAreaHeight) + " high (" +
+               Px(m.nNeedHeight - m.nAreaHeight) + " short: the last line is cut)";
+    }
+    if (!m.bFitsWithMargin) {
+        std::string used = at + "too little room: " + Px(m.nNeedWidth) + " of " + Px(m.nAreaWidth) + " wide";
+        if (layout == TextLayout::wrapped)
+            return used + "; with a margin of " + Px(m.nMargin) + " it needs " + Px(m.nMarginHeight) + " of " +
+                   Px(m.nAreaHeight) + " high";
+        return used + ", less than a margin of " + Px(m.nMargin) + " left";
+    }
+    return std::string();
+}
+
+struct Measurer {
+    HDC hdc;
+    DialogTemplate dialogs[sizeof kUses / sizeof kUses[0]];
+    bool bLoaded[sizeof kUses / sizeof kUses[0]] = {};
+};
+
+// Checks one text at every display setting; one finding per text and control.
+void CheckUse(Measurer& measurer, size_t nUse, const std::string& file, const std::string& location,
+              const std::wstring& text, BYTE nCharSet, CFindings& findings)
+{
+    const TextUse& use = kUses[nUse];
+    const DialogTemplate& dialog = measurer.dialogs[nUse];
+    const DialogControl* pControl = dialog.Control(use.dwControl);
+    if (!pControl)
+        return;
+    const TextLayout layout = LayoutOf(*pControl);
+    std::string verdicts;
+    bool bError = false;
+    for (int nDpi : kCheckedDpi) {
+        FitMeasure m = MeasureText(measurer.hdc, dialog, *pControl, use.font, nCharSet, nDpi, text);
+        std::string verdict = Verdict(m, layout, nDpi);
+        if (verdict.empty())
+            continue;
+        bError = bError || !m.bFits;
+        verdicts += (verdicts.empty() ? "" : "; ") + verdict;
+    }
+    if (verdicts.empty())
+        return;
+    std::string where = std::string(DialogName(use.wDialog)) + ", control " + std::to_string(use.dwControl) + ": ";
+    findings.Add(bError ? Severity::error : Severity::warning, file, location,
+                 where + (bError ? "does not fit. " : "fits too tightly. ") + verdicts);
+}
+
+// The text a page shows: the display name goes where the library puts it.
+std::string ShownText(const TextUse& use, std::string value, const std::string& displayName)
+{
+    CatalogueEntryName entry = {use.pszSection, use.pszKey};
+    if (!TakesDisplayName(entry))
+        return value;
+    size_t pos = value.find("%P");
+    if (pos != std::string::npos)
+        value[pos + 1] = 's';
+    return FormatPackageText(value.c_str(), displayName.c_str()).GetString();
+}
+}  // namespace
+
+TextLayout LayoutOf(const DialogControl& control)
+{
+    if (_wcsicmp(control.className.c_str(), L"Button") == 0) {
+        switch (control.dwStyle & kButtonTypeMask) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            return TextLayout::checkButton;
+        default:
+            return TextLayout::pushButton;
+        }
+    }
+    switch (control.dwStyle & kStaticTypeMask) {
+    case SS_LEFT:
+    case SS_CENTER:
+    case SS_RIGHT:
+        return TextLayout::wrapped;
+    default:
+        return TextLayout::singleLine;
+    }
+}
+
+FitMeasure MeasureText(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, const TextFont& font,
+                       BYTE nCharSet, int nDpi, const std::wstring& text)
+{
+    const SIZE base = BaseUnits(hdc, dialog, nCharSet, nDpi);
+    const int nWidth = MulDiv(control.cx, base.cx, 4);
+    const int nHeight = MulDiv(control.cy, base.cy, 8);
+    const TextLayout layout = LayoutOf(control);
+
+    FitMeasure m = {};
+    m.nAreaWidth = nWidth;
+    m.nAreaHeight = nHeight;
+    // A push button's frame and focus rectangle, a check button's box and the gap after it.
+    if (layout == TextLayout::pushButton)
+        m.nAreaWidth -= 2 * MulDiv(4, nDpi, 96);
+    else if (layout == TextLayout::checkButton)
+        m.nAreaWidth -= MulDiv(17, nDpi, 96);
+    m.nMargin = m.nAreaWidth / 20 > MulDiv(4, nDpi, 96) ? m.nAreaWidth / 20 : MulDiv(4, nDpi, 96);
+
+    CMeasureFont selected(hdc, FontAt(dialog, font, nCharSet, nDpi));
+    const UINT nFormat = layout == TextLayout::wrapped ? DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS : DT_LEFT | DT_SINGLELINE;
+    SIZE need = MeasureIn(hdc, text, m.nAreaWidth, nFormat);
+    m.nNeedWidth = need.cx;
+    m.nNeedHeight = need.cy;
+    m.bFits = need.cx <= m.nAreaWidth && need.cy <= m.nAreaHeight;
+    if (layout == TextLayout::wrapped) {
+        SIZE narrow = MeasureIn(hdc, text, m.nAreaWidth - m.nMargin, nFormat);
+        m.nMarginHeight = narrow.cy;
+        m.bFitsWithMargin = m.bFits && narrow.cx <= m.nAreaWidth - m.nMargin && narrow.cy <= m.nAreaHeight;
+    } else {
+        m.nMarginHeight = need.cy;
+        m.bFitsWithMargin = m.bFits && need.cx <= m.nAreaWidth - m.nMargin;
+    }
+    return m;
+}
+
+void CheckTextFit(const PackageCheckOptions& options, CFindings& findings)
+{
+    if (options.libraryPath.empty())
+        return;
+    const std::string libraryName = options.libraryPath.substr(options.libraryPath.find_last_of("\\/") + 1);
+    HMODULE hLibrary = LoadLibraryExA(options.libraryPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!hLibrary) {
+        findings.Error(libraryName, "", "cannot be read (" + options.libraryPath + "): no text was measured");
+        return;
+    }
+    Measurer measurer;
+    measurer.hdc = CreateCompatibleDC(nullptr);
+    for (size_t i = 0; i < sizeof kUses / sizeof kUses[0]; ++i) {
+        measurer.bLoaded[i] = LoadDialogTemplate(hLibrary, kUses[i].wDialog, measurer.dialogs[i]);
+        bool bHasControl = measurer.bLoaded[i] && measurer.dialogs[i].Control(kUses[i].dwControl);
+        if (!bHasControl && (i == 0 || kUses[i - 1].wDialog != kUses[i].wDialog || kUses[i - 1].dwControl != kUses[i].dwControl))
+            findings.Error(libraryName, "dialog " + std::to_string(kUses[i].wDialog),
+                           measurer.bLoaded[i] ? "has no control " + std::to_string(kUses[i].dwControl)
+                                               : std::string("is missing or cannot be read"));
+    }
+
+    CProfileFile ini;
+    ini.Load(options.packageFolder + "\\setupm.ini");
+    const std::string displayName = ini.Value("Display Name", "Name");
+    const std::string productName = ini.Value("Product", "Product");
+    for (const LanguageRow& language : LanguageTable) {
+        const std::string file = LanguageFileOf(language.pszCode);
+        const LanguageEncoding encoding = EncodingOf(language.pszCode);
+        CProfileFile texts;
+        if (!texts.Load(options.packageFolder + "\\" + file))
+            continue;
+        for (size_t i = 0; i < sizeof kUses / sizeof kUses[0]; ++i) {
+            const TextUse& use = kUses[i];
+            if (!use.pszSection)
+                continue;
+            std::wstring wide;
+            std::string value = texts.Value(use.pszSection, use.pszKey);
+            if (value.empty() || !ToWide(ShownText(use, value, displayName), encoding.nCodePage, wide))
+                continue;
+            CheckUse(measurer, i, file, std::string(use.pszSection) + "/" + use.pszKey, wide, encoding.nCharSet, findings);
+        }
+    }
+    // The product name follows nine spaces on the welcome page, in every language alike.
+    for (size_t i = 0; i < sizeof kUses / sizeof kUses[0]; ++i) {
+        std::wstring wide;
+        if (!kUses[i].pszSection && !productName.empty() && ToWide("         " + productName, CP_ACP, wide))
+            CheckUse(measurer, i, "setupm.ini", "Product/Product", wide, ANSI_CHARSET, findings);
+    }
+    DeleteDC(measurer.hdc);
+    FreeLibrary(hLibrary);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <windows.h>
+#include "pkgcheck/DialogTemplate.h"
+
+// The display settings every text is measured at.
+const int kCheckedDpi[] = {96, 120, 144};
+
+// How a control lays out its text.
+enum class TextLayout { singleLine, wrapped, pushButton, checkButton };
+TextLayout LayoutOf(const DialogControl& control);
+
+// The font a text is drawn in: the template's font, or a label's own point size and weight.
+struct TextFont {
+    int nPoints = 0;  // 0: the template's font as it stands
+    bool bBold = false;
+    bool bItalic = false;
+};
+
+// How one text fits one control at one display setting, in pixels.
+struct FitMeasure {
+    int nAreaWidth;   // width the text may take
+    int nAreaHeight;
+    int nNeedWidth;   // what it takes, wrapped at the area's width where the control wraps
+    int nNeedHeight;
+    int nMargin;      // what a text should leave free of the area's width
+    int nMarginHeight;  // the height it takes wrapped at the width less the margin
+    bool bFits;
+    bool bFitsWithMargin;
+};
+
+// Measures wide text in a control of dialog at nDpi, with the fonts of character set nCharSet.
+FitMeasure MeasureText(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, const TextFont& font,
+                       BYTE nCharSet, int nDpi, const std::wstring& text);

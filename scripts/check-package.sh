@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Checks an installation package folder with pkgcheck under Wine:
+#   scripts/check-package.sh <package folder> [--launcher <folder>] [--library <wizsetup.dll>] [--json]
+# Builds pkgcheck and the library first when they are missing (BUILD_DIR, default build/),
+# runs in a private Wine prefix in <build>/pkgcheck-wine and exits with pkgcheck's code:
+# 0 no problems, 1 warnings only, 2 errors.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+if [ $# -lt 1 ]; then
+  echo "usage: $0 <package folder> [--launcher <folder>] [--library <file>] [--json]" >&2
+  exit 3
+fi
+if [ ! -f "$build/pkgcheck.exe" ] || [ ! -f "$build/wizsetup.dll" ]; then
+  cmake -S "$top" -B "$build" -G "Unix Makefiles" >/dev/null
+  cmake --build "$build" -j 6 --target pkgcheck wizsetup >/dev/null
+fi
+
+root=$build/pkgcheck-wine
+export WINE_TEST_ROOT=$root
+"$top/scripts/wine-fixture.sh" setup "$root" >/dev/null
+trap '"$top/scripts/wine-fixture.sh" cleanup "$root"' EXIT
+export WINEPREFIX=$root/prefix WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+[ -n "${DISPLAY:-}" ] || export DISPLAY=":$(head -n1 "$root/display")"
+
+# Folder and file arguments become Windows paths; the options stay as they are.
+args=()
+for arg in "$@"; do
+  if [ -e "$arg" ]; then
+    args+=("$(winepath -w "$(cd "$(dirname "$arg")" && pwd)/$(basename "$arg")" 2>/dev/null)")
+  else
+    args+=("$arg")
+  fi
+done
+set +e
+wine "$build/pkgcheck.exe" "${args[@]}" | tr -d '\r'
+code=${PIPESTATUS[0]}
+set -e
+exit "$code"
