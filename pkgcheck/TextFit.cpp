@@ -6,6 +6,7 @@
 #include "pkgcheck/Languages.h"
 #include "pkgcheck/PackageCheck.h"
 #include "pkgcheck/ProfileFile.h"
+#include "res/resource.h"
 
 namespace {
 const UINT kStaticTypeMask = 0x1F;
@@ -24,65 +25,66 @@ const TextFont kTemplateFont = {0, false, false};
 const TextFont kTitleFont = {15, true, true};
 const TextFont kTextFont = {9, false, false};
 const TextFont kBoldTextFont = {9, true, false};
+const TextFont kStepFont = {13, true, false};
 
 // Which control shows which text, with the font the page gives it (see the page classes).
 const TextUse kUses[] = {
-    {140, 1000, "MSG", "13", {16, true, true}},
-    {130, 1000, "DLG", "P1T", kTitleFont},
-    {130, 1003, "DLG", "P11", kTextFont},
-    {130, 1004, nullptr, nullptr, kBoldTextFont},
-    {130, 1005, "DLG", "P12", kTextFont},
-    {130, 1006, "DLG", "P13", kTextFont},
-    {130, 1007, "DLG", "P14", kTextFont},
-    {130, 1008, "DLG", "P15", {10, true, false}},
-    {130, 1009, "DLG", "P16", kTextFont},
-    {132, 1000, "DLG", "P7T", kTitleFont},
-    {132, 1003, "DLG", "P71", kTextFont},
-    {132, 1004, "DLG", "PWHEEL3", kBoldTextFont},
-    {132, 1005, "DLG", "PWHEEL5", kBoldTextFont},
-    {133, 1000, "DLG", "P3T", kTitleFont},
-    {133, 1003, "DLG", "P31", kTemplateFont},
-    {133, 1005, "DLG", "P32", kTemplateFont},
-    {133, 1008, "DLG", "P33", kTemplateFont},
-    {133, 1019, "MSG", "8", kTemplateFont},
-    {134, 1000, "DLG", "P4T", kTitleFont},
-    {134, 1003, "DLG", "P41", kTemplateFont},
-    {134, 1005, "DLG", "P42", kTemplateFont},
-    {134, 1006, "DLG", "P43", kTemplateFont},
-    {135, 1000, "DLG", "P5T", kTitleFont},
-    {135, 1003, "DLG", "P51", kTextFont},
-    {136, 1000, "DLG", "PFT", kTitleFont},
-    {136, 1003, "DLG", "PF1", kTextFont},
-    {136, 1006, "DLG", "PF2", kTemplateFont},
-    {136, 1016, "DLG", "PF4", kTemplateFont},
-    {136, 1020, "DLG", "PF5", kTemplateFont},
-    {142, 1001, "MSG", "1", kTemplateFont},
-    {142, 1002, "MSG", "2", kTemplateFont},
-    {142, 1010, "MSG", "4", kTemplateFont},
-    {142, 1010, "MSG", "7", kTemplateFont},
-    {137, 1000, "MSG", "23", kTemplateFont},
-    {137, 1001, "MSG", "24", kTemplateFont},
-    {137, 1002, "MSG", "25", kTemplateFont},
-    {137, IDOK, "MSG", "21", kTemplateFont},
-    {137, IDCANCEL, "MSG", "22", kTemplateFont},
-    {1001, 1000, "MSG", "302", {13, true, false}},
-    {1001, 1000, "MSG", "304", {13, true, false}},
-    {1001, 1000, "MSG", "306", {13, true, false}},
+    {IDD_LANGUAGE_PAGE, IDC_LANGUAGE_TITLE, "MSG", "13", {16, true, true}},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_TITLE, "DLG", "P1T", kTitleFont},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_FIRST_LINE, "DLG", "P11", kTextFont},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_PRODUCT, nullptr, nullptr, kBoldTextFont},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_TEXT, "DLG", "P12", kTextFont},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_BLOCK1, "DLG", "P13", kTextFont},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_BLOCK2, "DLG", "P14", kTextFont},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_HIGHLIGHT, "DLG", "P15", {10, true, false}},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_LAST, "DLG", "P16", kTextFont},
+    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_TITLE, "DLG", "P7T", kTitleFont},
+    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_TEXT, "DLG", "P71", kTextFont},
+    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_FIRST_CAPTION, "DLG", "PWHEEL3", kBoldTextFont},
+    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_SECOND_CAPTION, "DLG", "PWHEEL5", kBoldTextFont},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_TITLE, "DLG", "P3T", kTitleFont},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_TEXT, "DLG", "P31", kTemplateFont},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_INSTRUCTION, "DLG", "P32", kTemplateFont},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_SPACE_CAPTION, "DLG", "P33", kTemplateFont},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_BROWSE, "MSG", "8", kTemplateFont},
+    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_TITLE, "DLG", "P4T", kTitleFont},
+    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_TEXT, "DLG", "P41", kTemplateFont},
+    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_CAPTION, "DLG", "P42", kTemplateFont},
+    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_LIST_CAPTION, "DLG", "P43", kTemplateFont},
+    {IDD_READY_PAGE, IDC_READY_TITLE, "DLG", "P5T", kTitleFont},
+    {IDD_READY_PAGE, IDC_READY_TEXT, "DLG", "P51", kTextFont},
+    {IDD_FINISH_PAGE, IDC_FINISH_TITLE, "DLG", "PFT", kTitleFont},
+    {IDD_FINISH_PAGE, IDC_FINISH_TEXT, "DLG", "PF1", kTextFont},
+    {IDD_FINISH_PAGE, IDC_FINISH_REASON, "DLG", "PF2", kTemplateFont},
+    {IDD_FINISH_PAGE, IDC_FINISH_RESTART_YES, "DLG", "PF4", kTemplateFont},
+    {IDD_FINISH_PAGE, IDC_FINISH_RESTART_NO, "DLG", "PF5", kTemplateFont},
+    {IDD_WIZARD_FRAME, IDC_FRAME_BACK, "MSG", "1", kTemplateFont},
+    {IDD_WIZARD_FRAME, IDC_FRAME_NEXT, "MSG", "2", kTemplateFont},
+    {IDD_WIZARD_FRAME, IDC_FRAME_CANCEL, "MSG", "4", kTemplateFont},
+    {IDD_WIZARD_FRAME, IDC_FRAME_CANCEL, "MSG", "7", kTemplateFont},
+    {IDD_EXIT_CONFIRM, IDC_EXIT_LINE1, "MSG", "23", kTemplateFont},
+    {IDD_EXIT_CONFIRM, IDC_EXIT_LINE2, "MSG", "24", kTemplateFont},
+    {IDD_EXIT_CONFIRM, IDC_EXIT_LINE3, "MSG", "25", kTemplateFont},
+    {IDD_EXIT_CONFIRM, IDOK, "MSG", "21", kTemplateFont},
+    {IDD_EXIT_CONFIRM, IDCANCEL, "MSG", "22", kTemplateFont},
+    {IDD_PROGRESS, IDC_PROGRESS_STATUS, "MSG", "302", kStepFont},
+    {IDD_PROGRESS, IDC_PROGRESS_STATUS, "MSG", "304", kStepFont},
+    {IDD_PROGRESS, IDC_PROGRESS_STATUS, "MSG", "306", kStepFont},
 };
 
 const char* DialogName(WORD wDialog)
 {
     switch (wDialog) {
-    case 130: return "welcome page";
-    case 132: return "setup type page";
-    case 133: return "destination page";
-    case 134: return "program folder page";
-    case 135: return "ready page";
-    case 136: return "finish page";
-    case 137: return "exit confirmation";
-    case 140: return "language page";
-    case 142: return "wizard frame";
-    case 1001: return "progress window";
+    case IDD_WELCOME_PAGE: return "welcome page";
+    case IDD_SETUP_TYPE_PAGE: return "setup type page";
+    case IDD_DESTINATION_PAGE: return "destination page";
+    case IDD_PROGRAM_FOLDER_PAGE: return "program folder page";
+    case IDD_READY_PAGE: return "ready page";
+    case IDD_FINISH_PAGE: return "finish page";
+    case IDD_EXIT_CONFIRM: return "exit confirmation";
+    case IDD_LANGUAGE_PAGE: return "language page";
+    case IDD_WIZARD_FRAME: return "wizard frame";
+    case IDD_PROGRESS: return "progress window";
     default: return "dialog";
     }
 }
