@@ -16,25 +16,24 @@ if [ ! -f "$build/pkgcheck.exe" ] || [ ! -f "$build/wizsetup.dll" ]; then
   cmake --build "$build" -j 6 --target pkgcheck wizsetup >/dev/null
 fi
 
+# A private prefix, made fresh for each check and stopped after it.
 root=$build/pkgcheck-wine
 export WINE_TEST_ROOT=$root
 "$top/scripts/wine-fixture.sh" setup "$root" >/dev/null
 trap '"$top/scripts/wine-fixture.sh" cleanup "$root"' EXIT
-export WINEPREFIX=$root/prefix WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-[ -n "${DISPLAY:-}" ] || export DISPLAY=":$(head -n1 "$root/display")"
 
 # Folder and file arguments become Windows paths; the options stay as they are.
 args=()
 for arg in "$@"; do
   if [ -e "$arg" ]; then
-    args+=("$(winepath -w "$(cd "$(dirname "$arg")" && pwd)/$(basename "$arg")" 2>/dev/null)")
+    full=$(cd "$(dirname "$arg")" && pwd)/$(basename "$arg")
+    args+=("Z:${full//\//\\}")
   else
     args+=("$arg")
   fi
 done
 set +e
-wine "$build/pkgcheck.exe" "${args[@]}" | tr -d '\r'
+"$top/scripts/wine-run.sh" "$build/pkgcheck.exe" "${args[@]}" | tr -d '\r'
 code=${PIPESTATUS[0]}
 set -e
 exit "$code"
