@@ -18,7 +18,7 @@ PackageCheckOptions SampleOptions()
 {
     PackageCheckOptions options;
     options.packageFolder = SamplePackageDir();
-    options.launcherFolder = BuildDir() + "\\launchdir";
+    options.launcherFolder = SampleLaunchDir();
     options.libraryPath = BuildDir() + "\\wizsetup.dll";
     return options;
 }
