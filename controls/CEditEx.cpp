@@ -1,4 +1,6 @@
 #include "controls/CEditEx.h"
+
+#include <utility>
 #include "controls/FaceName.h"
 #include "framework/CDC.h"
 
@@ -16,12 +18,7 @@ CEditEx::CEditEx()
     CreateBkBrush();
 }
 
-CEditEx::~CEditEx()
-{
-    delete m_pFont;
-    m_pFont = nullptr;
-    m_brush.DeleteObject();
-}
+CEditEx::~CEditEx() = default;
 
 void CEditEx::CreateBkBrush()
 {
@@ -57,13 +54,12 @@ void CEditEx::SetEditFont(int nHeight, int nWeight, BYTE nPitchAndFamily, LPCSTR
     lf.lfCharSet = ANSI_CHARSET;
     CopyFaceName(lf.lfFaceName, pszFaceName);
 
-    CFont* pFont = new CFont;
-    pFont->CreateFontIndirect(&lf);
+    CFont font;
+    font.CreateFontIndirect(&lf);
     // The control lets go of the old font before it is deleted.
     if (IsWindow())
-        SetFont(pFont->GetSafeHandle(), TRUE);
-    delete m_pFont;
-    m_pFont = pFont;
+        SetFont(font.GetSafeHandle(), TRUE);
+    m_font = std::move(font);
 }
 
 HBRUSH CEditEx::CtlColor(CDC* pDC, UINT nCtlColor)

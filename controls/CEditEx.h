@@ -23,7 +23,8 @@ public:
 
     COLORREF GetBkColor() const { return m_crBackground; }
     COLORREF GetTextColor() const { return m_crText; }
-    const CFont* GetEditFont() const { return m_pFont; }
+    // The font given by SetEditFont, owned by the box; null before the first.
+    const CFont* GetEditFont() const { return m_font.GetSafeHandle() ? &m_font : nullptr; }
 
 protected:
     HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
@@ -34,7 +35,7 @@ private:
     CBrush m_brush;
     COLORREF m_crBackground;
     COLORREF m_crText;
-    CFont* m_pFont = nullptr;
+    CFont m_font;
 
     DECLARE_MESSAGE_MAP()
 };

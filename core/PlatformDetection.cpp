@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "core/SetupState.h"
+#include "framework/CScopedKey.h"
 
 namespace {
 const char kProductOptionsKey[] = "System\\CurrentControlSet\\Control\\ProductOptions";
@@ -52,15 +53,13 @@ BOOL IsNtVersion5(const WindowsIdentification& c)
 
 BOOL ReadProductType(DWORD& kind)
 {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductOptionsKey, 0, KEY_QUERY_VALUE, &hKey) !=
-        ERROR_SUCCESS)
+    CScopedKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, kProductOptionsKey, KEY_QUERY_VALUE) != ERROR_SUCCESS)
         return FALSE;
     // 100 bytes are read; the spare byte after them keeps the text terminated.
     unsigned char szType[101] = {};
     DWORD cbData = 100;
-    LONG lResult = RegQueryValueExA(hKey, "ProductType", nullptr, nullptr, szType, &cbData);
-    RegCloseKey(hKey);
+    LONG lResult = RegQueryValueExA(key, "ProductType", nullptr, nullptr, szType, &cbData);
     if (lResult != ERROR_SUCCESS)
         return FALSE;
 
@@ -84,23 +83,18 @@ BOOL ProductSuiteContains(const char* name)
 {
     if (GetVersion() & 0x80000000)
         return FALSE;
-    HKEY hKey = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductOptionsKey, 0, KEY_QUERY_VALUE, &hKey) !=
-        ERROR_SUCCESS)
+    CScopedKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, kProductOptionsKey, KEY_QUERY_VALUE) != ERROR_SUCCESS)
         return FALSE;
     DWORD cbData = 0;
-    if (RegQueryValueExA(hKey, "ProductSuite", nullptr, nullptr, nullptr, &cbData) !=
-            ERROR_SUCCESS ||
-        cbData == 0) {
-        RegCloseKey(hKey);
+    if (RegQueryValueExA(key, "ProductSuite", nullptr, nullptr, nullptr, &cbData) != ERROR_SUCCESS ||
+        cbData == 0)
         return FALSE;
-    }
     // Two spare zero bytes end the list even when the stored data lacks its terminators.
     std::vector<char> list(cbData + 2, '\0');
     DWORD dwType = 0;
-    LONG lResult = RegQueryValueExA(hKey, "ProductSuite", nullptr, &dwType,
+    LONG lResult = RegQueryValueExA(key, "ProductSuite", nullptr, &dwType,
                                     reinterpret_cast<BYTE*>(list.data()), &cbData);
-    RegCloseKey(hKey);
     if (lResult != ERROR_SUCCESS || dwType != REG_MULTI_SZ)
         return FALSE;
 

@@ -63,14 +63,12 @@ void RunSetup32()
     if (!FormatBounded(szLibrary, sizeof szLibrary, "%s\\%s", g_szSourceFolder, "SETUP32.DLL") ||
         !FormatBounded(szSetupFolder, sizeof szSetupFolder, "%s\\winnt", g_szSourceFolder))
         return;
-    HMODULE hModule = nullptr;
+    CScopedLibrary library;
     LegacySetupProc pfnSetup = nullptr;
-    if (LoadLibraryProcs(&hModule, szLibrary, 1, reinterpret_cast<FARPROC*>(&pfnSetup), "Setup")) {
+    if (LoadLibraryProcs(library.Receive(), szLibrary, 1, reinterpret_cast<FARPROC*>(&pfnSetup), "Setup")) {
         CWinApp* pApp = AfxGetApp();
         pfnSetup(pApp ? pApp->m_pMainWnd : nullptr, szSetupFolder, &g_nLegacyRestart);
     }
-    if (hModule)
-        FreeLibrary(hModule);
 }
 
 // Copies source to destination, overwriting; TRUE on success. Paths that do not fit are skipped.

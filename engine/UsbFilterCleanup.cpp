@@ -130,14 +130,12 @@ void RemoveUsbLowerFilters()
 void RemoveUsbLowerFiltersWith(LPCSTR pszLibrary)
 {
     DeviceFunctions fn;
-    HMODULE hModule = nullptr;
-    BOOL bLoaded = LoadLibraryProcs(&hModule, pszLibrary, 4,
+    CScopedLibrary library;
+    BOOL bLoaded = LoadLibraryProcs(library.Receive(), pszLibrary, 4,
                                     reinterpret_cast<FARPROC*>(&fn.pfnDestroyList), "SetupDiDestroyDeviceInfoList",
                                     reinterpret_cast<FARPROC*>(&fn.pfnGetDetail), "SetupDiGetDeviceInterfaceDetailA",
                                     reinterpret_cast<FARPROC*>(&fn.pfnEnum), "SetupDiEnumDeviceInterfaces",
                                     reinterpret_cast<FARPROC*>(&fn.pfnGetClassDevs), "SetupDiGetClassDevsA");
     if (bLoaded)
         WalkUsbInterfaces(fn);
-    if (hModule)
-        FreeLibrary(hModule);
 }

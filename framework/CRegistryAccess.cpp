@@ -1,6 +1,7 @@
 #include "framework/CRegistryAccess.h"
 
 #include <cstring>
+#include "framework/CScopedKey.h"
 
 namespace {
 // Texts are read and written through buffers of this size; one byte is kept for the terminator.
@@ -41,32 +42,25 @@ BOOL CRegistryAccess::OpenKey(const CString& strPath, BOOL bCreate)
         m_strKeyPath.Empty();
         return TRUE;
     }
-    HKEY hKey = nullptr;
+    CScopedKey key;
     if (bCreate) {
-        DWORD dwDisposition = 0;
-        if (RegCreateKeyExA(m_hRootKey, strPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &hKey, &dwDisposition) != ERROR_SUCCESS)
+        if (key.Create(m_hRootKey, strPath, KEY_ALL_ACCESS) != ERROR_SUCCESS)
             return FALSE;
     } else {
-        m_lLastError = RegOpenKeyExA(m_hRootKey, strPath, 0, KEY_ALL_ACCESS, &hKey);
+        m_lLastError = key.Open(m_hRootKey, strPath, KEY_ALL_ACCESS);
         if (m_lLastError != ERROR_SUCCESS)
             return FALSE;
     }
     m_strKeyPath = strPath;
     if (!m_bLazyWrite)
-        RegFlushKey(hKey);
-    RegCloseKey(hKey);
+        RegFlushKey(key);
     return TRUE;
 }
 
 BOOL CRegistryAccess::KeyExists(const CString& strPath, HKEY hRootKey)
 {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyExA(hRootKey ? hRootKey : m_hRootKey, strPath, 0, KEY_ALL_ACCESS, &hKey) !=
-        ERROR_SUCCESS)
-        return FALSE;
-    RegCloseKey(hKey);
-    return TRUE;
+    CScopedKey key;
+    return key.Open(hRootKey ? hRootKey : m_hRootKey, strPath, KEY_ALL_ACCESS) == ERROR_SUCCESS;
 }
 
 BOOL CRegistryAccess::DeleteKey(const CString& strPath)
@@ -77,11 +71,9 @@ BOOL CRegistryAccess::DeleteKey(const CString& strPath)
     if (!KeyExists(strPath)) {
         // Only a key that is really missing counts as deleted; a key that is there
         // but cannot be opened for full access is still tried, and its result reported.
-        HKEY hKey = nullptr;
-        LONG lResult = RegOpenKeyExA(m_hRootKey, strPath, 0, KEY_QUERY_VALUE, &hKey);
-        if (lResult == ERROR_SUCCESS)
-            RegCloseKey(hKey);
-        else if (lResult == ERROR_FILE_NOT_FOUND || lResult == ERROR_PATH_NOT_FOUND)
+        CScopedKey key;
+        LONG lResult = key.Open(m_hRootKey, strPath, KEY_QUERY_VALUE);
+        if (lResult == ERROR_FILE_NOT_FOUND || lResult == ERROR_PATH_NOT_FOUND)
             return TRUE;
     }
     return RegDeleteKeyA(m_hRootKey, strPath) == ERROR_SUCCESS;
@@ -89,23 +81,20 @@ BOOL CRegistryAccess::DeleteKey(const CString& strPath)
 
 BOOL CRegistryAccess::DeleteValue(const CString& strName)
 {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyExA(m_hRootKey, m_strKeyPath, 0, KEY_SET_VALUE, &hKey) != ERROR_SUCCESS)
+    CScopedKey key;
+    if (key.Open(m_hRootKey, m_strKeyPath, KEY_SET_VALUE) != ERROR_SUCCESS)
         return FALSE;
-    LONG lResult = RegDeleteValueA(hKey, strName);
-    RegCloseKey(hKey);
-    return lResult == ERROR_SUCCESS;
+    return RegDeleteValueA(key, strName) == ERROR_SUCCESS;
 }
 
 DWORD CRegistryAccess::GetValueType(const CString& strName)
 {
-    HKEY hKey = nullptr;
-    m_lLastError = RegOpenKeyExA(m_hRootKey, m_strKeyPath, 0, KEY_QUERY_VALUE, &hKey);
+    CScopedKey key;
+    m_lLastError = key.Open(m_hRootKey, m_strKeyPath, KEY_QUERY_VALUE);
     if (m_lLastError != ERROR_SUCCESS)
         return 0;
     DWORD dwType = 0;
-    m_lLastError = RegQueryValueExA(hKey, strName, nullptr, &dwType, nullptr, nullptr);
-    RegCloseKey(hKey);
+    m_lLastError = RegQueryValueExA(key, strName, nullptr, &dwType, nullptr, nullptr);
     return m_lLastError == ERROR_SUCCESS ? dwType : 0;
 }
 
@@ -114,14 +103,13 @@ CString CRegistryAccess::GetString(const CString& strName, const CString& strDef
     DWORD dwType = GetValueType(strName);
     if (dwType != REG_SZ && dwType != REG_EXPAND_SZ)
         return strDefault;
-    HKEY hKey = nullptr;
-    m_lLastError = RegOpenKeyExA(m_hRootKey, m_strKeyPath, 0, KEY_READ, &hKey);
+    CScopedKey key;
+    m_lLastError = key.Open(m_hRootKey, m_strKeyPath, KEY_READ);
     if (m_lLastError != ERROR_SUCCESS)
         return strDefault;
     BYTE buffer[kValueBufferSize] = {};
     DWORD cbData = kValueOffered;
-    m_lLastError = RegQueryValueExA(hKey, strName, nullptr, nullptr, buffer, &cbData);
-    RegCloseKey(hKey);
+    m_lLastError = RegQueryValueExA(key, strName, nullptr, nullptr, buffer, &cbData);
     if (m_lLastError != ERROR_SUCCESS)
         return strDefault;
     return CString(reinterpret_cast<LPCSTR>(buffer));
@@ -129,14 +117,13 @@ CString CRegistryAccess::GetString(const CString& strName, const CString& strDef
 
 DWORD CRegistryAccess::GetDword(const CString& strName, DWORD dwDefault)
 {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyExA(m_hRootKey, m_strKeyPath, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    CScopedKey key;
+    if (key.Open(m_hRootKey, m_strKeyPath, KEY_READ) != ERROR_SUCCESS)
         return dwDefault;
     DWORD dwValue = 0;
     DWORD cbData = sizeof dwValue;
-    LONG lResult = RegQueryValueExA(hKey, strName, nullptr, nullptr,
+    LONG lResult = RegQueryValueExA(key, strName, nullptr, nullptr,
                                     reinterpret_cast<BYTE*>(&dwValue), &cbData);
-    RegCloseKey(hKey);
     // Fewer than 4 bytes are no 32-bit value.
     if (lResult != ERROR_SUCCESS || cbData != sizeof dwValue)
         return dwDefault;
@@ -145,14 +132,13 @@ DWORD CRegistryAccess::GetDword(const CString& strName, DWORD dwDefault)
 
 DWORD CRegistryAccess::GetBinary(const CString& strName, BYTE* pBuffer)
 {
-    HKEY hKey = nullptr;
-    m_lLastError = RegOpenKeyExA(m_hRootKey, m_strKeyPath, 0, KEY_READ, &hKey);
+    CScopedKey key;
+    m_lLastError = key.Open(m_hRootKey, m_strKeyPath, KEY_READ);
     if (m_lLastError != ERROR_SUCCESS)
         return 0;
     BYTE buffer[kValueBufferSize];
     DWORD cbData = kValueOffered;
-    m_lLastError = RegQueryValueExA(hKey, strName, nullptr, nullptr, buffer, &cbData);
-    RegCloseKey(hKey);
+    m_lLastError = RegQueryValueExA(key, strName, nullptr, nullptr, buffer, &cbData);
     if (m_lLastError != ERROR_SUCCESS || !pBuffer)
         return 0;
     std::memcpy(pBuffer, buffer, cbData);
@@ -165,38 +151,27 @@ BOOL CRegistryAccess::SetString(const CString& strName, const CString& strText)
         return FALSE;
     char buffer[260];
     lstrcpynA(buffer, strText, sizeof buffer);
-    HKEY hKey = nullptr;
-    if (RegOpenKeyExA(m_hRootKey, m_strKeyPath, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS)
-        return FALSE;
-    LONG lResult = RegSetValueExA(hKey, strName, 0, REG_SZ, reinterpret_cast<const BYTE*>(buffer),
-                                  static_cast<DWORD>(strText.GetLength()) + 1);
-    if (lResult == ERROR_SUCCESS && !m_bLazyWrite)
-        RegFlushKey(hKey);
-    RegCloseKey(hKey);
-    return lResult == ERROR_SUCCESS;
+    return WriteValue(strName, REG_SZ, reinterpret_cast<const BYTE*>(buffer),
+                      static_cast<DWORD>(strText.GetLength()) + 1);
 }
 
 BOOL CRegistryAccess::SetDword(const CString& strName, DWORD dwValue)
 {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyExA(m_hRootKey, m_strKeyPath, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS)
-        return FALSE;
-    LONG lResult = RegSetValueExA(hKey, strName, 0, REG_DWORD,
-                                  reinterpret_cast<const BYTE*>(&dwValue), sizeof dwValue);
-    if (lResult == ERROR_SUCCESS && !m_bLazyWrite)
-        RegFlushKey(hKey);
-    RegCloseKey(hKey);
-    return lResult == ERROR_SUCCESS;
+    return WriteValue(strName, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof dwValue);
 }
 
 BOOL CRegistryAccess::SetBinary(const CString& strName, const BYTE* pData, DWORD cbData, DWORD dwType)
 {
-    HKEY hKey = nullptr;
-    if (RegOpenKeyExA(m_hRootKey, m_strKeyPath, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS)
+    return WriteValue(strName, dwType, pData, cbData);
+}
+
+BOOL CRegistryAccess::WriteValue(const CString& strName, DWORD dwType, const BYTE* pData, DWORD cbData)
+{
+    CScopedKey key;
+    if (key.Open(m_hRootKey, m_strKeyPath, KEY_WRITE) != ERROR_SUCCESS)
         return FALSE;
-    LONG lResult = RegSetValueExA(hKey, strName, 0, dwType, pData, cbData);
+    LONG lResult = RegSetValueExA(key, strName, 0, dwType, pData, cbData);
     if (lResult == ERROR_SUCCESS && !m_bLazyWrite)
-        RegFlushKey(hKey);
-    RegCloseKey(hKey);
+        RegFlushKey(key);
     return lResult == ERROR_SUCCESS;
 }

@@ -29,4 +29,8 @@ public:
     HKEY m_hRootKey;
     BOOL m_bLazyWrite;
     CString m_strKeyPath;
+
+private:
+    // Opens the current key for writing, sets one value and flushes it unless writes are lazy.
+    BOOL WriteValue(const CString& strName, DWORD dwType, const BYTE* pData, DWORD cbData);
 };

@@ -1,11 +1,12 @@
 #pragma once
 #include <cstddef>
 #include "framework/Afx.h"
+#include "framework/CScopedLibrary.h"
 
 // Loads pszLibrary into *phModule (null when it cannot be loaded: FALSE), then resolves
 // nCount pairs of (FARPROC* destination, LPCSTR name) in order. The first name not found
 // stores null and gives FALSE, leaving the later destinations untouched. Never frees
-// the library.
+// the library: callers pass a CScopedLibrary's Receive() as phModule, which frees it.
 BOOL LoadLibraryProcs(HMODULE* phModule, LPCSTR pszLibrary, int nCount, ...);
 
 // Full path of a library in the system folder, so that a file of that name in the

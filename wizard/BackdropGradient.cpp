@@ -1,6 +1,9 @@
 #include "wizard/BackdropGradient.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <new>
+#include <utility>
 
 namespace {
 int Channel(int nStart, int nEnd, int nRow, int nHeight)
@@ -17,21 +20,31 @@ COLORREF RowColour(const BackdropGradient* g, int nRow)
                Channel(GetBValue(g->crStart), GetBValue(g->crEnd), nRow, g->nHeight));
 }
 
+// An array of nCount empty brushes, or null when it cannot be allocated.
+CBrush* NewBrushes(int nCount)
+{
+    if (static_cast<size_t>(nCount) > SIZE_MAX / sizeof(CBrush))
+        return nullptr;
+    return new (std::nothrow) CBrush[static_cast<size_t>(nCount)];
+}
+
 void DeleteBands(BackdropGradient* g)
 {
     for (int i = 0; i < g->nBands; ++i)
-        if (g->pBrushes[i])
-            DeleteObject(g->pBrushes[i]);
+        g->pBrushes[i].DeleteObject();
     g->nBands = 0;
 }
 
 // Room for nCapacity bands; on failure the old arrays stay as they were.
 bool Reserve(BackdropGradient* g, int nCapacity)
 {
-    void* pBrushes = std::realloc(g->pBrushes, sizeof(HBRUSH) * static_cast<size_t>(nCapacity));
+    CBrush* pBrushes = NewBrushes(nCapacity);
     if (!pBrushes)
         return false;
-    g->pBrushes = static_cast<HBRUSH*>(pBrushes);
+    for (int i = 0; i < g->nBands; ++i)
+        pBrushes[i] = std::move(g->pBrushes[i]);
+    delete[] g->pBrushes;
+    g->pBrushes = pBrushes;
     void* pSpans = std::realloc(g->pSpans, sizeof(GradientSpan) * static_cast<size_t>(nCapacity));
     if (!pSpans)
         return false;
@@ -54,10 +67,10 @@ BackdropGradient* CreateBackdropGradient(int nCapacity)
     if (!g)
         return nullptr;
     // A record without its arrays could never draw: treat it as no record at all.
-    g->pBrushes = static_cast<HBRUSH*>(std::calloc(static_cast<size_t>(nCapacity), sizeof(HBRUSH)));
+    g->pBrushes = NewBrushes(nCapacity);
     g->pSpans = static_cast<GradientSpan*>(std::calloc(static_cast<size_t>(nCapacity), sizeof(GradientSpan)));
     if (!g->pBrushes || !g->pSpans) {
-        std::free(g->pBrushes);
+        delete[] g->pBrushes;
         std::free(g->pSpans);
         std::free(g);
         return nullptr;
@@ -97,7 +110,7 @@ void PrepareGradient(BackdropGradient* g, const RECT& rc)
         if (g->nBands > 0)
             g->pSpans[g->nBands - 1].nEnd = nRow;
         g->pSpans[g->nBands] = {nRow, g->nHeight};
-        g->pBrushes[g->nBands] = CreateSolidBrush(crRow);
+        g->pBrushes[g->nBands].CreateSolidBrush(crRow);
         ++g->nBands;
         crBand = crRow;
     }
@@ -119,7 +132,7 @@ void DestroyBackdropGradient(BackdropGradient* g)
     if (!g)
         return;
     DeleteBands(g);
-    std::free(g->pBrushes);
+    delete[] g->pBrushes;
     std::free(g->pSpans);
     std::free(g);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Afx.h"
+#include "framework/CBrush.h"
 
 // First row and end row of one band, counted from the rectangle's top.
 struct GradientSpan {
@@ -7,9 +8,10 @@ struct GradientSpan {
     int nEnd;
 };
 
-// A vertical gradient held as bands of equal colour, one solid brush per band.
+// A vertical gradient held as bands of equal colour, one solid brush per band; the first
+// nBands brushes hold one, the others are empty.
 struct BackdropGradient {
-    HBRUSH* pBrushes;
+    CBrush* pBrushes;
     GradientSpan* pSpans;
     int nLeft, nTop, nRight, nBottom;
     COLORREF crStart;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <utility>
 #include "framework/LibraryLoader.h"
 #include "framework/Paths.h"
 #include "support/TestEnv.h"
@@ -84,6 +85,23 @@ TEST(LoadLibraryProcs, ResolvesInOrderAndStopsAtTheFirstMissingName)
 
     EXPECT_FALSE(LoadLibraryProcs(&hModule, "C:\\wiztest\\no such library.dll", 1, &c, "GetTickCount"));
     EXPECT_EQ(hModule, nullptr);
+}
+
+TEST(LoadLibraryProcs, AScopedLibraryFreesWhatWasLoadedIntoIt)
+{
+    // A system library nothing else in this program loads.
+    const char kLibrary[] = "cabinet.dll";
+    ASSERT_EQ(nullptr, GetModuleHandleA(kLibrary));
+    FARPROC pfn = nullptr;
+    {
+        CScopedLibrary library;
+        ASSERT_TRUE(LoadLibraryProcs(library.Receive(), kLibrary, 1, &pfn, "DllGetVersion"));
+        EXPECT_EQ(GetModuleHandleA(kLibrary), library.GetSafeHandle());
+        CScopedLibrary moved(std::move(library));
+        EXPECT_EQ(nullptr, library.GetSafeHandle());
+        EXPECT_EQ(GetModuleHandleA(kLibrary), moved.GetSafeHandle());
+    }
+    EXPECT_EQ(nullptr, GetModuleHandleA(kLibrary));
 }
 
 TEST(SystemLibraryPath, NamesTheFileInTheSystemFolder)

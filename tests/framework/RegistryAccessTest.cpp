@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <utility>
 #include "support/KeySecurity.h"
 #include "framework/CRegistryAccess.h"
+#include "framework/CScopedKey.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -408,4 +410,24 @@ TEST_F(RegistryAccessTest, DeleteKeyReportsAKeyItCannotOpenTruthfully)
         }
         DeleteRegistryTree(HKEY_CURRENT_USER, "Software\\WizTest\\Locked");
     }
+}
+
+TEST_F(RegistryAccessTest, ScopedKeyClosesWhatItHoldsOnceAndHandsItOnWhenMoved)
+{
+    HKEY hKey = nullptr;
+    {
+        CScopedKey key;
+        EXPECT_EQ(ERROR_FILE_NOT_FOUND, key.Open(HKEY_CURRENT_USER, "Software\\WizTest\\Missing", KEY_READ));
+        EXPECT_EQ(nullptr, key.GetSafeHandle());
+        ASSERT_EQ(ERROR_SUCCESS, key.Open(HKEY_CURRENT_USER, kTestKey, KEY_READ));
+        ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, "Software\\WizTest\\Made", KEY_READ));
+        hKey = key;
+        CScopedKey moved(std::move(key));
+        EXPECT_EQ(nullptr, key.GetSafeHandle());
+        EXPECT_EQ(hKey, moved.GetSafeHandle());
+        EXPECT_NE(ERROR_INVALID_HANDLE, RegQueryValueExA(hKey, "", nullptr, nullptr, nullptr, nullptr));
+    }
+    // Closed by the object it was moved to.
+    EXPECT_EQ(ERROR_INVALID_HANDLE, RegQueryValueExA(hKey, "", nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(RawKeyExists(HKEY_CURRENT_USER, "Software\\WizTest\\Made"));
 }
