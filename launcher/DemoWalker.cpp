@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include "core/TextCatalogue.h"
 #include "res/resource.h"
 
 namespace {
@@ -9,6 +10,7 @@ DWORD g_dwUiThread = 0;
 std::string g_shotDir;
 HANDLE g_hThread = nullptr;
 bool g_bWalked = false;
+int g_nLanguage = -1;
 
 struct Search {
     HWND hFound;
@@ -63,11 +65,14 @@ bool WaitUntil(Pred pred, DWORD dwTimeout)
     return pred();
 }
 
+// The window text as UTF-8, as a terminal shows it whatever the texts' code page.
 std::string Caption(HWND hWnd)
 {
-    char text[256] = "";
-    GetWindowTextA(hWnd, text, sizeof text);
-    return text;
+    wchar_t text[256] = L"";
+    GetWindowTextW(hWnd, text, 256);
+    char utf8[768] = "";
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
 }
 
 // Copies a rectangle of the screen into a 24-bit BMP file.
@@ -126,6 +131,47 @@ void Click(HWND hFrame, int nId)
     PostMessageA(GetDlgItem(hFrame, nId), BM_CLICK, 0, 0);
 }
 
+BOOL CALLBACK FindLanguageListProc(HWND hWnd, LPARAM lParam)
+{
+    if (GetDlgCtrlID(hWnd) == IDC_LANGUAGE_LIST && IsWindowVisible(hWnd)) {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Picks row nLanguage on the language page as a click in its list would.
+bool PickLanguage(HWND hFrame, int nLanguage)
+{
+    HWND hList = nullptr;
+    EnumChildWindows(hFrame, FindLanguageListProc, reinterpret_cast<LPARAM>(&hList));
+    if (!hList || SendMessageA(hList, LB_SETCURSEL, nLanguage, 0) == LB_ERR) {
+        std::printf("walker: cannot pick language %d on the language page\n", nLanguage);
+        return false;
+    }
+    SendMessageA(GetParent(hList), WM_COMMAND, MAKEWPARAM(IDC_LANGUAGE_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(hList));
+    Sleep(500);
+    return true;
+}
+
+// Cancel, a screenshot of the exit confirmation, then its OK, which stays in the wizard.
+void ShowExitConfirmation(HWND hFrame, HWND hBackdrop)
+{
+    Click(hFrame, IDC_FRAME_CANCEL);
+    HWND hConfirm = nullptr;
+    if (!WaitUntil([&] { return (hConfirm = FindOtherDialog(hFrame, hBackdrop)) != nullptr; }, 5000)) {
+        std::printf("walker: the exit confirmation did not appear\n");
+        return;
+    }
+    Sleep(300);
+    std::printf("exit confirmation \"%s\"\n", Caption(hConfirm).c_str());
+    SaveWindow(hConfirm, "07-exit-confirmation");
+    PostMessageA(GetDlgItem(hConfirm, IDOK), BM_CLICK, 0, 0);
+    WaitUntil([&] { return !IsWindow(hConfirm) || !IsWindowVisible(hConfirm); }, 5000);
+    Sleep(300);
+}
+
 bool Walk()
 {
     HWND hFrame = nullptr;
@@ -135,6 +181,8 @@ bool Walk()
     }
     HWND hBackdrop = GetWindow(hFrame, GW_OWNER);
     Sleep(1000);
+    if (g_nLanguage >= 0 && !PickLanguage(hFrame, g_nLanguage))
+        return false;
     RECT rcScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SaveScreen(rcScreen, "00-backdrop");
 
@@ -144,6 +192,8 @@ bool Walk()
         Sleep(400);
         std::printf("page \"%s\"\n", Caption(hFrame).c_str());
         SaveWindow(hFrame, pszPage);
+        if (pszPage == kPages[5])
+            ShowExitConfirmation(hFrame, hBackdrop);
         std::string before = Caption(hFrame);
         Click(hFrame, IDC_FRAME_NEXT);
         WaitUntil([&] { return Caption(hFrame) != before || !IsWindowVisible(hFrame); }, 3000);
@@ -152,7 +202,7 @@ bool Walk()
     HWND hProgress = nullptr;
     if (WaitUntil([&] { return (hProgress = FindOtherDialog(hFrame, hBackdrop)) != nullptr; }, 10000)) {
         Sleep(300);
-        SaveWindow(hProgress, "07-progress");
+        SaveWindow(hProgress, "08-progress");
     }
     HWND hNext = GetDlgItem(hFrame, IDC_FRAME_NEXT);
     if (!WaitUntil([&] { return IsWindowVisible(hFrame) && !IsWindowVisible(hNext); }, 120000)) {
@@ -161,7 +211,7 @@ bool Walk()
     }
     Sleep(600);
     std::printf("page \"%s\"\n", Caption(hFrame).c_str());
-    SaveWindow(hFrame, "08-finish");
+    SaveWindow(hFrame, "09-finish");
     Click(hFrame, IDC_FRAME_CANCEL);
     return true;
 }
@@ -172,6 +222,25 @@ DWORD WINAPI WalkerProc(LPVOID)
     return 0;
 }
 }  // namespace
+
+bool SetWalkLanguage(const char* pszLanguage)
+{
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (lstrcmpiA(pszLanguage, LanguageTable[i].pszCode) == 0 ||
+            lstrcmpiA(pszLanguage, LanguageTable[i].pszDisplayName) == 0) {
+            g_nLanguage = i;
+            return true;
+        }
+    return false;
+}
+
+std::string WalkLanguages()
+{
+    std::string list;
+    for (const LanguageRow& row : LanguageTable)
+        list += std::string(list.empty() ? "" : ", ") + row.pszCode + " (" + row.pszDisplayName + ")";
+    return list;
+}
 
 bool StartDemoWalker(DWORD dwUiThreadId, const char* pszShotDir)
 {

@@ -1,10 +1,18 @@
 #pragma once
 #include <windows.h>
+#include <string>
 
+// The language that the walk picks on the language page before anything else, by its code
+// ("jpn") or the name the page lists ("Japanese"); without one the walk keeps the system's
+// language. False when no language has that code or name.
+bool SetWalkLanguage(const char* pszLanguage);
+// The languages SetWalkLanguage knows: "enu (English), cht (Chinese Taiwan), ...".
+std::string WalkLanguages();
 // Walks the wizard of this process with its default answers from a thread of its own:
-// saves a screenshot of the backdrop and of every page into pszShotDir as BMP files and
-// presses Next through the pages, then the finish button. Returns false when the thread
-// cannot be started.
+// saves a screenshot of the backdrop, of every page, of the exit confirmation (opened on
+// the ready page and answered with OK) and of the progress window into pszShotDir as BMP
+// files and presses Next through the pages, then the finish button. Returns false when the
+// thread cannot be started.
 bool StartDemoWalker(DWORD dwUiThreadId, const char* pszShotDir);
 // Waits for the walker to end (at most dwTimeout ms); true when it walked every page.
 bool WaitDemoWalker(DWORD dwTimeout);

@@ -1,7 +1,8 @@
 // Stand-in for the package's launcher: loads wizsetup.dll from its own folder,
 // calls DOINSTALL with the source folder and returns the code it got.
 // With --walk SHOTDIR a thread of the demo walks the wizard with its default answers
-// and saves screenshots into SHOTDIR.
+// and saves screenshots into SHOTDIR; --language LANGUAGE makes it pick that language on
+// the language page first.
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -12,16 +13,23 @@ int main(int argc, char** argv)
     const char* pszSource = nullptr;
     const char* pszShotDir = nullptr;
     const char* pszDll = nullptr;
+    const char* pszLanguage = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--walk") == 0 && i + 1 < argc)
             pszShotDir = argv[++i];
+        else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc)
+            pszLanguage = argv[++i];
         else if (!pszSource)
             pszSource = argv[i];
         else
             pszDll = argv[i];
     }
-    if (!pszSource) {
-        std::fprintf(stderr, "usage: launcher SOURCE-FOLDER [--walk SHOTDIR] [wizsetup.dll]\n");
+    if (!pszSource || (pszLanguage && !pszShotDir)) {
+        std::fprintf(stderr, "usage: launcher SOURCE-FOLDER [--walk SHOTDIR [--language LANGUAGE]] [wizsetup.dll]\n");
+        return 1;
+    }
+    if (pszLanguage && !SetWalkLanguage(pszLanguage)) {
+        std::fprintf(stderr, "unknown language %s; known: %s\n", pszLanguage, WalkLanguages().c_str());
         return 1;
     }
     char dllPath[MAX_PATH] = "wizsetup.dll";

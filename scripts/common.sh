@@ -1,13 +1,15 @@
 # Sourced by the scripts in this folder: what they share.
 
-# Installs what is missing and builds everything into $build (BUILD_DIR or <top>/build).
-# Expects $top, the repository's folder.
-build_all() {
+# Installs what is missing and builds the given targets (all of them when none is given)
+# into $build (BUILD_DIR or <top>/build). Expects $top, the repository's folder.
+build_targets() {
   "$top/scripts/bootstrap.sh"
   build=${BUILD_DIR:-$top/build}
   cmake -S "$top" -B "$build" -G "Unix Makefiles" >/dev/null
-  cmake --build "$build" -j "$(nproc)"
+  [ $# -eq 0 ] || set -- --target "$@"
+  cmake --build "$build" -j "$(nproc)" "$@"
 }
+build_all() { build_targets; }
 
 # The Wine environment of a run in ROOT: its 32-bit prefix ROOT/prefix, quiet unless
 # WINEDEBUG asks otherwise, without the .NET and HTML engines or menu entries.

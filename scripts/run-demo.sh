@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Builds the library and the sample package, then runs the setup on it in a
-# private Wine prefix, the way the package's launcher does. With a display the user
-# walks the wizard; without one it runs on a virtual display, walks the wizard with
-# the default answers and saves a screenshot of the backdrop and of every page.
-# Then it prints what was installed.
+# Builds the library, the launcher and the sample package (nothing else), then runs the
+# setup on the package in a private Wine prefix, the way the package's launcher does.
+# With a display the user walks the wizard; without one it runs on a virtual display and
+# walks the wizard once per language of DEMO_LANGUAGES (all ten unless set), picking that
+# language on the language page, answering the rest with the defaults and saving a
+# screenshot of every window and a contact sheet per language. Then it prints what the
+# first walk installed, what the result code means and how long each part took.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/common.sh"
-build_all
+started=$(date +%s)
+build_targets wizsetup launcher package_layout
+built=$(date +%s)
 
 walk=
 [ -n "${DISPLAY:-}" ] || walk=1
+languages=${DEMO_LANGUAGES:-enu cht deu esn fra ita jpn kor nld chs}
 root=$build/demo
 export WINE_TEST_ROOT=$root
 "$top/scripts/wine-fixture.sh" setup "$root" >/dev/null
@@ -18,6 +23,7 @@ trap '"$top/scripts/wine-fixture.sh" cleanup "$root"' EXIT
 wine_env "$root"
 wine_display "$root"
 drive=$WINEPREFIX/drive_c
+prepared=$(date +%s)
 
 # The launcher's folder holds the library and the driver; it is the current directory.
 launch=$drive/launch
@@ -31,46 +37,99 @@ regdump() {
   wine reg export 'HKLM\Software' "C:\\$1.reg" /y >/dev/null 2>&1 || true
   iconv -f UTF-16LE -t UTF-8 "$drive/$1.reg" 2>/dev/null | tr -d '\r' >"$root/$1.txt" || true
 }
+
+# What the code DOINSTALL returned (the last line "DOINSTALL returned N" of a log) means.
+meaning() {
+  case $1 in
+  65542) echo "finished, restart asked for (NT family: 6 with bit 16 set)" ;;
+  6) echo "finished, restart asked for (Windows 95, 98 or Me)" ;;
+  12) echo "finished, restart later (no restart asked for)" ;;
+  2) echo "cancelled through the exit confirmation or the backdrop's close box; nothing installed" ;;
+  0) echo "the setup did not run or ended another way (no package at the source folder, another setup running, a source path too long)" ;;
+  "") echo "the launcher did not call DOINSTALL (see its messages above)" ;;
+  *) echo "not a code DOINSTALL returns" ;;
+  esac
+}
+code_of() { sed -n 's/^DOINSTALL returned //p' "$1" | tr -d '\r' | tail -n1; }
+
+# Runs the launcher from its folder; the exit status keeps only the low byte of 65542, so
+# the code is read from what the launcher prints.
+run_launcher() {
+  local log=$1; shift
+  (cd "$launch" && wine launcher.exe 'C:\package' "$@") | tee "$log" || true
+}
+
+# What a walk installed: its uninstall log, kept before the next walk writes over it.
+keep_install_log() {
+  local found
+  found=$(find "$drive" -name remove00.log -newer "$1" 2>/dev/null | head -n1)
+  [ -z "$found" ] || { cp "$found" "$root/remove00.log"; echo "${found#$drive/}" >"$root/remove00.where"; }
+}
+
+shots=$root/screenshots
 regdump registry-before
-
-cd "$launch"
-set +e
-if [ -n "$walk" ]; then
-  shots=$root/screenshots
-  rm -rf "$shots" "$drive/shots"
-  mkdir -p "$shots"
-  echo "Walking the wizard with its default answers on a virtual display"
-  wine launcher.exe 'C:\package' --walk 'C:\shots' | tee "$root/launcher.log"
+rm -f "$root/remove00.log" "$root/remove00.where"
+first_log=$root/launcher.log
+walked=$(date +%s)
+if [ -z "$walk" ]; then
+  run_launcher "$first_log"
+  regdump registry-after
+  keep_install_log "$launch/launcher.exe"
 else
-  wine launcher.exe 'C:\package' | tee "$root/launcher.log"
+  rm -rf "$shots" "$drive/shots"
+  mkdir -p "$shots" "$drive/shots"
+  for lang in $languages; do
+    log=$root/launcher-$lang.log
+    echo "Walking the wizard in language $lang with the default answers on a virtual display"
+    run_launcher "$log" --walk "C:\\shots\\$lang" --language "$lang"
+    code=$(code_of "$log")
+    echo "  $lang: DOINSTALL returned ${code:-nothing}: $(meaning "$code")"
+    if [ ! -e "$first_log" ]; then
+      cp "$log" "$first_log"
+      regdump registry-after
+      keep_install_log "$launch/launcher.exe"
+    fi
+  done
 fi
-set -e
-# The exit status keeps only the low byte of 65542; the launcher prints the whole code.
-code=$(sed -n 's/^DOINSTALL returned //p' "$root/launcher.log" | tr -d '\r')
-cd "$top"
+walked_done=$(date +%s)
 
 if [ -n "$walk" ]; then
-  for bmp in "$drive"/shots/*.bmp; do
-    [ -e "$bmp" ] || continue
-    convert "$bmp" "$shots/$(basename "${bmp%.bmp}").png"
-  done
   echo
-  echo "Screenshots in $shots:"
-  ls "$shots"
+  echo "Screenshots and contact sheets in $shots:"
+  # ImageMagick's default font is not installed; fonts-liberation2 is.
+  font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+  for lang in $languages; do
+    mkdir -p "$shots/$lang"
+    for bmp in "$drive/shots/$lang"/*.bmp; do
+      [ -e "$bmp" ] || continue
+      convert "$bmp" "$shots/$lang/$(basename "${bmp%.bmp}").png"
+    done
+    set -- "$shots/$lang"/*.png
+    if [ -e "$1" ]; then
+      # One sheet per language: every window of the walk, named, at a third of its size.
+      montage "$@" -font "$font" -pointsize 14 -geometry '341x256>+6+6' -tile 4x \
+        -title "Setup in language $lang" -set label '%t' -background '#d8d8d8' \
+        "$shots/$lang-contact-sheet.png" ||
+        echo "  (montage failed for $lang)"
+      echo "  $lang/ ($# screenshots), $lang-contact-sheet.png"
+    else
+      echo "  $lang: no screenshots"
+    fi
+  done
 fi
 
 echo
-log=$(find "$drive" -name remove00.log -newer "$launch/launcher.exe" 2>/dev/null | head -n1)
-if [ -n "$log" ]; then
-  echo "Uninstall log ${log#$drive/}:"
+log=
+if [ -s "$root/remove00.log" ]; then
+  log=$root/remove00.log
+  echo "Uninstall log $(cat "$root/remove00.where")${walk:+ of the first walk}:"
   python3 "$top/scripts/decode-log.py" "$log"
 else
   echo "No uninstall log was written."
 fi
 
 echo
-echo "Registry values written below HKEY_LOCAL_MACHINE\\Software:"
-regdump registry-after
+echo "Registry values written below HKEY_LOCAL_MACHINE\\Software${walk:+ by the first walk}:"
 python3 "$top/scripts/reg-diff.py" "$root/registry-before.txt" "$root/registry-after.txt"
 
 echo
@@ -84,5 +143,9 @@ if [ -n "$log" ]; then
   done
 fi
 
+finished=$(date +%s)
+code=$(code_of "$first_log")
 echo
-echo "setup ended with code ${code:-?}"
+echo "setup ended with code ${code:-?}: $(meaning "$code")"
+echo "took $((finished - started)) s: build $((built - started)) s, Wine prefix $((prepared - built)) s," \
+  "${walk:+$(echo $languages | wc -w) walks }$((walked_done - walked)) s, the rest $((finished - walked_done)) s"
