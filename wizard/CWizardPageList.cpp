@@ -1,6 +1,7 @@
 #include "wizard/CWizardPageList.h"
 
 #include <new>
+#include <utility>
 #include "wizard/CDestinationPage.h"
 #include "wizard/CFinishPage.h"
 #include "wizard/CLanguagePage.h"
@@ -21,14 +22,15 @@ std::unique_ptr<CWizardPage> (*const kNewPage[])() = {
     NewPage<CLanguagePage>, NewPage<CWelcomePage>, NewPage<CSetupTypePage>, NewPage<CDestinationPage>,
     NewPage<CProgramFolderPage>, NewPage<CReadyPage>, NewPage<CFinishPage>,
 };
+static_assert(sizeof kNewPage / sizeof kNewPage[0] == CWizardPageList::kCapacity, "one slot a page");
 }  // namespace
 
 CWizardPageList::~CWizardPageList()
 {
-    for (auto& pPage : m_pages) {
-        if (pPage->GetSafeHwnd())
-            pPage->DestroyWindow();
-        pPage.reset();
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_pages[i]->GetSafeHwnd())
+            m_pages[i]->DestroyWindow();
+        m_pages[i].reset();
     }
 }
 
@@ -40,14 +42,10 @@ void CWizardPageList::CreatePages(CWnd* pFrame)
 
 bool CWizardPageList::AddPage(std::unique_ptr<CWizardPage> pPage, CWnd* pFrame)
 {
-    if (!pPage)
+    if (!pPage || m_nCount == kCapacity)
         return false;
     CWizardPage* pAdded = pPage.get();
-    try {
-        m_pages.push_back(std::move(pPage));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    m_pages[m_nCount++] = std::move(pPage);
     // The template is a hidden child, so the page stays hidden until it is shown.
     if (!pAdded->Create(pAdded->GetTemplateId(), pFrame) || !pFrame)
         return true;
@@ -65,18 +63,18 @@ bool CWizardPageList::ShowPage(int nIndex)
         return false;
     if (nIndex != -1) {
         if (m_nCurrent != -1) {
-            CWizardPage* pCurrent = m_pages[static_cast<size_t>(m_nCurrent)].get();
+            CWizardPage* pCurrent = m_pages[m_nCurrent].get();
             if (!pCurrent->GetSafeHwnd())
                 return false;
             pCurrent->ShowWindow(SW_HIDE);
         }
         m_nCurrent = nIndex;
     } else if (m_nCurrent == -1) {
-        if (m_pages.empty())
+        if (m_nCount == 0)
             return false;
         m_nCurrent = 0;
     }
-    CWizardPage* pPage = m_pages[static_cast<size_t>(m_nCurrent)].get();
+    CWizardPage* pPage = m_pages[m_nCurrent].get();
     if (!pPage->GetSafeHwnd())
         return false;
     pPage->ShowWindow(SW_SHOW);
@@ -89,7 +87,7 @@ CWizardPage* CWizardPageList::GetPage(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return nullptr;
-    CWizardPage* pPage = m_pages[static_cast<size_t>(nIndex)].get();
+    CWizardPage* pPage = m_pages[nIndex].get();
     return pPage->GetSafeHwnd() ? pPage : nullptr;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <vector>
 #include "wizard/CWizardPage.h"
 
 // The wizard's pages in sequence order; owns the page objects and their windows.
@@ -15,7 +14,7 @@ public:
     // pFrame. A page that cannot be allocated is left out.
     void CreatePages(CWnd* pFrame);
     // Takes pPage, creates its window as a hidden child of pFrame and places it flush right
-    // at the top of the frame. False when pPage is null or cannot be kept.
+    // at the top of the frame. False when pPage is null or the list is full.
     bool AddPage(std::unique_ptr<CWizardPage> pPage, CWnd* pFrame);
     // Makes page nIndex the only visible one; -1 shows the current page (the first if none).
     bool ShowPage(int nIndex);
@@ -24,10 +23,14 @@ public:
     // Shows and repaints the current page again; null when it has no window.
     CWizardPage* GetCurrentPage();
 
-    int GetCount() const { return static_cast<int>(m_pages.size()); }
+    int GetCount() const { return m_nCount; }
     int GetCurrentIndex() const { return m_nCurrent; }
 
+    // Room for the seven pages of the sequence.
+    static constexpr int kCapacity = 7;
+
 private:
-    std::vector<std::unique_ptr<CWizardPage>> m_pages;
+    std::unique_ptr<CWizardPage> m_pages[kCapacity];
+    int m_nCount = 0;
     int m_nCurrent = -1;
 };
