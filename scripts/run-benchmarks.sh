@@ -1,17 +1,52 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmark programs under Wine (a private prefix and, without a
-# display, a virtual one). They print their own measurements.
+# display, a virtual one), then prints the startup figures as one table.
+#   scripts/run-benchmarks.sh [BASELINE-BUILD]
+# BASELINE-BUILD is the build folder of another version (e.g. today's main); its
+# wizsetup.dll is measured in the same run, interleaved with this build's. Nothing is
+# built or written there. BENCH_RUNS sets the number of runs per build (default 9).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/common.sh"
+baseline=${1:-}
+if [ -n "$baseline" ]; then
+  baseline=$(cd "$baseline" && pwd)
+  [ -f "$baseline/wizsetup.dll" ] || { echo "no wizsetup.dll in $baseline" >&2; exit 2; }
+fi
 build_all
 
 root=$build/bench-run
 export WINE_TEST_ROOT=$root
 "$top/scripts/wine-fixture.sh" setup "$root" >/dev/null
 trap '"$top/scripts/wine-fixture.sh" cleanup "$root"' EXIT
-package="Z:$(echo "$build/package" | sed 's|/|\\|g')"
+winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')"; }
+package=$(winpath "$build/package")
 for bench in "$build"/bench/bench_*.exe; do
+  [ "$(basename "$bench")" = bench_startup.exe ] && continue
   echo "== $(basename "$bench" .exe)"
   "$top/scripts/wine-run.sh" "$bench" "$package"
 done
+
+# Each run is a fresh process, as a launcher starts it; the builds take turns. The first
+# run of each only warms the Wine server and the font caches.
+startup=$build/bench/bench_startup.exe
+results=$root/startup
+mkdir -p "$results"
+: >"$results/bare.txt"; : >"$results/new.txt"; : >"$results/baseline.txt"
+run() {  # run OUTPUT [DLL]
+  local out=$1; shift
+  if [ $# -gt 0 ]; then
+    "$top/scripts/wine-run.sh" "$startup" "$(winpath "$1")" "$package" "$(date +%s%N)" >>"$out" || true
+  else
+    "$top/scripts/wine-run.sh" "$startup" --bare "$(date +%s%N)" >>"$out" || true
+  fi
+}
+run /dev/null "$build/wizsetup.dll"
+[ -z "$baseline" ] || run /dev/null "$baseline/wizsetup.dll"
+for _ in $(seq "${BENCH_RUNS:-9}"); do
+  run "$results/bare.txt"
+  run "$results/new.txt" "$build/wizsetup.dll"
+  [ -z "$baseline" ] || run "$results/baseline.txt" "$baseline/wizsetup.dll"
+done
+echo "== startup: process start, DLL load, DOINSTALL to the first painted page"
+python3 "$top/scripts/bench-table.py" "$results" "$build/wizsetup.dll" ${baseline:+"$baseline/wizsetup.dll"}

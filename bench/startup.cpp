@@ -1,0 +1,340 @@
+// The way from a process start to the first painted wizard page, through a wizsetup.dll
+// loaded by path as a launcher loads it, so that any build of the library can be measured
+// with the same program. Prints one line of name=value pairs for scripts/run-benchmarks.sh.
+//   startup.exe --bare LAUNCH-NS
+//   startup.exe DLL SOURCE-FOLDER LAUNCH-NS
+// LAUNCH-NS is the wall clock in nanoseconds since 1970 when the process was started.
+//
+// The phases are told apart by what the library does, seen from outside it: its first use
+// of setupm.ini (after the platform detection), its first use of a language file (after the
+// product description), the creation of the backdrop, of the frame and the first page shown;
+// the page counts as painted once no visible window of the wizard has anything left to
+// paint and the wizard's thread is back in its message loop.
+#include <windows.h>
+#include <psapi.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+const UINT kFrameCancel = 1010;  // the frame's Cancel button
+
+enum Mark { kMain, kLoaded, kCall, kProduct, kTexts, kBackdrop, kFrame, kPageShown, kPainted, kMarkCount };
+const char* const kMarkNames[kMarkCount] = {"main",  "loaded", "call",  "product", "texts",
+                                            "backdrop", "frame", "shown", "painted"};
+
+LARGE_INTEGER g_freq;
+LARGE_INTEGER g_at[kMarkCount];
+std::atomic<bool> g_marked[kMarkCount];
+SIZE_T g_peak[kMarkCount];     // peak working set when the mark was made
+SIZE_T g_private[kMarkCount];  // private bytes when the mark was made
+DWORD g_modules[kMarkCount];   // modules loaded when the mark was made
+int g_nProductReads = 0, g_nTextReads = 0, g_nPagesCreated = 0, g_nPagesAtPaint = 0;
+
+std::atomic<HWND> g_hBackdrop{nullptr}, g_hFrame{nullptr}, g_hPage{nullptr};
+std::atomic<bool> g_bReturned{false};
+DWORD g_dwUiThread = 0;
+
+void SetMark(Mark mark)
+{
+    if (g_marked[mark].exchange(true))
+        return;
+    QueryPerformanceCounter(&g_at[mark]);
+    PROCESS_MEMORY_COUNTERS_EX pmc = {};
+    pmc.cb = sizeof pmc;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) {
+        g_peak[mark] = pmc.PeakWorkingSetSize;
+        g_private[mark] = pmc.PrivateUsage;
+    }
+    HMODULE modules[1];
+    DWORD cb = 0;
+    if (EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &cb))
+        g_modules[mark] = cb / sizeof(HMODULE);
+}
+
+double MsBetween(Mark from, Mark to)
+{
+    return 1000.0 * static_cast<double>(g_at[to].QuadPart - g_at[from].QuadPart) /
+           static_cast<double>(g_freq.QuadPart);
+}
+
+// Wall clock in nanoseconds since 1970, as the shell's `date +%s%N` gives it.
+long long WallNs()
+{
+    using PreciseTime = void(WINAPI*)(LPFILETIME);
+    static auto pfnPrecise = reinterpret_cast<PreciseTime>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemTimePreciseAsFileTime"));
+    FILETIME ft;
+    if (pfnPrecise)
+        pfnPrecise(&ft);
+    else
+        GetSystemTimeAsFileTime(&ft);
+    ULARGE_INTEGER t;
+    t.LowPart = ft.dwLowDateTime;
+    t.HighPart = ft.dwHighDateTime;
+    return static_cast<long long>(t.QuadPart - 116444736000000000ULL) * 100;
+}
+
+// --- what the library reads ---------------------------------------------------------
+
+void NoteFile(LPCSTR pszFile)
+{
+    if (!pszFile)
+        return;
+    char szLower[MAX_PATH * 2];
+    lstrcpynA(szLower, pszFile, sizeof szLower);
+    CharLowerA(szLower);
+    if (std::strstr(szLower, "setupm.ini")) {
+        ++g_nProductReads;
+        SetMark(kProduct);
+    } else if (std::strstr(szLower, "wizardtx.")) {
+        ++g_nTextReads;
+        SetMark(kTexts);
+    }
+}
+
+decltype(&GetPrivateProfileStringA) g_pfnString;
+decltype(&GetPrivateProfileIntA) g_pfnInt;
+decltype(&GetPrivateProfileSectionA) g_pfnSection;
+decltype(&CreateFileA) g_pfnCreateFile;
+
+DWORD WINAPI OnString(LPCSTR s, LPCSTR k, LPCSTR d, LPSTR b, DWORD n, LPCSTR f)
+{
+    NoteFile(f);
+    return g_pfnString(s, k, d, b, n, f);
+}
+UINT WINAPI OnInt(LPCSTR s, LPCSTR k, INT d, LPCSTR f)
+{
+    NoteFile(f);
+    return g_pfnInt(s, k, d, f);
+}
+DWORD WINAPI OnSection(LPCSTR s, LPSTR b, DWORD n, LPCSTR f)
+{
+    NoteFile(f);
+    return g_pfnSection(s, b, n, f);
+}
+HANDLE WINAPI OnCreateFile(LPCSTR f, DWORD a, DWORD s, LPSECURITY_ATTRIBUTES sa, DWORD c, DWORD fl, HANDLE t)
+{
+    NoteFile(f);
+    return g_pfnCreateFile(f, a, s, sa, c, fl, t);
+}
+
+// Points one kernel32 import of the module at a replacement; returns the original.
+void* HookImport(HMODULE hModule, const char* pszName, void* pfnReplacement)
+{
+    BYTE* pBase = reinterpret_cast<BYTE*>(hModule);
+    auto* pNt = reinterpret_cast<IMAGE_NT_HEADERS*>(pBase + reinterpret_cast<IMAGE_DOS_HEADER*>(pBase)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir.VirtualAddress)
+        return nullptr;
+    for (auto* pDesc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(pBase + dir.VirtualAddress); pDesc->Name; ++pDesc) {
+        if (_stricmp(reinterpret_cast<char*>(pBase + pDesc->Name), "kernel32.dll") != 0 || !pDesc->OriginalFirstThunk)
+            continue;
+        auto* pNames = reinterpret_cast<IMAGE_THUNK_DATA*>(pBase + pDesc->OriginalFirstThunk);
+        auto* pSlots = reinterpret_cast<IMAGE_THUNK_DATA*>(pBase + pDesc->FirstThunk);
+        for (; pNames->u1.AddressOfData; ++pNames, ++pSlots) {
+            if (IMAGE_SNAP_BY_ORDINAL(pNames->u1.Ordinal))
+                continue;
+            auto* pByName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(pBase + pNames->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<char*>(pByName->Name), pszName) != 0)
+                continue;
+            void** ppSlot = reinterpret_cast<void**>(&pSlots->u1.Function);
+            DWORD dwOld = 0;
+            if (!VirtualProtect(ppSlot, sizeof(void*), PAGE_READWRITE, &dwOld))
+                return nullptr;
+            void* pfnOriginal = *ppSlot;
+            *ppSlot = pfnReplacement;
+            VirtualProtect(ppSlot, sizeof(void*), dwOld, &dwOld);
+            return pfnOriginal;
+        }
+    }
+    return nullptr;
+}
+
+template <typename T>
+void Hook(HMODULE hModule, const char* pszName, T& pfnOriginal, T pfnReplacement)
+{
+    void* p = HookImport(hModule, pszName, reinterpret_cast<void*>(pfnReplacement));
+    pfnOriginal = p ? reinterpret_cast<T>(p) : reinterpret_cast<T>(GetProcAddress(GetModuleHandleA("kernel32.dll"), pszName));
+}
+
+// --- what the library shows ---------------------------------------------------------
+
+bool IsDialog(HWND hWnd, const CREATESTRUCTA* pcs)
+{
+    if (IS_INTRESOURCE(pcs->lpszClass))
+        return LOWORD(reinterpret_cast<ULONG_PTR>(pcs->lpszClass)) == 0x8002;  // WC_DIALOG
+    return std::strcmp(pcs->lpszClass, "#32770") == 0;
+}
+
+LRESULT CALLBACK CbtHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_CREATEWND) {
+        HWND hWnd = reinterpret_cast<HWND>(wParam);
+        const CREATESTRUCTA* pcs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        if (IsDialog(hWnd, pcs)) {
+            bool bChild = (pcs->style & WS_CHILD) != 0;
+            if (!g_hBackdrop && !bChild) {
+                g_hBackdrop = hWnd;
+                SetMark(kBackdrop);
+            } else if (!g_hFrame && !bChild && pcs->hwndParent == g_hBackdrop) {
+                g_hFrame = hWnd;
+                SetMark(kFrame);
+            } else if (bChild && g_hFrame && pcs->hwndParent == g_hFrame) {
+                ++g_nPagesCreated;
+            }
+        }
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK CallWndHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = reinterpret_cast<CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && p->message == WM_SHOWWINDOW && p->wParam && !g_hPage && g_hFrame &&
+        GetParent(p->hwnd) == g_hFrame) {
+        char szClass[16];
+        if (GetClassNameA(p->hwnd, szClass, sizeof szClass) && std::strcmp(szClass, "#32770") == 0) {
+            g_hPage = p->hwnd;
+            SetMark(kPageShown);
+        }
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+bool NeedsPaint(HWND hWnd)
+{
+    return IsWindowVisible(hWnd) && GetUpdateRect(hWnd, nullptr, FALSE);
+}
+
+BOOL CALLBACK FindUnpainted(HWND hWnd, LPARAM lParam)
+{
+    if (!NeedsPaint(hWnd))
+        return TRUE;
+    *reinterpret_cast<bool*>(lParam) = true;
+    return FALSE;
+}
+
+bool AllPainted()
+{
+    HWND windows[] = {g_hBackdrop, g_hFrame, g_hPage};
+    for (HWND hWnd : windows) {
+        if (!hWnd || !IsWindowVisible(hWnd) || NeedsPaint(hWnd))
+            return false;
+    }
+    bool bUnpainted = false;
+    EnumChildWindows(g_hFrame, FindUnpainted, reinterpret_cast<LPARAM>(&bUnpainted));
+    return !bUnpainted;
+}
+
+// The wizard's exit confirmation: any other dialog of the wizard's thread.
+BOOL CALLBACK AnswerConfirmation(HWND hWnd, LPARAM)
+{
+    char szClass[16];
+    if (hWnd != g_hBackdrop && hWnd != g_hFrame && IsWindowVisible(hWnd) &&
+        GetClassNameA(hWnd, szClass, sizeof szClass) && std::strcmp(szClass, "#32770") == 0)
+        PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
+// Watches from a thread of its own; once the page is painted, leaves the wizard through
+// its exit confirmation.
+DWORD WINAPI Watcher(LPVOID)
+{
+    DWORD dwStart = GetTickCount();
+    while (!g_bReturned && GetTickCount() - dwStart < 30000) {
+        if (!g_marked[kPainted] && g_marked[kPageShown] && AllPainted()) {
+            DWORD_PTR dwResult = 0;
+            // Answered once the wizard's thread is back in its message loop.
+            SendMessageTimeoutA(g_hFrame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &dwResult);
+            if (AllPainted()) {
+                SetMark(kPainted);
+                g_nPagesAtPaint = g_nPagesCreated;
+                PostMessageA(g_hFrame, WM_COMMAND, kFrameCancel, 0);
+            }
+        } else if (g_marked[kPainted]) {
+            EnumThreadWindows(g_dwUiThread, AnswerConfirmation, 0);
+            Sleep(5);
+        }
+        Sleep(g_marked[kPageShown] ? 0 : 1);
+    }
+    if (!g_bReturned) {
+        std::printf("error=the wizard did not come up or did not end within 30 s\n");
+        std::fflush(stdout);
+        ExitProcess(3);
+    }
+    return 0;
+}
+
+double Mb(SIZE_T n)
+{
+    return static_cast<double>(n) / (1024.0 * 1024.0);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long long nMainNs = WallNs();
+    QueryPerformanceFrequency(&g_freq);
+    SetMark(kMain);
+    if (argc == 3 && std::strcmp(argv[1], "--bare") == 0) {
+        std::printf("bare=%.1f\n", static_cast<double>(nMainNs - std::atoll(argv[2])) / 1e6);
+        return 0;
+    }
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: startup --bare LAUNCH-NS | startup DLL SOURCE-FOLDER LAUNCH-NS\n");
+        return 2;
+    }
+    HMODULE hDll = LoadLibraryA(argv[1]);
+    auto pfnDoInstall = hDll ? reinterpret_cast<int(WINAPI*)(LPCSTR)>(GetProcAddress(hDll, "DOINSTALL")) : nullptr;
+    if (!pfnDoInstall) {
+        std::printf("error=cannot load DOINSTALL from %s (error %lu)\n", argv[1], GetLastError());
+        return 1;
+    }
+    SetMark(kLoaded);
+    Hook(hDll, "GetPrivateProfileStringA", g_pfnString, &OnString);
+    Hook(hDll, "GetPrivateProfileIntA", g_pfnInt, &OnInt);
+    Hook(hDll, "GetPrivateProfileSectionA", g_pfnSection, &OnSection);
+    Hook(hDll, "CreateFileA", g_pfnCreateFile, &OnCreateFile);
+    g_dwUiThread = GetCurrentThreadId();
+    HHOOK hCbt = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, g_dwUiThread);
+    HHOOK hCallWnd = SetWindowsHookExA(WH_CALLWNDPROC, CallWndHook, nullptr, g_dwUiThread);
+    HANDLE hWatcher = CreateThread(nullptr, 0, Watcher, nullptr, 0, nullptr);
+
+    SetMark(kCall);
+    int nResult = pfnDoInstall(argv[2]);
+    g_bReturned = true;
+    WaitForSingleObject(hWatcher, INFINITE);
+    UnhookWindowsHookEx(hCallWnd);
+    UnhookWindowsHookEx(hCbt);
+    if (!g_marked[kPainted]) {
+        std::printf("error=DOINSTALL returned %d before a page was painted\n", nResult);
+        return 1;
+    }
+    // A phase that left no trace of its own ends where the one before it ended.
+    for (int i = kProduct; i < kMarkCount; ++i) {
+        if (!g_marked[i]) {
+            g_at[i] = g_at[i - 1];
+            g_peak[i] = g_peak[i - 1];
+            g_private[i] = g_private[i - 1];
+            g_modules[i] = g_modules[i - 1];
+        }
+    }
+    long long nLaunchNs = std::atoll(argv[3]);
+    std::printf("result=%d start=%.1f load=%.1f platform=%.1f product=%.1f texts=%.1f backdrop=%.1f "
+                "frame=%.1f paint=%.1f total=%.1f launch_to_page=%.1f",
+                nResult, static_cast<double>(nMainNs - nLaunchNs) / 1e6, MsBetween(kMain, kLoaded),
+                MsBetween(kCall, kProduct), MsBetween(kProduct, kTexts), MsBetween(kTexts, kBackdrop),
+                MsBetween(kBackdrop, kFrame), MsBetween(kFrame, kPageShown), MsBetween(kPageShown, kPainted),
+                MsBetween(kCall, kPainted),
+                static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kPainted));
+    for (int i = 0; i < kMarkCount; ++i) {
+        if (i != kCall)
+            std::printf(" peak_%s=%.2f private_%s=%.2f modules_%s=%lu", kMarkNames[i], Mb(g_peak[i]),
+                        kMarkNames[i], Mb(g_private[i]), kMarkNames[i], g_modules[i]);
+    }
+    std::printf(" product_reads=%d text_reads=%d pages_before_paint=%d\n", g_nProductReads, g_nTextReads,
+                g_nPagesAtPaint);
+    return 0;
+}

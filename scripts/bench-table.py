@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Prints the figures of one benchmark run as a table.
+
+usage: bench-table.py RUNS-DIR NEW-DLL [BASELINE-DLL]
+
+RUNS-DIR holds the lines the startup benchmark printed, one file per build (new.txt,
+baseline.txt) and the bare process starts (bare.txt); the sizes are read from the DLLs.
+"""
+import os
+import re
+import statistics
+import struct
+import subprocess
+import sys
+
+KB = 1024
+CODE_AND_DATA = (".text", ".rdata", ".data", ".eh_frame")
+PHASES = [
+    ("platform", "platform"),
+    ("product", "product description"),
+    ("texts", "45 texts"),
+    ("backdrop", "backdrop"),
+    ("frame", "frame and pages"),
+    ("paint", "first paint"),
+]
+MARKS = [
+    ("main", "process started, no DLL yet"),
+    ("loaded", "DLL loaded"),
+    ("product", "platform"),
+    ("texts", "product description"),
+    ("backdrop", "45 texts"),
+    ("frame", "backdrop"),
+    ("shown", "frame and pages"),
+    ("painted", "first paint"),
+]
+
+
+def sections(dll):
+    out = subprocess.run(["i686-w64-mingw32-objdump", "-h", dll], capture_output=True, text=True,
+                         check=True).stdout
+    sizes = {}
+    for line in out.splitlines():
+        m = re.match(r"\s*\d+\s+(\S+)\s+([0-9a-f]+)\s", line)
+        if m:
+            sizes[m.group(1)] = int(m.group(2), 16)
+    return sizes
+
+
+def symbol_table_bytes(dll):
+    """Bytes of the COFF symbol and string tables, which run to the end of the file."""
+    with open(dll, "rb") as f:
+        data = f.read()
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    pointer = struct.unpack_from("<I", data, pe + 12)[0]
+    return len(data) - pointer if pointer else 0
+
+
+def size_figures(dll):
+    s = sections(dll)
+    return {
+        "file": os.path.getsize(dll),
+        "code": sum(s.get(name, 0) for name in CODE_AND_DATA),
+        "rsrc": s.get(".rsrc", 0),
+        "debug": sum(v for k, v in s.items() if k.startswith(".debug")) + symbol_table_bytes(dll),
+    }
+
+
+def runs(path):
+    """The runs of one build: a list of dicts of numbers; failed runs are counted apart."""
+    good, failed = [], []
+    if not os.path.exists(path):
+        return good, failed
+    for line in open(path):
+        fields = dict(f.split("=", 1) for f in line.split() if "=" in f)
+        if "error" in line or "total" not in fields:
+            failed.append(line.strip())
+            continue
+        good.append({k: float(v) for k, v in fields.items()})
+    return good, failed
+
+
+def median(rows, key):
+    values = [r[key] for r in rows if key in r]
+    return statistics.median(values) if values else None
+
+
+def fmt(value, digits=1):
+    if value is None:
+        return "-"
+    if isinstance(value, int):
+        return f"{value:,}"
+    return f"{value:,.{digits}f}"
+
+
+def main():
+    runs_dir, new_dll = sys.argv[1], sys.argv[2]
+    base_dll = sys.argv[3] if len(sys.argv) > 3 else None
+    new, new_failed = runs(os.path.join(runs_dir, "new.txt"))
+    base, base_failed = runs(os.path.join(runs_dir, "baseline.txt")) if base_dll else ([], [])
+    bare = []
+    for line in open(os.path.join(runs_dir, "bare.txt")):
+        m = re.search(r"bare=([\d.]+)", line)
+        if m:
+            bare.append(float(m.group(1)))
+
+    cols = ["today's build", "this build", "goal"] if base_dll else ["this build", "goal"]
+    rows = []
+
+    def row(label, base_value, new_value, goal=""):
+        rows.append((label, [base_value, new_value, goal] if base_dll else [new_value, goal]))
+
+    new_size = size_figures(new_dll)
+    base_size = size_figures(base_dll) if base_dll else {}
+    row("wizsetup.dll file (bytes)", fmt(base_size.get("file")), fmt(new_size["file"]), f"< {320 * KB:,}")
+    row("  code and data (.text .rdata .data .eh_frame)", fmt(base_size.get("code")), fmt(new_size["code"]),
+        f"< {134 * KB:,}")
+    row("  resources (.rsrc)", fmt(base_size.get("rsrc")), fmt(new_size["rsrc"]))
+    row("  debug information and symbols", fmt(base_size.get("debug")), fmt(new_size["debug"]), "0")
+    rows.append(None)
+
+    row("bare process start (ms, same program, no DLL)", fmt(statistics.median(bare)) if bare else "-",
+        fmt(statistics.median(bare)) if bare else "-")
+    row("loading the DLL (ms)", fmt(median(base, "load")), fmt(median(new, "load")))
+    base_total, new_total = median(base, "total"), median(new, "total")
+    row("DOINSTALL to first painted page (ms)", fmt(base_total), fmt(new_total),
+        f"<= {fmt(base_total / 2)}" if base_total else "")
+    for key, label in PHASES:
+        row(f"  {label}", fmt(median(base, key)), fmt(median(new, key)))
+    row("process start to first painted page (ms)", fmt(median(base, "launch_to_page")),
+        fmt(median(new, "launch_to_page")))
+    row("language-file reads / setupm.ini reads",
+        f"{fmt(median(base, 'text_reads'), 0)} / {fmt(median(base, 'product_reads'), 0)}" if base else "-",
+        f"{fmt(median(new, 'text_reads'), 0)} / {fmt(median(new, 'product_reads'), 0)}")
+    row("pages created by the first paint", fmt(median(base, "pages_before_paint"), 0),
+        fmt(median(new, "pages_before_paint"), 0))
+    rows.append(None)
+    rows.append(("peak working set (MB) at the end of", None))
+    for key, label in MARKS:
+        row(f"  {label}", fmt(median(base, f"peak_{key}"), 2), fmt(median(new, f"peak_{key}"), 2))
+    row("  caused by the DLL (first paint minus no DLL yet)",
+        fmt(median(base, "peak_painted") - median(base, "peak_main"), 2) if base else "-",
+        fmt(median(new, "peak_painted") - median(new, "peak_main"), 2) if new else "-")
+    row("modules loaded: with the DLL / at first paint",
+        f"{fmt(median(base, 'modules_loaded'), 0)} / {fmt(median(base, 'modules_painted'), 0)}" if base else "-",
+        f"{fmt(median(new, 'modules_loaded'), 0)} / {fmt(median(new, 'modules_painted'), 0)}" if new else "-")
+
+    width = max(len(r[0]) for r in rows if r) + 2
+    print(f"{'':{width}}" + "".join(f"{c:>16}" for c in cols))
+    for r in rows:
+        if r is None:
+            print()
+        elif r[1] is None:
+            print(r[0])
+        else:
+            print(f"{r[0]:{width}}" + "".join(f"{v:>16}" for v in r[1]))
+    print(f"\nmedians of {len(new)} runs of this build"
+          + (f" and {len(base)} of today's build, interleaved" if base_dll else "")
+          + f"; {len(bare)} bare starts")
+    for name, failed in (("this build", new_failed), ("today's build", base_failed)):
+        for line in failed:
+            print(f"failed run of {name}: {line}")
+
+    if base_dll and new and base:
+        checks = [
+            ("no debug information or symbols", new_size["debug"] == 0),
+            ("code and data under 134 KB", new_size["code"] < 134 * KB),
+            ("file under 320 KB", new_size["file"] < 320 * KB),
+            ("first painted page in at most half of today's time", new_total <= base_total / 2),
+            ("peak memory at the first paint below today's",
+             median(new, "peak_painted") < median(base, "peak_painted")),
+        ]
+        print("goals: " + ", ".join(f"{name}: {'met' if ok else 'NOT met'}" for name, ok in checks))
+
+
+if __name__ == "__main__":
+    main()
