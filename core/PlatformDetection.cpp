@@ -1,8 +1,8 @@
 #include "core/PlatformDetection.h"
 
 #include <mbstring.h>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 #include "core/SetupState.h"
 #include "framework/CScopedKey.h"
 
@@ -90,22 +90,26 @@ BOOL ProductSuiteContains(const char* name)
     if (RegQueryValueExA(key, "ProductSuite", nullptr, nullptr, nullptr, &cbData) != ERROR_SUCCESS ||
         cbData == 0)
         return FALSE;
-    // Two spare zero bytes end the list even when the stored data lacks its terminators.
-    std::vector<char> list(cbData + 2, '\0');
-    DWORD dwType = 0;
-    LONG lResult = RegQueryValueExA(key, "ProductSuite", nullptr, &dwType,
-                                    reinterpret_cast<BYTE*>(list.data()), &cbData);
-    if (lResult != ERROR_SUCCESS || dwType != REG_MULTI_SZ)
+    // Two spare zero bytes end the list even when the stored data lacks its terminators;
+    // the name, in capitals, follows them.
+    size_t nName = std::strlen(name) + 1;
+    auto* list = static_cast<char*>(std::calloc(cbData + 2 + nName, 1));
+    if (!list)
         return FALSE;
-
-    std::vector<char> wanted(name, name + std::strlen(name) + 1);
-    _mbsupr(reinterpret_cast<unsigned char*>(wanted.data()));
-    for (char* p = list.data(); *p; p += std::strlen(p) + 1) {
-        _mbsupr(reinterpret_cast<unsigned char*>(p));
-        if (FindOnCharacterBoundary(p, wanted.data()))
-            return TRUE;
+    DWORD dwType = 0;
+    LONG lResult = RegQueryValueExA(key, "ProductSuite", nullptr, &dwType, reinterpret_cast<BYTE*>(list), &cbData);
+    BOOL bFound = FALSE;
+    if (lResult == ERROR_SUCCESS && dwType == REG_MULTI_SZ) {
+        char* wanted = list + cbData + 2;
+        std::memcpy(wanted, name, nName);
+        _mbsupr(reinterpret_cast<unsigned char*>(wanted));
+        for (char* p = list; *p && !bFound; p += std::strlen(p) + 1) {
+            _mbsupr(reinterpret_cast<unsigned char*>(p));
+            bFound = FindOnCharacterBoundary(p, wanted) != nullptr;
+        }
     }
-    return FALSE;
+    std::free(list);
+    return bFound;
 }
 
 BOOL GetWindowsVersion(WindowsVersionInfo& info)

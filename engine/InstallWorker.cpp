@@ -1,6 +1,7 @@
 #include "engine/InstallWorker.h"
 
 #include <cstring>
+#include <initializer_list>
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/InstallFileTable.h"
@@ -218,11 +219,7 @@ void DeployPackage()
 unsigned WINAPI InstallWorker(void* pParam)
 {
     g_bWorkerBusy.store(1);
-    try {
-        DeployPackage();
-    } catch (...) {
-        // Nothing may leave the thread; the progress dialog only waits for the flag.
-    }
+    DeployPackage();
     g_bWorkerBusy.store(0, std::memory_order_release);
     return 0;
 }

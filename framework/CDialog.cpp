@@ -48,16 +48,12 @@ INT_PTR CALLBACK AfxDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     if (!pDlg || pDlg->m_hWnd)
         return FALSE;
     g_pDialogInit = nullptr;
-    try {
-        if (!pDlg->SubclassOwned(hWnd))
-            return FALSE;
-        if (message != WM_INITDIALOG)
-            return FALSE;
-        // WM_INITDIALOG is already inside the default dialog procedure: answer it here.
-        return static_cast<INT_PTR>(::CallWindowProcA(&AfxWndProc, hWnd, message, wParam, lParam));
-    } catch (...) {
+    if (!pDlg->SubclassOwned(hWnd))
         return FALSE;
-    }
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    // WM_INITDIALOG is already inside the default dialog procedure: answer it here.
+    return static_cast<INT_PTR>(::CallWindowProcA(&AfxWndProc, hWnd, message, wParam, lParam));
 }
 
 LPCDLGTEMPLATEA CDialog::LoadTemplate(UINT nIDTemplate, LPCSTR lpszTemplateName) const

@@ -1,4 +1,5 @@
 #pragma once
+#include <new>
 #include "framework/Afx.h"
 
 class CObject;
@@ -47,5 +48,5 @@ public:                                                      \
     IMPLEMENT_RUNTIMECLASS(class_name, base_name, nullptr)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_name)                  \
-    CObject* class_name::CreateObject() { return new class_name; }  \
+    CObject* class_name::CreateObject() { return new (std::nothrow) class_name; }  \
     IMPLEMENT_RUNTIMECLASS(class_name, base_name, class_name::CreateObject)

@@ -2,37 +2,149 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mbstring.h>
 
+CString::CString(LPCSTR psz) { *this = psz; }
+
+CString::CString(LPCSTR pch, int nLength)
+{
+    if (pch && nLength > 0)
+        Assign(pch, nLength);
+}
+
+CString::CString(char ch, int nRepeat)
+{
+    if (nRepeat > 0 && Reserve(nRepeat)) {
+        std::memset(m_pData, ch, static_cast<size_t>(nRepeat));
+        SetLength(nRepeat);
+    }
+}
+
+CString::CString(const CString& str) { Assign(str.m_pData, str.m_nLength); }
+
+CString::CString(CString&& str) noexcept
+    : m_pData(str.m_pData), m_nLength(str.m_nLength), m_nCapacity(str.m_nCapacity)
+{
+    str.m_pData = nullptr;
+    str.m_nLength = str.m_nCapacity = 0;
+}
+
+CString::~CString() { std::free(m_pData); }
+
+CString& CString::operator=(const CString& str)
+{
+    if (this != &str)
+        Assign(str.m_pData, str.m_nLength);
+    return *this;
+}
+
+CString& CString::operator=(CString&& str) noexcept
+{
+    if (this != &str) {
+        std::free(m_pData);
+        m_pData = str.m_pData;
+        m_nLength = str.m_nLength;
+        m_nCapacity = str.m_nCapacity;
+        str.m_pData = nullptr;
+        str.m_nLength = str.m_nCapacity = 0;
+    }
+    return *this;
+}
+
 CString& CString::operator=(LPCSTR psz)
 {
-    m_str = psz ? psz : "";
+    Assign(psz, psz ? static_cast<int>(std::strlen(psz)) : 0);
     return *this;
 }
 
 CString& CString::operator=(char ch)
 {
-    m_str.assign(1, ch);
+    Assign(&ch, 1);
     return *this;
+}
+
+BOOL CString::OwnsText(LPCSTR pch) const
+{
+    return m_pData && pch >= m_pData && pch <= m_pData + m_nCapacity;
+}
+
+BOOL CString::Reserve(int nLength)
+{
+    if (nLength <= m_nCapacity && m_pData)
+        return TRUE;
+    // Grows by half again, so that appending one character at a time stays cheap.
+    int nCapacity = nLength < m_nCapacity + m_nCapacity / 2 ? m_nCapacity + m_nCapacity / 2 : nLength;
+    if (nCapacity < 15)
+        nCapacity = 15;
+    auto* pData = static_cast<char*>(std::realloc(m_pData, static_cast<size_t>(nCapacity) + 1));
+    if (!pData)
+        return FALSE;
+    if (!m_pData)
+        pData[0] = '\0';
+    m_pData = pData;
+    m_nCapacity = nCapacity;
+    return TRUE;
+}
+
+void CString::SetLength(int nLength)
+{
+    if (!m_pData)
+        return;
+    m_nLength = nLength;
+    m_pData[nLength] = '\0';
+}
+
+void CString::Assign(LPCSTR pch, int nLength)
+{
+    if (nLength <= 0) {
+        SetLength(0);
+        return;
+    }
+    // The source may lie in this string's own buffer.
+    if (OwnsText(pch)) {
+        std::memmove(m_pData, pch, static_cast<size_t>(nLength));
+        SetLength(nLength);
+        return;
+    }
+    if (!Reserve(nLength))
+        return;
+    std::memcpy(m_pData, pch, static_cast<size_t>(nLength));
+    SetLength(nLength);
+}
+
+void CString::Append(LPCSTR pch, int nLength)
+{
+    if (nLength <= 0)
+        return;
+    if (OwnsText(pch)) {
+        CString copy(pch, nLength);
+        Append(copy.m_pData, copy.m_nLength);
+        return;
+    }
+    if (!Reserve(m_nLength + nLength))
+        return;
+    std::memcpy(m_pData + m_nLength, pch, static_cast<size_t>(nLength));
+    SetLength(m_nLength + nLength);
 }
 
 CString& CString::operator+=(const CString& str)
 {
-    m_str += str.m_str;
+    Append(str.m_pData, str.m_nLength);
     return *this;
 }
 
 CString& CString::operator+=(LPCSTR psz)
 {
     if (psz)
-        m_str += psz;
+        Append(psz, static_cast<int>(std::strlen(psz)));
     return *this;
 }
 
 CString& CString::operator+=(char ch)
 {
-    m_str += ch;
+    Append(&ch, 1);
     return *this;
 }
 
@@ -41,41 +153,46 @@ CString operator+(const CString& a, LPCSTR b) { CString r(a); r += b; return r; 
 CString operator+(LPCSTR a, const CString& b) { CString r(a); r += b; return r; }
 CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
 
-int CString::Compare(LPCSTR psz) const { return std::strcmp(m_str.c_str(), psz ? psz : ""); }
+int CString::Compare(LPCSTR psz) const { return std::strcmp(GetString(), psz ? psz : ""); }
 
 int CString::CompareNoCase(LPCSTR psz) const
 {
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(m_str.c_str()),
+    return _mbsicmp(reinterpret_cast<const unsigned char*>(GetString()),
                     reinterpret_cast<const unsigned char*>(psz ? psz : ""));
 }
 
 int CString::Find(char ch, int nStart) const
 {
-    if (nStart < 0 || nStart > GetLength())
+    if (nStart < 0 || nStart >= m_nLength)
         return -1;
-    size_t pos = m_str.find(ch, static_cast<size_t>(nStart));
-    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+    const void* p = std::memchr(m_pData + nStart, ch, static_cast<size_t>(m_nLength - nStart));
+    return p ? static_cast<int>(static_cast<const char*>(p) - m_pData) : -1;
 }
 
 int CString::Find(LPCSTR pszSub, int nStart) const
 {
-    if (!pszSub || nStart < 0 || nStart > GetLength())
+    if (!pszSub || nStart < 0 || nStart > m_nLength)
         return -1;
-    size_t pos = m_str.find(pszSub, static_cast<size_t>(nStart));
-    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+    int nSub = static_cast<int>(std::strlen(pszSub));
+    for (int i = nStart; i + nSub <= m_nLength; ++i) {
+        if (std::memcmp(m_pData + i, pszSub, static_cast<size_t>(nSub)) == 0)
+            return i;
+    }
+    return -1;
 }
 
 int CString::ReverseFind(char ch) const
 {
-    size_t pos = m_str.rfind(ch);
-    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+    for (int i = m_nLength - 1; i >= 0; --i) {
+        if (m_pData[i] == ch)
+            return i;
+    }
+    return -1;
 }
 
 CString CString::Left(int nCount) const
 {
-    if (nCount < 0)
-        nCount = 0;
-    return CString(m_str.substr(0, static_cast<size_t>(nCount)).c_str());
+    return CString(m_pData, nCount < m_nLength ? nCount : m_nLength);
 }
 
 CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
@@ -86,7 +203,7 @@ CString CString::Mid(int nFirst, int nCount) const
         nFirst = 0;
     if (nFirst >= GetLength() || nCount <= 0)
         return CString();
-    return CString(m_str.substr(static_cast<size_t>(nFirst), static_cast<size_t>(nCount)).c_str());
+    return CString(m_pData + nFirst, nCount < m_nLength - nFirst ? nCount : m_nLength - nFirst);
 }
 
 CString CString::Right(int nCount) const
@@ -95,34 +212,48 @@ CString CString::Right(int nCount) const
         return CString();
     if (nCount >= GetLength())
         return *this;
-    return CString(m_str.substr(m_str.size() - static_cast<size_t>(nCount)).c_str());
+    return CString(m_pData + m_nLength - nCount, nCount);
 }
 
 CString& CString::MakeUpper()
 {
-    if (!m_str.empty())
-        CharUpperBuffA(&m_str[0], static_cast<DWORD>(m_str.size()));
+    if (m_nLength)
+        CharUpperBuffA(m_pData, static_cast<DWORD>(m_nLength));
     return *this;
 }
 
 CString& CString::MakeLower()
 {
-    if (!m_str.empty())
-        CharLowerBuffA(&m_str[0], static_cast<DWORD>(m_str.size()));
+    if (m_nLength)
+        CharLowerBuffA(m_pData, static_cast<DWORD>(m_nLength));
     return *this;
 }
 
+namespace {
+bool IsTrimmed(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+}  // namespace
+
 CString& CString::TrimLeft()
 {
-    size_t n = m_str.find_first_not_of(" \t\r\n");
-    m_str.erase(0, n == std::string::npos ? m_str.size() : n);
+    int n = 0;
+    while (n < m_nLength && IsTrimmed(m_pData[n]))
+        ++n;
+    if (n > 0) {
+        std::memmove(m_pData, m_pData + n, static_cast<size_t>(m_nLength - n));
+        SetLength(m_nLength - n);
+    }
     return *this;
 }
 
 CString& CString::TrimRight()
 {
-    size_t n = m_str.find_last_not_of(" \t\r\n");
-    m_str.erase(n == std::string::npos ? 0 : n + 1);
+    int n = m_nLength;
+    while (n > 0 && IsTrimmed(m_pData[n - 1]))
+        --n;
+    SetLength(n);
     return *this;
 }
 
@@ -132,51 +263,72 @@ int CString::Replace(LPCSTR pszOld, LPCSTR pszNew)
 {
     if (!pszOld || !*pszOld)
         return 0;
-    const std::string from(pszOld), to(pszNew ? pszNew : "");
-    int count = 0;
-    for (size_t pos = m_str.find(from); pos != std::string::npos; pos = m_str.find(from, pos + to.size())) {
-        m_str.replace(pos, from.size(), to);
+    const int nOld = static_cast<int>(std::strlen(pszOld));
+    const int nNew = pszNew ? static_cast<int>(std::strlen(pszNew)) : 0;
+    CString result;
+    int count = 0, nDone = 0;
+    for (int pos = Find(pszOld); pos >= 0; pos = Find(pszOld, pos + nOld)) {
+        result.Append(m_pData + nDone, pos - nDone);
+        result.Append(pszNew, nNew);
+        nDone = pos + nOld;
         ++count;
+    }
+    if (count) {
+        result.Append(m_pData + nDone, m_nLength - nDone);
+        *this = static_cast<CString&&>(result);
     }
     return count;
 }
 
 void CString::Format(LPCSTR pszFormat, ...)
 {
-    va_list args;
-    va_start(args, pszFormat);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, pszFormat, copy);
-    va_end(copy);
-    if (n < 0) {
-        m_str.clear();
-    } else {
-        m_str.assign(static_cast<size_t>(n), '\0');
-        std::vsnprintf(&m_str[0], static_cast<size_t>(n) + 1, pszFormat, args);
+    // Formatted into a string of its own: an argument may be this string's text. The
+    // system's formatter reports a text that does not fit with a negative count.
+    CString result;
+    int n = -1;
+    for (int nSize = 256; n < 0 && nSize <= 0x100000 && result.Reserve(nSize); nSize *= 4) {
+        va_list args;
+        va_start(args, pszFormat);
+        n = _vsnprintf(result.m_pData, static_cast<size_t>(nSize) + 1, pszFormat, args);
+        va_end(args);
+        if (n > nSize)
+            n = -1;
     }
-    va_end(args);
+    result.SetLength(n > 0 ? n : 0);
+    *this = static_cast<CString&&>(result);
 }
 
 LPSTR CString::GetBuffer(int nMinLength)
 {
-    if (nMinLength > GetLength())
-        m_str.resize(static_cast<size_t>(nMinLength));
-    return &m_str[0];
+    if (!Reserve(nMinLength > m_nLength ? nMinLength : m_nLength))
+        return nullptr;
+    if (nMinLength > m_nLength) {
+        std::memset(m_pData + m_nLength, 0, static_cast<size_t>(nMinLength - m_nLength));
+        SetLength(nMinLength);
+    }
+    return m_pData;
 }
 
 LPSTR CString::GetBufferSetLength(int nLength)
 {
-    m_str.resize(static_cast<size_t>(nLength < 0 ? 0 : nLength));
-    return &m_str[0];
+    if (nLength < 0)
+        nLength = 0;
+    if (!Reserve(nLength))
+        return nullptr;
+    if (nLength > m_nLength)
+        std::memset(m_pData + m_nLength, 0, static_cast<size_t>(nLength - m_nLength));
+    SetLength(nLength);
+    return m_pData;
 }
 
 void CString::ReleaseBuffer(int nNewLength)
 {
+    if (!m_pData)
+        return;
     if (nNewLength < 0)
-        nNewLength = static_cast<int>(std::strlen(m_str.c_str()));
+        nNewLength = static_cast<int>(std::strlen(m_pData));
     if (nNewLength < GetLength())
-        m_str.resize(static_cast<size_t>(nNewLength));
+        SetLength(nNewLength);
 }
 
 bool operator==(const CString& a, const CString& b) { return a.Compare(b) == 0; }

@@ -1,29 +1,30 @@
 #pragma once
-#include <string>
 #include "framework/Afx.h"
 
-// ANSI string in the system code page.
+// ANSI string in the system code page, in a heap buffer of its own. When memory for a
+// longer text cannot be had, the string keeps the text it had.
 class CString {
 public:
     CString() = default;
-    CString(LPCSTR psz) : m_str(psz ? psz : "") {}
-    CString(LPCSTR pch, int nLength) : m_str(pch ? pch : "", pch && nLength > 0 ? nLength : 0) {}
-    CString(char ch, int nRepeat = 1) : m_str(nRepeat > 0 ? nRepeat : 0, ch) {}
-    CString(const CString&) = default;
-    CString(CString&&) noexcept = default;
-    CString& operator=(const CString&) = default;
-    CString& operator=(CString&&) noexcept = default;
+    CString(LPCSTR psz);
+    CString(LPCSTR pch, int nLength);
+    CString(char ch, int nRepeat = 1);
+    CString(const CString& str);
+    CString(CString&& str) noexcept;
+    ~CString();
+    CString& operator=(const CString& str);
+    CString& operator=(CString&& str) noexcept;
     CString& operator=(LPCSTR psz);
     CString& operator=(char ch);
 
-    int GetLength() const { return static_cast<int>(m_str.size()); }
-    BOOL IsEmpty() const { return m_str.empty(); }
-    void Empty() { m_str.clear(); }
-    char GetAt(int nIndex) const { return m_str[static_cast<size_t>(nIndex)]; }
+    int GetLength() const { return m_nLength; }
+    BOOL IsEmpty() const { return m_nLength == 0; }
+    void Empty() { SetLength(0); }
+    char GetAt(int nIndex) const { return m_pData[nIndex]; }
     char operator[](int nIndex) const { return GetAt(nIndex); }
-    void SetAt(int nIndex, char ch) { m_str[static_cast<size_t>(nIndex)] = ch; }
-    operator LPCSTR() const { return m_str.c_str(); }
-    LPCSTR GetString() const { return m_str.c_str(); }
+    void SetAt(int nIndex, char ch) { m_pData[nIndex] = ch; }
+    operator LPCSTR() const { return GetString(); }
+    LPCSTR GetString() const { return m_pData ? m_pData : ""; }
 
     CString& operator+=(const CString& str);
     CString& operator+=(LPCSTR psz);
@@ -59,14 +60,25 @@ public:
     // printf-style formatting, for the program's own format strings only.
     void Format(LPCSTR pszFormat, ...) __attribute__((format(printf, 2, 3)));
 
-    // Direct access to a buffer of at least nMinLength characters plus terminator;
-    // ReleaseBuffer(-1) takes the length from the terminator.
+    // Direct access to a buffer of at least nMinLength characters plus terminator, or
+    // null when it cannot be had; ReleaseBuffer(-1) takes the length from the terminator.
     LPSTR GetBuffer(int nMinLength = 0);
     LPSTR GetBufferSetLength(int nLength);
     void ReleaseBuffer(int nNewLength = -1);
 
 private:
-    std::string m_str;
+    BOOL OwnsText(LPCSTR pch) const;
+    // Room for nLength characters and the terminator; FALSE (and no change) without memory.
+    BOOL Reserve(int nLength);
+    // Sets the length (the characters up to it must be there) and the terminator.
+    void SetLength(int nLength);
+    // Replaces the text by nLength bytes from pch.
+    void Assign(LPCSTR pch, int nLength);
+    void Append(LPCSTR pch, int nLength);
+
+    char* m_pData = nullptr;
+    int m_nLength = 0;
+    int m_nCapacity = 0;  // characters the buffer takes besides the terminator
 };
 
 bool operator==(const CString& a, const CString& b);

@@ -1,6 +1,6 @@
 #include "framework/CWnd.h"
-#include <map>
-#include <memory>
+#include <cstdlib>
+#include <new>
 #include "framework/CDC.h"
 #include "framework/CFont.h"
 #include "framework/CWinApp.h"
@@ -16,17 +16,61 @@ struct WindowLink {
     WNDPROC pfnSuper;
 };
 
-std::map<HWND, WindowLink>& Links()
-{
-    static std::map<HWND, WindowLink> links;
-    return links;
-}
+// A small table from window handles to values: a few dozen windows live at a time.
+// Plain data, so it needs no construction; its array goes when its last row does.
+template <typename T>
+struct HandleTable {
+    struct Row {
+        HWND hWnd;
+        T value;
+    };
+    Row* pRows;
+    int nCount;
+    int nCapacity;
 
-std::map<HWND, std::unique_ptr<CWnd>>& TempWrappers()
-{
-    static std::map<HWND, std::unique_ptr<CWnd>> wrappers;
-    return wrappers;
-}
+    T* Find(HWND hWnd)
+    {
+        for (int i = nCount - 1; i >= 0; --i) {
+            if (pRows[i].hWnd == hWnd)
+                return &pRows[i].value;
+        }
+        return nullptr;
+    }
+    // The row of hWnd, added with a zero value when there was none; null without memory.
+    T* Insert(HWND hWnd)
+    {
+        if (T* p = Find(hWnd))
+            return p;
+        if (nCount == nCapacity) {
+            int nNew = nCapacity ? nCapacity * 2 : 32;
+            auto* p = static_cast<Row*>(std::realloc(pRows, sizeof(Row) * static_cast<size_t>(nNew)));
+            if (!p)
+                return nullptr;
+            pRows = p;
+            nCapacity = nNew;
+        }
+        pRows[nCount] = Row{hWnd, T{}};
+        return &pRows[nCount++].value;
+    }
+    // The last row takes the place of the one that goes.
+    void Erase(HWND hWnd)
+    {
+        int i = nCount - 1;
+        while (i >= 0 && pRows[i].hWnd != hWnd)
+            --i;
+        if (i < 0)
+            return;
+        pRows[i] = pRows[--nCount];
+        if (nCount == 0) {
+            std::free(pRows);
+            pRows = nullptr;
+            nCapacity = 0;
+        }
+    }
+};
+
+HandleTable<WindowLink> g_links;
+HandleTable<CWnd*> g_tempWrappers;  // owns the wrappers
 
 // The message the innermost running handler is processing, for Default().
 struct CurrentMessage {
@@ -118,10 +162,10 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (!hWnd)
         return nullptr;
-    auto it = Links().find(hWnd);
-    if (it == Links().end() || !::IsWindow(hWnd))
+    WindowLink* pLink = g_links.Find(hWnd);
+    if (!pLink || !::IsWindow(hWnd))
         return nullptr;
-    return it->second.pWnd;
+    return pLink->pWnd;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
@@ -130,25 +174,27 @@ CWnd* CWnd::FromHandle(HWND hWnd)
         return nullptr;
     if (CWnd* pWnd = FromHandlePermanent(hWnd))
         return pWnd;
-    auto& wrappers = TempWrappers();
-    auto it = wrappers.find(hWnd);
-    if (it != wrappers.end())
-        return it->second.get();
-    std::unique_ptr<CWnd> pWrapper(new CWnd);
-    pWrapper->m_hWnd = hWnd;
-    CWnd* pWnd = pWrapper.get();
-    wrappers.emplace(hWnd, std::move(pWrapper));
+    if (CWnd** ppWrapper = g_tempWrappers.Find(hWnd))
+        return *ppWrapper;
+    CWnd* pWnd = new (std::nothrow) CWnd;
+    CWnd** ppSlot = pWnd ? g_tempWrappers.Insert(hWnd) : nullptr;
+    if (!ppSlot) {
+        delete pWnd;
+        return nullptr;
+    }
+    pWnd->m_hWnd = hWnd;
+    *ppSlot = pWnd;
     return pWnd;
 }
 
 void CWnd::DeleteTempMap()
 {
-    auto& wrappers = TempWrappers();
-    for (auto it = wrappers.begin(); it != wrappers.end();) {
-        if (::IsWindow(it->first))
-            ++it;
-        else
-            it = wrappers.erase(it);
+    for (int i = g_tempWrappers.nCount - 1; i >= 0; --i) {
+        HWND hWnd = g_tempWrappers.pRows[i].hWnd;
+        if (::IsWindow(hWnd))
+            continue;
+        delete g_tempWrappers.pRows[i].value;
+        g_tempWrappers.Erase(hWnd);
     }
 }
 
@@ -156,18 +202,14 @@ BOOL CWnd::Attach(HWND hWnd)
 {
     if (!hWnd || m_hWnd || !::IsWindow(hWnd))
         return FALSE;
-    auto& links = Links();
-    auto it = links.find(hWnd);
-    if (it != links.end() && it->second.pWnd && it->second.pWnd != this)
+    WindowLink* pLink = g_links.Find(hWnd);
+    if (pLink && pLink->pWnd && pLink->pWnd != this)
         return FALSE;
-    try {
-        WNDPROC pfnSuper = it != links.end() ? it->second.pfnSuper : nullptr;
-        links[hWnd] = WindowLink{this, pfnSuper};
-        // A window that still runs through our procedure forwards to the one it had before.
-        m_pfnSuper = pfnSuper;
-    } catch (...) {
+    if (!pLink && !(pLink = g_links.Insert(hWnd)))
         return FALSE;
-    }
+    pLink->pWnd = this;
+    // A window that still runs through our procedure forwards to the one it had before.
+    m_pfnSuper = pLink->pfnSuper;
     m_hWnd = hWnd;
     return TRUE;
 }
@@ -191,17 +233,16 @@ void CWnd::Unlink()
 {
     if (!m_hWnd)
         return;
-    auto& links = Links();
-    auto it = links.find(m_hWnd);
-    if (it != links.end() && it->second.pWnd == this) {
-        if (!it->second.pfnSuper)
-            links.erase(it);
+    WindowLink* pLink = g_links.Find(m_hWnd);
+    if (pLink && pLink->pWnd == this) {
+        if (!pLink->pfnSuper)
+            g_links.Erase(m_hWnd);
         else if (CurrentProc(m_hWnd) == &AfxWndProc) {
-            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.pfnSuper));
-            links.erase(it);
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pLink->pfnSuper));
+            g_links.Erase(m_hWnd);
         } else {
             // Another procedure was installed over ours: keep forwarding, without the object.
-            it->second.pWnd = nullptr;
+            pLink->pWnd = nullptr;
         }
     }
     m_hWnd = nullptr;
@@ -225,7 +266,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
         return FALSE;
     }
     m_pfnSuper = pfnOld;
-    Links()[hWnd].pfnSuper = pfnOld;
+    g_links.Find(hWnd)->pfnSuper = pfnOld;  // the row Attach made
     return TRUE;
 }
 
@@ -398,52 +439,44 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT* pResult)
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    try {
-        auto& links = Links();
-        auto it = links.find(hWnd);
-        if (it == links.end())
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
-        CWnd* pWnd = it->second.pWnd;
-        WNDPROC pfnSuper = it->second.pfnSuper;
-        if (!pWnd) {
-            LRESULT lResult = pfnSuper ? ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam)
-                                       : ::DefWindowProcA(hWnd, message, wParam, lParam);
-            if (message == WM_NCDESTROY)
-                links.erase(hWnd);
-            return lResult;
-        }
-        CurrentMessageScope scope(message, wParam, lParam);
-        if (message != WM_NCDESTROY)
-            return pWnd->WindowProc(message, wParam, lParam);
-
-        // Both links go before the default processing destroys the rest of the window.
-        if (CurrentProc(hWnd) == &AfxWndProc && pfnSuper)
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnSuper));
-        links.erase(hWnd);
-        pWnd->m_hWnd = nullptr;
-        pWnd->m_pfnSuper = nullptr;
-        pWnd->m_bOwnsWindow = FALSE;
+    // The row is read once: handlers may add rows, which moves the table.
+    const WindowLink* pLink = g_links.Find(hWnd);
+    if (!pLink)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    CWnd* pWnd = pLink->pWnd;
+    WNDPROC pfnSuper = pLink->pfnSuper;
+    if (!pWnd) {
         LRESULT lResult = pfnSuper ? ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam)
                                    : ::DefWindowProcA(hWnd, message, wParam, lParam);
-        pWnd->PostNcDestroy();
+        if (message == WM_NCDESTROY)
+            g_links.Erase(hWnd);
         return lResult;
-    } catch (...) {
-        return 0;
     }
+    CurrentMessageScope scope(message, wParam, lParam);
+    if (message != WM_NCDESTROY)
+        return pWnd->WindowProc(message, wParam, lParam);
+
+    // Both links go before the default processing destroys the rest of the window.
+    if (CurrentProc(hWnd) == &AfxWndProc && pfnSuper)
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnSuper));
+    g_links.Erase(hWnd);
+    pWnd->m_hWnd = nullptr;
+    pWnd->m_pfnSuper = nullptr;
+    pWnd->m_bOwnsWindow = FALSE;
+    LRESULT lResult = pfnSuper ? ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam)
+                               : ::DefWindowProcA(hWnd, message, wParam, lParam);
+    pWnd->PostNcDestroy();
+    return lResult;
 }
 
 BOOL AfxWalkPreTranslate(HWND hWndStop, MSG* pMsg)
 {
-    try {
-        for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
-            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-            if (pWnd && pWnd->PreTranslateMessage(pMsg))
-                return TRUE;
-            if (hWnd == hWndStop)
-                break;
-        }
-    } catch (...) {
-        return TRUE;
+    for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd && pWnd->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (hWnd == hWndStop)
+            break;
     }
     return FALSE;
 }

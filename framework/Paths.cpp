@@ -10,7 +10,8 @@ BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)
         return FALSE;
     va_list args;
     va_start(args, pszFormat);
-    int n = std::vsnprintf(pszBuffer, nSize, pszFormat, args);
+    // The system's formatter: a negative count, or one of nSize, is a result that did not fit.
+    int n = _vsnprintf(pszBuffer, nSize, pszFormat, args);
     va_end(args);
     if (n < 0 || static_cast<size_t>(n) >= nSize) {
         pszBuffer[0] = '\0';

@@ -35,3 +35,16 @@ TEST(CString, BufferAndFormat)
     EXPECT_EQ(s.Replace("\\", "/"), 2);
     EXPECT_EQ(s, "C:/dir/file");
 }
+
+TEST(CString, TextThatCannotBeHadLeavesTheStringAsItWas)
+{
+    CString s("C:\\dir");
+    EXPECT_EQ(s.GetBuffer(0x7FFFFFF0), nullptr);
+    EXPECT_EQ(s, "C:\\dir");
+    EXPECT_EQ(s.GetBufferSetLength(0x7FFFFFF0), nullptr);
+    EXPECT_EQ(s.GetLength(), 6);
+    s += s;  // its own text, appended
+    EXPECT_EQ(s, "C:\\dirC:\\dir");
+    s.Format("%s|%s", s.GetString(), "x");  // its own text as an argument
+    EXPECT_EQ(s, "C:\\dirC:\\dir|x");
+}

@@ -314,27 +314,6 @@ TEST(Subclassing, AnObjectDestroyedFirstIsNeverReachedAgain)
     EXPECT_EQ(nEditDestroyed, 0);
 }
 
-namespace {
-class CThrowingDlg : public CDialog {
-protected:
-    void OnFirst() { throw std::runtime_error("handler failed"); }
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(CThrowingDlg, CDialog)
-    ON_BN_CLICKED(IDC_FIRST, OnFirst)
-END_MESSAGE_MAP()
-}  // namespace
-
-TEST(MessageMap, AnExceptionStopsAtTheWindowProcedure)
-{
-    DialogTemplate t = CommandTemplate();
-    CThrowingDlg dlg;
-    ASSERT_TRUE(dlg.CreateIndirect(t.Get()));
-    EXPECT_EQ(Command(dlg, IDC_FIRST, BN_CLICKED), 0);
-    EXPECT_TRUE(dlg.IsWindow());
-    dlg.DestroyWindow();
-}
-
 TEST(Window, StylesAndPlacement)
 {
     DialogTemplate t = CommandTemplate();
