@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the progress window's looping clip: an uncompressed 8-bit AVI in
-which a sheet of paper flies from one folder to another.
+"""Writes the progress window's looping clip: an 8-bit AVI compressed with run
+lengths (RLE8, which the animation control plays), in which a sheet of paper
+flies from one folder to another.
 
 usage: make_clip.py OUTPUT.avi
 """
@@ -56,6 +57,24 @@ def frame(n):
     return b"".join(bytes(row) for row in reversed(pixels))
 
 
+def rle8(pixels):
+    """One frame (bottom-up rows of WIDTH bytes) as RLE8: runs of one colour,
+    an end-of-line mark after each row and an end-of-bitmap mark."""
+    out = bytearray()
+    for top in range(0, len(pixels), WIDTH):
+        row = pixels[top:top + WIDTH]
+        x = 0
+        while x < WIDTH:
+            run = 1
+            while x + run < WIDTH and run < 255 and row[x + run] == row[x]:
+                run += 1
+            out += bytes((run, row[x]))
+            x += run
+        out += b"\0\0"
+    out[-2:] = b"\0\1"
+    return bytes(out)
+
+
 def chunk(fourcc, data):
     pad = b"\0" if len(data) % 2 else b""
     return fourcc + struct.pack("<I", len(data)) + data + pad
@@ -67,14 +86,14 @@ def riff_list(kind, fourcc, payload):
 
 def main(path):
     frame_size = WIDTH * HEIGHT
-    frames = [frame(n) for n in range(FRAMES)]
+    frames = [rle8(frame(n)) for n in range(FRAMES)]
 
     avih = struct.pack("<14I", MICROSEC_PER_FRAME, frame_size * 10, 0, 0x10, FRAMES, 0, 1,
                        frame_size, WIDTH, HEIGHT, 0, 0, 0, 0)
-    strh = struct.pack("<4s4sIHHIIIIIIII4h", b"vids", b"DIB ", 0, 0, 0, 0, 1,
+    strh = struct.pack("<4s4sIHHIIIIIIII4h", b"vids", b"mrle", 0, 0, 0, 0, 1,
                        1000000 // MICROSEC_PER_FRAME, 0, FRAMES, frame_size, 0xFFFFFFFF, 0,
                        0, 0, WIDTH, HEIGHT)
-    bih = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 8, 0, frame_size, 0, 0, 256, 0)
+    bih = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 8, 1, frame_size, 0, 0, 256, 0)  # BI_RLE8
     palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
     palette += b"\0" * (4 * (256 - len(PALETTE)))
     strl = riff_list(b"LIST", b"strl", chunk(b"strh", strh) + chunk(b"strf", bih + palette))
@@ -84,8 +103,8 @@ def main(path):
     index = b""
     for data in frames:
         # Offsets in idx1 count from the "movi" list type.
-        index += struct.pack("<4sIII", b"00db", 0x10, 4 + len(movi_data), len(data))
-        movi_data += chunk(b"00db", data)
+        index += struct.pack("<4sIII", b"00dc", 0x10, 4 + len(movi_data), len(data))
+        movi_data += chunk(b"00dc", data)
     movi = riff_list(b"LIST", b"movi", movi_data)
 
     avi = riff_list(b"RIFF", b"AVI ", hdrl + movi + chunk(b"idx1", index))
