@@ -1,5 +1,7 @@
 #include "controls/CFolderDialog.h"
 
+#include "framework/LibraryLoader.h"
+
 IMPLEMENT_DYNAMIC(CFolderDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(CFolderDialog, CDialog)
@@ -54,10 +56,15 @@ INT_PTR CFolderDialog::DoModal()
 {
     m_bi.hwndOwner = PreModal();
     int nResult = -1;
-    if (LPITEMIDLIST pidl = ::SHBrowseForFolderA(&m_bi)) {
-        nResult = ::SHGetPathFromIDListA(pidl, m_szPath) ? IDOK : IDCANCEL;
+    // The shell is loaded when a folder is first picked.
+    auto pfnBrowse = reinterpret_cast<decltype(&::SHBrowseForFolderA)>(SystemLibraryProc("shell32.dll", "SHBrowseForFolderA"));
+    auto pfnPath = reinterpret_cast<decltype(&::SHGetPathFromIDListA)>(SystemLibraryProc("shell32.dll", "SHGetPathFromIDListA"));
+    auto pfnMalloc = reinterpret_cast<decltype(&::SHGetMalloc)>(SystemLibraryProc("shell32.dll", "SHGetMalloc"));
+    LPITEMIDLIST pidl = pfnBrowse && pfnPath && pfnMalloc ? pfnBrowse(&m_bi) : nullptr;
+    if (pidl) {
+        nResult = pfnPath(pidl, m_szPath) ? IDOK : IDCANCEL;
         IMalloc* pMalloc = nullptr;
-        if (SUCCEEDED(::SHGetMalloc(&pMalloc)) && pMalloc) {
+        if (SUCCEEDED(pfnMalloc(&pMalloc)) && pMalloc) {
             pMalloc->Free(pidl);
             pMalloc->Release();
         }

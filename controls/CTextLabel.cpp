@@ -6,6 +6,7 @@
 #include "framework/CMemDC.h"
 #include "framework/CPaintDC.h"
 #include "framework/CScopedSelect.h"
+#include "framework/LibraryLoader.h"
 
 BEGIN_MESSAGE_MAP(CTextLabel, CStatic)
     ON_WM_PAINT()
@@ -357,7 +358,8 @@ void CTextLabel::OnLButtonDown(UINT nFlags, CPoint point)
         if (CWnd* pParent = GetParent())
             pParent->SendMessage(WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
     } else {
-        ::ShellExecuteA(nullptr, "open", GetWindowText(), nullptr, nullptr, SW_SHOWNORMAL);
+        if (auto pfnExecute = reinterpret_cast<decltype(&::ShellExecuteA)>(SystemLibraryProc("shell32.dll", "ShellExecuteA")))
+            pfnExecute(nullptr, "open", GetWindowText(), nullptr, nullptr, SW_SHOWNORMAL);
     }
     Default();
 }

@@ -1,5 +1,7 @@
 #include "engine/CShortcut.h"
 
+#include "framework/LibraryLoader.h"
+
 CShortcut::~CShortcut()
 {
     if (m_pPersistFile)
@@ -13,8 +15,9 @@ BOOL CShortcut::EnsureShellObjects()
     if (m_bCreateTried)
         return m_pShellLink && m_pPersistFile;
     m_bCreateTried = TRUE;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&m_pShellLink)))) {
+    auto pfnCreate = reinterpret_cast<decltype(&::CoCreateInstance)>(SystemLibraryProc("ole32.dll", "CoCreateInstance"));
+    if (!pfnCreate || FAILED(pfnCreate(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                       reinterpret_cast<void**>(&m_pShellLink)))) {
         m_pShellLink = nullptr;
         return FALSE;
     }

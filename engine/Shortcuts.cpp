@@ -5,6 +5,7 @@
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
 #include "framework/CRegistryAccess.h"
+#include "framework/LibraryLoader.h"
 #include "engine/CShortcut.h"
 #include "engine/InstallLog.h"
 #include "framework/Paths.h"
@@ -16,11 +17,16 @@ const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\E
 // undone: a thread already in another apartment keeps its COM.
 class CComScope {
 public:
-    CComScope() : m_bInitialised(SUCCEEDED(CoInitialize(nullptr))) {}
+    CComScope()
+    {
+        auto pfnInit = reinterpret_cast<decltype(&::CoInitialize)>(SystemLibraryProc("ole32.dll", "CoInitialize"));
+        m_bInitialised = pfnInit && SUCCEEDED(pfnInit(nullptr));
+    }
     ~CComScope()
     {
-        if (m_bInitialised)
-            CoUninitialize();
+        auto pfnUninit = reinterpret_cast<decltype(&::CoUninitialize)>(SystemLibraryProc("ole32.dll", "CoUninitialize"));
+        if (m_bInitialised && pfnUninit)
+            pfnUninit();
     }
     CComScope(const CComScope&) = delete;
     CComScope& operator=(const CComScope&) = delete;

@@ -24,6 +24,15 @@ BOOL LoadLibraryProcs(HMODULE* phModule, LPCSTR pszLibrary, int nCount, ...)
     return bAllFound;
 }
 
+FARPROC SystemLibraryProc(LPCSTR pszLibrary, LPCSTR pszName)
+{
+    HMODULE hModule = GetModuleHandleA(pszLibrary);
+    char szPath[MAX_PATH];
+    if (!hModule && SystemLibraryPath(szPath, sizeof szPath, pszLibrary))
+        hModule = LoadLibraryA(szPath);
+    return hModule ? GetProcAddress(hModule, pszName) : nullptr;
+}
+
 BOOL SystemLibraryPath(char* pszBuffer, size_t nSize, LPCSTR pszName)
 {
     char szSystem[MAX_PATH];

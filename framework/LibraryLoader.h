@@ -9,6 +9,11 @@
 // the library: callers pass a CScopedLibrary's Receive() as phModule, which frees it.
 BOOL LoadLibraryProcs(HMODULE* phModule, LPCSTR pszLibrary, int nCount, ...);
 
+// A function of a system library that is needed only by one step: the library is loaded
+// from the system folder when first asked for and then stays loaded. Null when the
+// library or the function cannot be found.
+FARPROC SystemLibraryProc(LPCSTR pszLibrary, LPCSTR pszName);
+
 // Full path of a library in the system folder, so that a file of that name in the
 // package or the current folder is never the one loaded.
 BOOL SystemLibraryPath(char* pszBuffer, size_t nSize, LPCSTR pszName);

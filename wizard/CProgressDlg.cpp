@@ -6,6 +6,7 @@
 #include "engine/InstallWorker.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
+#include "framework/LibraryLoader.h"
 
 namespace {
 const unsigned kWorkerStackSize = 65536;
@@ -35,8 +36,11 @@ END_MESSAGE_MAP()
 CProgressDlg::CProgressDlg() : CDialog(IDD, nullptr), m_nStep(kStepStartWorker)
 {
     // The template holds an animation control and a progress bar.
+    // The common controls are loaded for this step only.
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_ANIMATE_CLASS | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&icc);
+    if (auto pfnInit = reinterpret_cast<decltype(&::InitCommonControlsEx)>(
+            SystemLibraryProc("comctl32.dll", "InitCommonControlsEx")))
+        pfnInit(&icc);
 }
 
 CProgressDlg::~CProgressDlg()
