@@ -3,6 +3,7 @@
 //   scripts/wine-run.sh build/bench/bench_label.exe
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include "controls/CTextLabel.h"
 #include "framework/CBitmap.h"
 #include "framework/CDC.h"

@@ -7,7 +7,8 @@
 //
 // The phases are told apart by what the library does, seen from outside it: its first use
 // of setupm.ini (after the platform detection), its first use of a language file (after the
-// product description), the creation of the backdrop, of the frame and the first page shown;
+// product description), the creation of the backdrop, of the frame and the first page it
+// shows (seen in its imports and by a hook on window creation);
 // the page counts as painted once no visible window of the wizard has anything left to
 // paint and the wizard's thread is back in its message loop.
 #include <windows.h>
@@ -28,7 +29,7 @@ LARGE_INTEGER g_freq;
 LARGE_INTEGER g_at[kMarkCount];
 std::atomic<bool> g_marked[kMarkCount];
 SIZE_T g_peak[kMarkCount];     // peak working set when the mark was made
-SIZE_T g_private[kMarkCount];  // private bytes when the mark was made
+SIZE_T g_commit[kMarkCount];   // committed private memory when the mark was made
 DWORD g_modules[kMarkCount];   // modules loaded when the mark was made
 int g_nProductReads = 0, g_nTextReads = 0, g_nPagesCreated = 0, g_nPagesAtPaint = 0;
 
@@ -45,7 +46,7 @@ void SetMark(Mark mark)
     pmc.cb = sizeof pmc;
     if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) {
         g_peak[mark] = pmc.PeakWorkingSetSize;
-        g_private[mark] = pmc.PrivateUsage;
+        g_commit[mark] = pmc.PagefileUsage;
     }
     HMODULE modules[1];
     DWORD cb = 0;
@@ -120,8 +121,8 @@ HANDLE WINAPI OnCreateFile(LPCSTR f, DWORD a, DWORD s, LPSECURITY_ATTRIBUTES sa,
     return g_pfnCreateFile(f, a, s, sa, c, fl, t);
 }
 
-// Points one kernel32 import of the module at a replacement; returns the original.
-void* HookImport(HMODULE hModule, const char* pszName, void* pfnReplacement)
+// Points one import of the module at a replacement; returns the original.
+void* HookImport(HMODULE hModule, const char* pszDll, const char* pszName, void* pfnReplacement)
 {
     BYTE* pBase = reinterpret_cast<BYTE*>(hModule);
     auto* pNt = reinterpret_cast<IMAGE_NT_HEADERS*>(pBase + reinterpret_cast<IMAGE_DOS_HEADER*>(pBase)->e_lfanew);
@@ -129,7 +130,7 @@ void* HookImport(HMODULE hModule, const char* pszName, void* pfnReplacement)
     if (!dir.VirtualAddress)
         return nullptr;
     for (auto* pDesc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(pBase + dir.VirtualAddress); pDesc->Name; ++pDesc) {
-        if (_stricmp(reinterpret_cast<char*>(pBase + pDesc->Name), "kernel32.dll") != 0 || !pDesc->OriginalFirstThunk)
+        if (_stricmp(reinterpret_cast<char*>(pBase + pDesc->Name), pszDll) != 0 || !pDesc->OriginalFirstThunk)
             continue;
         auto* pNames = reinterpret_cast<IMAGE_THUNK_DATA*>(pBase + pDesc->OriginalFirstThunk);
         auto* pSlots = reinterpret_cast<IMAGE_THUNK_DATA*>(pBase + pDesc->FirstThunk);
@@ -153,10 +154,10 @@ void* HookImport(HMODULE hModule, const char* pszName, void* pfnReplacement)
 }
 
 template <typename T>
-void Hook(HMODULE hModule, const char* pszName, T& pfnOriginal, T pfnReplacement)
+void Hook(HMODULE hModule, const char* pszDll, const char* pszName, T& pfnOriginal, T pfnReplacement)
 {
-    void* p = HookImport(hModule, pszName, reinterpret_cast<void*>(pfnReplacement));
-    pfnOriginal = p ? reinterpret_cast<T>(p) : reinterpret_cast<T>(GetProcAddress(GetModuleHandleA("kernel32.dll"), pszName));
+    pfnOriginal = reinterpret_cast<T>(GetProcAddress(GetModuleHandleA(pszDll), pszName));
+    HookImport(hModule, pszDll, pszName, reinterpret_cast<void*>(pfnReplacement));
 }
 
 // --- what the library shows ---------------------------------------------------------
@@ -189,18 +190,17 @@ LRESULT CALLBACK CbtHook(int nCode, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-LRESULT CALLBACK CallWndHook(int nCode, WPARAM wParam, LPARAM lParam)
+// The first page shown: the first child dialog of the frame that the library shows.
+decltype(&ShowWindow) g_pfnShowWindow;
+BOOL WINAPI OnShowWindow(HWND hWnd, int nCmdShow)
 {
-    const CWPSTRUCT* p = reinterpret_cast<CWPSTRUCT*>(lParam);
-    if (nCode == HC_ACTION && p->message == WM_SHOWWINDOW && p->wParam && !g_hPage && g_hFrame &&
-        GetParent(p->hwnd) == g_hFrame) {
-        char szClass[16];
-        if (GetClassNameA(p->hwnd, szClass, sizeof szClass) && std::strcmp(szClass, "#32770") == 0) {
-            g_hPage = p->hwnd;
-            SetMark(kPageShown);
-        }
+    char szClass[16];
+    if (nCmdShow != SW_HIDE && !g_hPage && g_hFrame && GetParent(hWnd) == g_hFrame &&
+        GetClassNameA(hWnd, szClass, sizeof szClass) && std::strcmp(szClass, "#32770") == 0) {
+        g_hPage = hWnd;
+        SetMark(kPageShown);
     }
-    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+    return g_pfnShowWindow(hWnd, nCmdShow);
 }
 
 bool NeedsPaint(HWND hWnd)
@@ -293,20 +293,19 @@ int main(int argc, char** argv)
         return 1;
     }
     SetMark(kLoaded);
-    Hook(hDll, "GetPrivateProfileStringA", g_pfnString, &OnString);
-    Hook(hDll, "GetPrivateProfileIntA", g_pfnInt, &OnInt);
-    Hook(hDll, "GetPrivateProfileSectionA", g_pfnSection, &OnSection);
-    Hook(hDll, "CreateFileA", g_pfnCreateFile, &OnCreateFile);
+    Hook(hDll, "kernel32.dll", "GetPrivateProfileStringA", g_pfnString, &OnString);
+    Hook(hDll, "kernel32.dll", "GetPrivateProfileIntA", g_pfnInt, &OnInt);
+    Hook(hDll, "kernel32.dll", "GetPrivateProfileSectionA", g_pfnSection, &OnSection);
+    Hook(hDll, "kernel32.dll", "CreateFileA", g_pfnCreateFile, &OnCreateFile);
+    Hook(hDll, "user32.dll", "ShowWindow", g_pfnShowWindow, &OnShowWindow);
     g_dwUiThread = GetCurrentThreadId();
     HHOOK hCbt = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, g_dwUiThread);
-    HHOOK hCallWnd = SetWindowsHookExA(WH_CALLWNDPROC, CallWndHook, nullptr, g_dwUiThread);
     HANDLE hWatcher = CreateThread(nullptr, 0, Watcher, nullptr, 0, nullptr);
 
     SetMark(kCall);
     int nResult = pfnDoInstall(argv[2]);
     g_bReturned = true;
     WaitForSingleObject(hWatcher, INFINITE);
-    UnhookWindowsHookEx(hCallWnd);
     UnhookWindowsHookEx(hCbt);
     if (!g_marked[kPainted]) {
         std::printf("error=DOINSTALL returned %d before a page was painted\n", nResult);
@@ -317,7 +316,7 @@ int main(int argc, char** argv)
         if (!g_marked[i]) {
             g_at[i] = g_at[i - 1];
             g_peak[i] = g_peak[i - 1];
-            g_private[i] = g_private[i - 1];
+            g_commit[i] = g_commit[i - 1];
             g_modules[i] = g_modules[i - 1];
         }
     }
@@ -331,8 +330,8 @@ int main(int argc, char** argv)
                 static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kPainted));
     for (int i = 0; i < kMarkCount; ++i) {
         if (i != kCall)
-            std::printf(" peak_%s=%.2f private_%s=%.2f modules_%s=%lu", kMarkNames[i], Mb(g_peak[i]),
-                        kMarkNames[i], Mb(g_private[i]), kMarkNames[i], g_modules[i]);
+            std::printf(" peak_%s=%.2f commit_%s=%.2f modules_%s=%lu", kMarkNames[i], Mb(g_peak[i]),
+                        kMarkNames[i], Mb(g_commit[i]), kMarkNames[i], g_modules[i]);
     }
     std::printf(" product_reads=%d text_reads=%d pages_before_paint=%d\n", g_nProductReads, g_nTextReads,
                 g_nPagesAtPaint);

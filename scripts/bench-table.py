@@ -42,7 +42,9 @@ def sections(dll):
     for line in out.splitlines():
         m = re.match(r"\s*\d+\s+(\S+)\s+([0-9a-f]+)\s", line)
         if m:
-            sizes[m.group(1)] = int(m.group(2), 16)
+            # A stripped file keeps only the first eight characters of a section name.
+            name = ".eh_frame" if m.group(1).startswith(".eh_fram") else m.group(1)
+            sizes[name] = int(m.group(2), 16)
     return sizes
 
 
@@ -140,6 +142,8 @@ def main():
     row("  caused by the DLL (first paint minus no DLL yet)",
         fmt(median(base, "peak_painted") - median(base, "peak_main"), 2) if base else "-",
         fmt(median(new, "peak_painted") - median(new, "peak_main"), 2) if new else "-")
+    row("committed memory at the first paint (MB)", fmt(median(base, "commit_painted"), 2),
+        fmt(median(new, "commit_painted"), 2))
     row("modules loaded: with the DLL / at first paint",
         f"{fmt(median(base, 'modules_loaded'), 0)} / {fmt(median(base, 'modules_painted'), 0)}" if base else "-",
         f"{fmt(median(new, 'modules_loaded'), 0)} / {fmt(median(new, 'modules_painted'), 0)}" if new else "-")
