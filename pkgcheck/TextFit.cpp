@@ -244,12 +244,18 @@ TextLayout LayoutOf(const DialogControl& control)
     }
 }
 
+SIZE ControlSize(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, BYTE nCharSet, int nDpi)
+{
+    const SIZE base = BaseUnits(hdc, dialog, nCharSet, nDpi);
+    return {MulDiv(control.cx, base.cx, 4), MulDiv(control.cy, base.cy, 8)};
+}
+
 FitMeasure MeasureText(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, const TextFont& font,
                        BYTE nCharSet, int nDpi, const std::wstring& text)
 {
-    const SIZE base = BaseUnits(hdc, dialog, nCharSet, nDpi);
-    const int nWidth = MulDiv(control.cx, base.cx, 4);
-    const int nHeight = MulDiv(control.cy, base.cy, 8);
+    const SIZE size = ControlSize(hdc, dialog, control, nCharSet, nDpi);
+    const int nWidth = size.cx;
+    const int nHeight = size.cy;
     const TextLayout layout = LayoutOf(control);
 
     FitMeasure m = {};

@@ -29,6 +29,10 @@ struct FitMeasure {
     bool bFitsWithMargin;
 };
 
+// The size in pixels the dialog manager gives a control at nDpi, with the template's font
+// in character set nCharSet.
+SIZE ControlSize(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, BYTE nCharSet, int nDpi);
+
 // Measures wide text in a control of dialog at nDpi, with the fonts of character set nCharSet.
 FitMeasure MeasureText(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, const TextFont& font,
                        BYTE nCharSet, int nDpi, const std::wstring& text);

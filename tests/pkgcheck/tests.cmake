@@ -6,3 +6,8 @@ target_link_libraries(test_pkgcheck PRIVATE pkgchecks)
 add_dependencies(test_pkgcheck pkgcheck wizsetup)
 add_wine_test(pkgcheck test_pkgcheck LANG en_US.UTF-8)
 add_wine_test(pkgcheck_jpn test_pkgcheck LANG ja_JP.UTF-8 FILTER "PackageCheck.SamplePackageIsClean")
+# The control sizes the checker computes, against the dialog manager's at the larger
+# settings; the checker's verdicts do not depend on the setting it runs at.
+foreach(dpi 120 144)
+  add_wine_test(pkgcheck_dpi${dpi} test_pkgcheck DPI ${dpi} FILTER "CheckedTemplates.*:PackageCheck.SamplePackageIsClean")
+endforeach()
