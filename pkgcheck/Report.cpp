@@ -37,19 +37,6 @@ std::string Json(const std::string& text)
 }
 }  // namespace
 
-int CFindings::Count(Severity severity) const
-{
-    int n = 0;
-    for (const Finding& finding : m_list)
-        n += finding.severity == severity ? 1 : 0;
-    return n;
-}
-
-int CFindings::ExitCode() const
-{
-    return Count(Severity::error) ? 2 : Count(Severity::warning) ? 1 : 0;
-}
-
 std::string TextReport(const std::string& packageFolder, const CFindings& findings)
 {
     std::string report = "Package " + packageFolder + "\n";

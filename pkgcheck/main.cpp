@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "pkgcheck/Languages.h"
 #include "pkgcheck/PackageCheck.h"
 #include "pkgcheck/Report.h"
 
@@ -51,8 +52,10 @@ std::string DefaultLibrary(const std::string& launcherFolder)
     return IsFile(own) ? own : std::string();
 }
 
-void Write(const std::string& text)
+// Writes UTF-8; the reports hold paths and names in the system's code page.
+void Write(const std::string& ansiText)
 {
+    const std::string text = Utf8Of(ansiText, CP_ACP);
     HANDLE hOut = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD dwMode = 0;
     if (GetConsoleMode(hOut, &dwMode))
