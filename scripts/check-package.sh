@@ -11,6 +11,8 @@ if [ $# -lt 1 ]; then
   echo "usage: $0 <package folder> [--launcher <folder>] [--library <file>] [--json]" >&2
   exit 3
 fi
+# Wine and the cross compiler, when they are missing (does nothing otherwise).
+"$top/scripts/bootstrap.sh"
 if [ ! -f "$build/pkgcheck.exe" ] || [ ! -f "$build/wizsetup.dll" ]; then
   cmake -S "$top" -B "$build" -G "Unix Makefiles" >/dev/null
   cmake --build "$build" -j 6 --target pkgcheck wizsetup >/dev/null
