@@ -1,5 +1,6 @@
 #include "controls/CTextLabel.h"
 #include <shellapi.h>
+#include <cwchar>
 #include "controls/FaceName.h"
 #include "framework/CBitmap.h"
 #include "framework/CClientDC.h"
@@ -21,7 +22,7 @@ const UINT kStaticTypeMask = 0x1F;
 }
 
 CTextLabel::CTextLabel()
-    : m_crText(::GetSysColor(COLOR_WINDOWTEXT))
+    : m_crText(::GetSysColor(COLOR_WINDOWTEXT)), m_nTextCodePage(::GetACP())
 {
     m_defaultBrush.CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
 }
@@ -49,9 +50,34 @@ CTextLabel& CTextLabel::SetTextColor(COLORREF crText)
 
 CTextLabel& CTextLabel::SetText(const CString& strText)
 {
+    UseTextCodePage(::GetACP());
     SetWindowText(strText);
     Refresh();
     return *this;
+}
+
+CTextLabel& CTextLabel::SetText(const CWideText& text)
+{
+    UseTextCodePage(text.GetCodePage());
+    AfxSetWindowText(m_hWnd, text);
+    Refresh();
+    return *this;
+}
+
+CWideText CTextLabel::GetText() const
+{
+    if (AfxHasWideWindows())
+        return CWideText(AfxGetWindowText(m_hWnd).GetString(), m_nTextCodePage);
+    // The ANSI text is in the label's code page, not necessarily the system's.
+    return CWideText(GetWindowText(), m_nTextCodePage);
+}
+
+void CTextLabel::UseTextCodePage(UINT nCodePage)
+{
+    if (nCodePage == m_nTextCodePage)
+        return;
+    m_nTextCodePage = nCodePage;
+    RebuildFont();
 }
 
 CTextLabel& CTextLabel::SetFontBold(BOOL bBold)
@@ -230,8 +256,11 @@ void CTextLabel::PreSubclassWindow()
 
 void CTextLabel::RebuildFont()
 {
+    LOGFONTA lf = m_lf;
+    if (m_nTextCodePage != ::GetACP())
+        lf.lfCharSet = AfxCharSetOfCodePage(m_nTextCodePage);
     m_font.DeleteObject();
-    m_font.CreateFontIndirect(&m_lf);
+    m_font.CreateFontIndirect(&lf);
 }
 
 void CTextLabel::Refresh()
@@ -266,7 +295,7 @@ void CTextLabel::OnPaint()
     CPaintDC dc(this);
     CRect rcClient;
     GetClientRect(&rcClient);
-    CString strText = GetWindowText();
+    const CWideText strText = GetText();
     if (m_bTransparent) {
         PaintLabel(dc, rcClient, strText);
         return;
@@ -280,7 +309,7 @@ void CTextLabel::OnPaint()
     dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &memDC, 0, 0, SRCCOPY);
 }
 
-void CTextLabel::PaintLabel(CDC& dc, const CRect& rcClient, const CString& strText)
+void CTextLabel::PaintLabel(CDC& dc, const CRect& rcClient, const CWideText& strText)
 {
     const int nOldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF crOldText = dc.SetTextColor(m_crText);
@@ -324,11 +353,11 @@ void CTextLabel::PaintLabel(CDC& dc, const CRect& rcClient, const CString& strTe
     dc.SetTextColor(crOldText);
 }
 
-UINT CTextLabel::TextFormat(const CString& strText) const
+UINT CTextLabel::TextFormat(const CWideText& strText) const
 {
     const DWORD dwStyle = GetStyle();
     if (dwStyle & SS_CENTERIMAGE)
-        return strText.Find("\r\n") < 0 ? DT_CENTER | DT_VCENTER | DT_SINGLELINE : DT_CENTER;
+        return !std::wcsstr(strText, L"\r\n") ? DT_CENTER | DT_VCENTER | DT_SINGLELINE : DT_CENTER;
     switch (dwStyle & kStaticTypeMask) {
     case SS_CENTER:
         return DT_CENTER | DT_WORDBREAK;

@@ -2,6 +2,7 @@
 #include "framework/CStatic.h"
 #include "framework/CBrush.h"
 #include "framework/CFont.h"
+#include "framework/CWideText.h"
 
 class CDC;
 
@@ -21,7 +22,11 @@ public:
 
     virtual CTextLabel& SetBkColor(COLORREF crBackground, COLORREF crGradientEnd = 0, BOOL bGradient = FALSE);
     virtual CTextLabel& SetTextColor(COLORREF crText);
+    // A text in the system code page.
     virtual CTextLabel& SetText(const CString& strText);
+    // A text of any code page; one of another code page than the system's is drawn with a
+    // font of that code page's character set.
+    virtual CTextLabel& SetText(const CWideText& text);
     virtual CTextLabel& SetFontBold(BOOL bBold);
     virtual CTextLabel& SetFontName(const CString& strFace, BYTE nCharSet);
     virtual CTextLabel& SetFontUnderline(BOOL bUnderline);
@@ -42,6 +47,8 @@ public:
     // pixel column. Leaves the stock NULL_PEN selected in pDC.
     static void DrawGradient(CDC* pDC, const RECT& rc, COLORREF crStart, COLORREF crEnd, int nBands);
 
+    // The label's text, in the code page it was given in.
+    CWideText GetText() const;
     // The font the text is drawn with.
     HFONT GetLabelFont() const { return m_font.GetSafeHandle(); }
     // The brush a solid background is filled with: the custom one, else the default one.
@@ -62,14 +69,17 @@ private:
     void RebuildFont();
     void Refresh();
     void StartFlashing(BOOL bFlash, int nKind);
-    void PaintLabel(CDC& dc, const CRect& rcClient, const CString& strText);
-    UINT TextFormat(const CString& strText) const;
+    void PaintLabel(CDC& dc, const CRect& rcClient, const CWideText& text);
+    UINT TextFormat(const CWideText& text) const;
+    void UseTextCodePage(UINT nCodePage);
 
     COLORREF m_crText;
     COLORREF m_crHighlight = RGB(255, 255, 255);
     CBrush m_defaultBrush;
     CBrush m_customBrush;
     LOGFONTA m_lf{};
+    // The code page of the text; the font takes its character set when it is not the system's.
+    UINT m_nTextCodePage;
     CFont m_font;
     BOOL m_bFlashPhase = FALSE;
     BOOL m_bFlashTimerStarted = FALSE;

@@ -23,3 +23,22 @@ CString FormatPackageText(LPCSTR pszText, LPCSTR pszArg)
     }
     return strResult;
 }
+
+CWideText FormatPackageText(const CWideText& text, const CWideText& arg)
+{
+    std::wstring strResult;
+    BOOL bArgPlaced = FALSE;
+    for (LPCWSTR p = text; *p;) {
+        if (p[0] == L'%' && p[1] == L'%') {
+            strResult += L'%';
+            p += 2;
+        } else if (p[0] == L'%' && p[1] == L's' && !bArgPlaced) {
+            strResult += arg.GetString();
+            bArgPlaced = TRUE;
+            p += 2;
+        } else {
+            strResult += *p++;
+        }
+    }
+    return CWideText(strResult.c_str(), text.GetCodePage());
+}

@@ -1,13 +1,17 @@
 #include "core/TextCatalogue.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 #include "core/SetupState.h"
+#include "framework/CFile.h"
 #include "framework/CString.h"
 
 const LanguageRow LanguageTable[kLanguageCount] = {
-    {"enu", "English"}, {"cht", "Chinese Taiwan"}, {"deu", "German"},   {"esn", "Spanish"},
-    {"fra", "French"},  {"ita", "Italian"},        {"jpn", "Japanese"}, {"kor", "Korean"},
-    {"nld", "Dutch"},   {"chs", "China"}};
+    {"enu", "English", 1252}, {"cht", "Chinese Taiwan", 950}, {"deu", "German", 1252},
+    {"esn", "Spanish", 1252}, {"fra", "French", 1252},        {"ita", "Italian", 1252},
+    {"jpn", "Japanese", 932}, {"kor", "Korean", 949},         {"nld", "Dutch", 1252},
+    {"chs", "China", 936}};
 
 const CatalogueEntryName CatalogueEntries[kCatalogueEntryCount] = {
     {"MSG", "1"},       {"MSG", "8"},       {"MSG", "7"},         {"MSG", "2"},
@@ -55,7 +59,223 @@ void MakeDisplayNameFormat(char* pszText)
     if (p)
         p[1] = 's';
 }
+
+// The values of the catalogue's entries in one language file, read as the profile
+// functions read it: lines end at LF (a CR before it is white space); leading and trailing
+// white space of a line goes; "[name]" starts a section (up to the last "]", white space
+// around the name does not count); a key line
+// is "name = value", and a line without "=" is a key without a value. Names match without
+// regard to case, the first section of a name and the first key of a name in it count.
+// A value in matching quotes loses them; at most kValueLimit bytes of a value are kept.
+class LanguageFile {
+public:
+    LanguageFile(const CString& strPath, UINT nCodePage);
+    // The value of entry i, or "" when the file does not give one.
+    const std::string& Value(int i) const { return m_values[i]; }
+
+private:
+    void ReadLine(const char* pBegin, const char* pEnd);
+    std::string Limited(const char* pBegin, const char* pEnd) const;
+
+    UINT m_nCodePage;
+    std::string m_values[kCatalogueEntryCount];
+    bool m_bKeySeen[kCatalogueEntryCount] = {};
+    std::string m_strSection;
+    // Whether the current section is the first of its name; keys before any section
+    // belong to none of the catalogue's.
+    bool m_bInFirstSection = false;
+    std::vector<std::string> m_sectionsSeen;
+};
+
+// A value of the buffer the profile functions are read with (260 bytes, terminator included).
+const size_t kValueLimit = kPathBufferSize - 1;
+// Larger files are not language files; they are read no further.
+const DWORD kFileLimit = 1 << 20;
+
+bool IsProfileSpace(char ch)
+{
+    // Control-Z ends old DOS files and counts as white space.
+    return ch == ' ' || (ch >= '\t' && ch <= '\r') || ch == '\x1A';
+}
+
+bool SameName(const char* pBegin, const char* pEnd, LPCSTR pszName)
+{
+    size_t nLength = std::strlen(pszName);
+    return static_cast<size_t>(pEnd - pBegin) == nLength && _strnicmp(pBegin, pszName, nLength) == 0;
+}
+
+// A name or value stops at a zero byte, as a string of the profile functions does.
+const char* EndAtZero(const char* pBegin, const char* pEnd)
+{
+    const void* pZero = std::memchr(pBegin, 0, static_cast<size_t>(pEnd - pBegin));
+    return pZero ? static_cast<const char*>(pZero) : pEnd;
+}
+
+LanguageFile::LanguageFile(const CString& strPath, UINT nCodePage) : m_nCodePage(nCodePage)
+{
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite))
+        return;
+    DWORD dwSize = ::GetFileSize(file.m_hFile, nullptr);
+    if (dwSize == INVALID_FILE_SIZE || dwSize > kFileLimit)
+        return;
+    std::string strText(dwSize, '\0');
+    if (dwSize && file.Read(&strText[0], dwSize) != dwSize)
+        return;
+    const char* p = strText.data();
+    const char* pEnd = p + strText.size();
+    while (p < pEnd) {
+        const char* pLineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(pEnd - p)));
+        if (!pLineEnd)
+            pLineEnd = pEnd;
+        ReadLine(p, pLineEnd);
+        p = pLineEnd + 1;
+    }
+}
+
+void LanguageFile::ReadLine(const char* pBegin, const char* pEnd)
+{
+    while (pBegin < pEnd && IsProfileSpace(*pBegin))
+        ++pBegin;
+    while (pEnd > pBegin && IsProfileSpace(pEnd[-1]))
+        --pEnd;
+    if (pBegin == pEnd)
+        return;
+    if (*pBegin == '[') {
+        const char* pClose = pEnd;
+        while (pClose > pBegin && pClose[-1] != ']')
+            --pClose;
+        if (pClose > pBegin) {
+            const char* pName = pBegin + 1;
+            const char* pNameEnd = EndAtZero(pName, pClose - 1);
+            while (pName < pNameEnd && IsProfileSpace(*pName))
+                ++pName;
+            while (pNameEnd > pName && IsProfileSpace(pNameEnd[-1]))
+                --pNameEnd;
+            std::string strName(pName, pNameEnd);
+            m_bInFirstSection = true;
+            for (const std::string& strSeen : m_sectionsSeen) {
+                if (_stricmp(strSeen.c_str(), strName.c_str()) == 0)
+                    m_bInFirstSection = false;
+            }
+            m_sectionsSeen.push_back(strName);
+            m_strSection = strName;
+            return;
+        }
+        // Without a closing bracket the line is an ordinary key line.
+    }
+    if (!m_bInFirstSection)
+        return;
+    const char* pEquals = static_cast<const char*>(std::memchr(pBegin, '=', static_cast<size_t>(pEnd - pBegin)));
+    const char* pNameEnd = pEquals ? pEquals : pEnd;
+    while (pNameEnd > pBegin && IsProfileSpace(pNameEnd[-1]))
+        --pNameEnd;
+    pNameEnd = EndAtZero(pBegin, pNameEnd);
+    for (int i = 0; i < kCatalogueEntryCount; ++i) {
+        if (m_bKeySeen[i] || _stricmp(CatalogueEntries[i].pszSection, m_strSection.c_str()) != 0 ||
+            !SameName(pBegin, pNameEnd, CatalogueEntries[i].pszKey))
+            continue;
+        m_bKeySeen[i] = true;
+        if (!pEquals)
+            return;
+        const char* pValue = pEquals + 1;
+        while (pValue < pEnd && IsProfileSpace(*pValue))
+            ++pValue;
+        m_values[i] = Limited(pValue, EndAtZero(pValue, pEnd));
+        return;
+    }
+}
+
+std::string LanguageFile::Limited(const char* pBegin, const char* pEnd) const
+{
+    if (pEnd - pBegin >= 2 && (*pBegin == '"' || *pBegin == '\'') && pEnd[-1] == *pBegin) {
+        ++pBegin;
+        --pEnd;
+    }
+    // Cut by whole characters, so a double-byte character is never split.
+    const char* p = pBegin;
+    while (p < pEnd) {
+        size_t nChar = IsDBCSLeadByteEx(m_nCodePage, static_cast<BYTE>(*p)) && p + 1 < pEnd ? 2 : 1;
+        if (static_cast<size_t>(p - pBegin) + nChar > kValueLimit)
+            break;
+        p += nChar;
+    }
+    return std::string(pBegin, p);
+}
+
+UINT CodePageOfCode(LPCSTR pszCode)
+{
+    for (const LanguageRow& row : LanguageTable) {
+        if (pszCode && _stricmp(row.pszCode, pszCode) == 0)
+            return row.nCodePage;
+    }
+    return LanguageTable[0].nCodePage;
+}
+
+CString LanguageFilePath(LPCSTR pszCode)
+{
+    return CString(g_szSourceFolder) + "\\txt-0001\\wizardtx." + pszCode;
+}
+
+void StoreEntry(int i, const std::string& strValue, UINT nCodePage)
+{
+    size_t nSize = strValue.size() + 1;
+    g_catalogue.entries[i] = new char[nSize];
+    std::memcpy(g_catalogue.entries[i], strValue.c_str(), nSize);
+    g_catalogue.codePages[i] = nCodePage;
+    if (TakesDisplayName(CatalogueEntries[i]))
+        MakeDisplayNameFormat(g_catalogue.entries[i]);
+}
+
+int EntryIndex(LPCSTR pszSection, LPCSTR pszKey)
+{
+    if (!pszSection || !pszKey)
+        return -1;
+    for (int i = 0; i < kCatalogueEntryCount; ++i) {
+        if (_stricmp(CatalogueEntries[i].pszSection, pszSection) == 0 && _stricmp(CatalogueEntries[i].pszKey, pszKey) == 0)
+            return i;
+    }
+    return -1;
+}
 }  // namespace
+
+UINT LanguageCodePage()
+{
+    return CodePageOfCode(g_pszLanguageCode ? g_pszLanguageCode : LanguageTable[0].pszCode);
+}
+
+void FreeTextCatalogue()
+{
+    for (int i = 0; i < kCatalogueEntryCount; ++i) {
+        delete[] g_catalogue.entries[i];
+        g_catalogue.entries[i] = nullptr;
+        g_catalogue.codePages[i] = 0;
+    }
+}
+
+void LoadTextCatalogue()
+{
+    LPCSTR pszCode = g_pszLanguageCode ? g_pszLanguageCode : LanguageTable[0].pszCode;
+    const UINT nCodePage = CodePageOfCode(pszCode);
+    FreeTextCatalogue();
+    const LanguageFile file(LanguageFilePath(pszCode), nCodePage);
+    BOOL bMissing = FALSE;
+    for (int i = 0; i < kCatalogueEntryCount; ++i) {
+        if (file.Value(i).empty())
+            bMissing = TRUE;
+        else
+            StoreEntry(i, file.Value(i), nCodePage);
+    }
+    const LanguageRow& english = LanguageTable[0];
+    if (!bMissing || _stricmp(pszCode, english.pszCode) == 0)
+        return;
+    // What the language's file does not give, the English one does.
+    const LanguageFile fallback(LanguageFilePath(english.pszCode), english.nCodePage);
+    for (int i = 0; i < kCatalogueEntryCount; ++i) {
+        if (!g_catalogue.entries[i] && !fallback.Value(i).empty())
+            StoreEntry(i, fallback.Value(i), english.nCodePage);
+    }
+}
 
 int LanguageRowOf(LANGID wLangId)
 {
@@ -73,41 +293,19 @@ void SelectSystemLanguage()
         LanguageIndex = nRow;
 }
 
-void FreeTextCatalogue()
-{
-    for (char*& pszEntry : g_catalogue.entries) {
-        delete[] pszEntry;
-        pszEntry = nullptr;
-    }
-}
-
-void LoadTextCatalogue()
-{
-    LPCSTR pszCode = g_pszLanguageCode ? g_pszLanguageCode : LanguageTable[0].pszCode;
-    CString strFile = CString(g_szSourceFolder) + "\\txt-0001\\wizardtx." + pszCode;
-    FreeTextCatalogue();
-    for (int i = 0; i < kCatalogueEntryCount; ++i) {
-        char szValue[kPathBufferSize] = "";
-        GetPrivateProfileStringA(CatalogueEntries[i].pszSection, CatalogueEntries[i].pszKey, "", szValue,
-                                 sizeof szValue, strFile);
-        size_t nSize = std::strlen(szValue) + 1;
-        if (nSize == 1)
-            continue;
-        g_catalogue.entries[i] = new char[nSize];
-        std::memcpy(g_catalogue.entries[i], szValue, nSize);
-        if (TakesDisplayName(CatalogueEntries[i]))
-            MakeDisplayNameFormat(g_catalogue.entries[i]);
-    }
-}
-
 LPCSTR CatalogueText(LPCSTR pszSection, LPCSTR pszKey)
 {
-    if (!pszSection || !pszKey)
-        return "";
-    for (int i = 0; i < kCatalogueEntryCount; ++i) {
-        if (_stricmp(CatalogueEntries[i].pszSection, pszSection) == 0 &&
-            _stricmp(CatalogueEntries[i].pszKey, pszKey) == 0)
-            return g_catalogue.entries[i] ? g_catalogue.entries[i] : "";
-    }
-    return "";
+    int i = EntryIndex(pszSection, pszKey);
+    return i >= 0 && g_catalogue.entries[i] ? g_catalogue.entries[i] : "";
+}
+
+UINT CatalogueCodePage(LPCSTR pszSection, LPCSTR pszKey)
+{
+    int i = EntryIndex(pszSection, pszKey);
+    return i >= 0 && g_catalogue.entries[i] ? g_catalogue.codePages[i] : LanguageCodePage();
+}
+
+CWideText CatalogueTextW(LPCSTR pszSection, LPCSTR pszKey)
+{
+    return CWideText(CatalogueText(pszSection, pszKey), CatalogueCodePage(pszSection, pszKey));
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include "framework/Afx.h"
+#include "framework/CWideText.h"
 
 struct LanguageRow {
     LPCSTR pszCode;
     LPCSTR pszDisplayName;
+    // The code page the language file is written in.
+    UINT nCodePage;
 };
 
 const int kLanguageCount = 10;
@@ -21,16 +24,29 @@ extern const CatalogueEntryName CatalogueEntries[kCatalogueEntryCount];
 // TRUE for the entries into which the display name is inserted (their "%P" placeholder).
 BOOL TakesDisplayName(const CatalogueEntryName& entry);
 
-// The localized texts; an entry is null when absent.
+// The localized texts as the language files hold them; an entry is null when absent.
+// Each entry keeps the code page of the file it came from.
 struct TextCatalogue {
     char* entries[kCatalogueEntryCount];
+    UINT codePages[kCatalogueEntryCount];
 };
 
 // Row of LanguageTable for a system language identifier, or -1 when none matches.
 int LanguageRowOf(LANGID wLangId);
 void SelectSystemLanguage();
+// Reads the language file of g_pszLanguageCode; an entry it does not give comes from the
+// English file (row 0), and stays absent only when neither gives it.
 void LoadTextCatalogue();
 void FreeTextCatalogue();
 
-// The text of entry section/key (e.g. "MSG", "10"), or "" when it is absent.
+// The text of entry section/key (e.g. "MSG", "10"), or "" when it is absent: the bytes
+// of its file, in the code page CatalogueCodePage gives.
 LPCSTR CatalogueText(LPCSTR pszSection, LPCSTR pszKey);
+// The code page of that text: its file's (the language in use, or English where that
+// language's file lacked it).
+UINT CatalogueCodePage(LPCSTR pszSection, LPCSTR pszKey);
+// The text of an entry as shown in a window.
+CWideText CatalogueTextW(LPCSTR pszSection, LPCSTR pszKey);
+
+// The code page of the language in use (g_pszLanguageCode; English before one is chosen).
+UINT LanguageCodePage();

@@ -1,4 +1,5 @@
 #include "framework/CDC.h"
+#include "framework/CWideText.h"
 #include "framework/CGdiObject.h"
 
 CDC::~CDC() { DeleteDC(); }
@@ -86,6 +87,30 @@ CSize CDC::GetTextExtent(LPCSTR lpszString, int nCount) const
 {
     SIZE size{0, 0};
     if (!::GetTextExtentPoint32A(m_hDC, lpszString, nCount, &size))
+        return CSize();
+    return CSize(size);
+}
+
+int CDC::DrawText(const CWideText& text, LPRECT lpRect, UINT nFormat)
+{
+    if (AfxHasWideWindows())
+        return ::DrawTextW(m_hDC, text, text.GetLength(), lpRect, nFormat);
+    return DrawText(text.ToAnsi(), lpRect, nFormat);
+}
+
+BOOL CDC::TextOut(int x, int y, const CWideText& text)
+{
+    if (AfxHasWideWindows())
+        return ::TextOutW(m_hDC, x, y, text, text.GetLength());
+    return TextOut(x, y, text.ToAnsi());
+}
+
+CSize CDC::GetTextExtent(const CWideText& text) const
+{
+    if (!AfxHasWideWindows())
+        return GetTextExtent(text.ToAnsi());
+    SIZE size{0, 0};
+    if (!::GetTextExtentPoint32W(m_hDC, text, text.GetLength(), &size))
         return CSize();
     return CSize(size);
 }

@@ -4,6 +4,7 @@
 #include "framework/CString.h"
 
 class CGdiObject;
+class CWideText;
 
 // A device context. It deletes only a DC it made itself (CreateCompatibleDC); a DC that
 // it was given (the constructor, Attach) stays with whoever gave it.
@@ -69,6 +70,11 @@ public:
     // Size of the text in the selected font; (0, 0) when it cannot be measured.
     CSize GetTextExtent(LPCSTR lpszString, int nCount) const;
     CSize GetTextExtent(const CString& str) const { return GetTextExtent(str, str.GetLength()); }
+    // A text of any code page: drawn as UTF-16 on the NT family, else as ANSI text in its
+    // own code page (select a font of that code page's character set first).
+    int DrawText(const CWideText& text, LPRECT lpRect, UINT nFormat);
+    BOOL TextOut(int x, int y, const CWideText& text);
+    CSize GetTextExtent(const CWideText& text) const;
     BOOL GetTextMetrics(LPTEXTMETRICA lpMetrics) const { return ::GetTextMetricsA(m_hDC, lpMetrics); }
 
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }

@@ -1,4 +1,5 @@
 #include "framework/CDialog.h"
+#include "framework/CWideText.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -27,13 +28,7 @@ CDialog::~CDialog()
 {
     if (g_pDialogInit == this)
         g_pDialogInit = nullptr;
-    if (m_hWnd) {
-        HWND hWnd = m_hWnd;
-        BOOL bOwns = m_bOwnsWindow;
-        Unlink();
-        if (bOwns && ::IsWindow(hWnd))
-            ::DestroyWindow(hWnd);
-    }
+    UnlinkAndDestroyOwned();
 }
 
 INT_PTR CALLBACK AfxDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -53,7 +48,7 @@ INT_PTR CALLBACK AfxDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     if (message != WM_INITDIALOG)
         return FALSE;
     // WM_INITDIALOG is already inside the default dialog procedure: answer it here.
-    return static_cast<INT_PTR>(::CallWindowProcA(&AfxWndProc, hWnd, message, wParam, lParam));
+    return static_cast<INT_PTR>(AfxCallWindowProc(&AfxWndProc, hWnd, message, wParam, lParam));
 }
 
 LPCDLGTEMPLATEA CDialog::LoadTemplate(UINT nIDTemplate, LPCSTR lpszTemplateName) const
@@ -75,8 +70,12 @@ BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATEA lpTemplate, HWND hWndParent)
         return FALSE;
     CDialog* pOuter = g_pDialogInit;
     g_pDialogInit = this;
-    HWND hWnd = ::CreateDialogIndirectParamA(AfxGetResourceHandle(), lpTemplate, hWndParent,
-                                             &AfxDialogProc, reinterpret_cast<LPARAM>(this));
+    // A dialog of the NT family is a UTF-16 window from the start (see AfxCallWindowProc).
+    HWND hWnd = AfxHasWideWindows()
+                    ? ::CreateDialogIndirectParamW(AfxGetResourceHandle(), lpTemplate, hWndParent,
+                                                   &AfxDialogProc, reinterpret_cast<LPARAM>(this))
+                    : ::CreateDialogIndirectParamA(AfxGetResourceHandle(), lpTemplate, hWndParent,
+                                                   &AfxDialogProc, reinterpret_cast<LPARAM>(this));
     if (g_pDialogInit == this)
         g_pDialogInit = pOuter;
     if (hWnd && m_hWnd != hWnd) {
@@ -175,7 +174,7 @@ int CDialog::RunModalLoop()
     }
     MSG msg;
     while (!m_bEndModal && IsWindow()) {
-        BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
+        BOOL bGot = AfxGetMessage(&msg);
         if (bGot == -1)
             break;
         if (!bGot) {
@@ -185,7 +184,7 @@ int CDialog::RunModalLoop()
         }
         if (!AfxWalkPreTranslate(nullptr, &msg)) {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            AfxDispatchMessage(&msg);
         }
     }
     return m_nModalResult;
@@ -235,7 +234,7 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
         return FALSE;
     bool bInput = (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||
                   (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST);
-    return bInput && ::IsDialogMessageA(m_hWnd, pMsg);
+    return bInput && AfxIsDialogMessage(m_hWnd, pMsg);
 }
 
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

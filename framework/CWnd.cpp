@@ -3,6 +3,7 @@
 #include <new>
 #include "framework/CDC.h"
 #include "framework/CFont.h"
+#include "framework/CWideText.h"
 #include "framework/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
@@ -96,7 +97,25 @@ private:
 
 WNDPROC CurrentProc(HWND hWnd)
 {
-    return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+    LONG_PTR nProc = AfxHasWideWindows() ? ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)
+                                         : ::GetWindowLongPtrA(hWnd, GWLP_WNDPROC);
+    return reinterpret_cast<WNDPROC>(nProc);
+}
+
+// The procedure the window had before.
+WNDPROC SetProc(HWND hWnd, WNDPROC pfnProc)
+{
+    LONG_PTR nProc = reinterpret_cast<LONG_PTR>(pfnProc);
+    return reinterpret_cast<WNDPROC>(AfxHasWideWindows() ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, nProc)
+                                                         : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, nProc));
+}
+
+LRESULT CallSuper(WNDPROC pfnSuper, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (pfnSuper)
+        return AfxCallWindowProc(pfnSuper, hWnd, message, wParam, lParam);
+    return AfxHasWideWindows() ? ::DefWindowProcW(hWnd, message, wParam, lParam)
+                               : ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
 BOOL ModifyStyleBits(HWND hWnd, int nIndex, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
@@ -140,7 +159,24 @@ const AFX_MSGMAP* CWnd::GetThisMessageMap()
 
 const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
 
+// A font of another character set given to a window, and the font it had before.
+struct CWnd::CharSetFont {
+    HWND hWnd;
+    HFONT hOriginal;
+    CFont font;
+    CharSetFont* pNext;
+};
+
 CWnd::~CWnd()
+{
+    UnlinkAndDestroyOwned();
+    while (CharSetFont* pFont = m_pCharSetFonts) {
+        m_pCharSetFonts = pFont->pNext;
+        delete pFont;
+    }
+}
+
+void CWnd::UnlinkAndDestroyOwned()
 {
     if (!m_hWnd)
         return;
@@ -238,7 +274,7 @@ void CWnd::Unlink()
         if (!pLink->pfnSuper)
             g_links.Erase(m_hWnd);
         else if (CurrentProc(m_hWnd) == &AfxWndProc) {
-            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pLink->pfnSuper));
+            SetProc(m_hWnd, pLink->pfnSuper);
             g_links.Erase(m_hWnd);
         } else {
             // Another procedure was installed over ours: keep forwarding, without the object.
@@ -259,8 +295,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
         return FALSE;
     if (m_pfnSuper)
         return TRUE;  // its messages already come through AfxWndProc
-    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    WNDPROC pfnOld = SetProc(hWnd, &AfxWndProc);
     if (!pfnOld) {
         Unlink();
         return FALSE;
@@ -307,9 +342,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (m_pfnSuper)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    return CallSuper(m_pfnSuper, m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default() { return DefWindowProc(g_current.message, g_current.wParam, g_current.lParam); }
@@ -442,12 +475,11 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     // The row is read once: handlers may add rows, which moves the table.
     const WindowLink* pLink = g_links.Find(hWnd);
     if (!pLink)
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+        return CallSuper(nullptr, hWnd, message, wParam, lParam);
     CWnd* pWnd = pLink->pWnd;
     WNDPROC pfnSuper = pLink->pfnSuper;
     if (!pWnd) {
-        LRESULT lResult = pfnSuper ? ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam)
-                                   : ::DefWindowProcA(hWnd, message, wParam, lParam);
+        LRESULT lResult = CallSuper(pfnSuper, hWnd, message, wParam, lParam);
         if (message == WM_NCDESTROY)
             g_links.Erase(hWnd);
         return lResult;
@@ -458,13 +490,12 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
     // Both links go before the default processing destroys the rest of the window.
     if (CurrentProc(hWnd) == &AfxWndProc && pfnSuper)
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnSuper));
+        SetProc(hWnd, pfnSuper);
     g_links.Erase(hWnd);
     pWnd->m_hWnd = nullptr;
     pWnd->m_pfnSuper = nullptr;
     pWnd->m_bOwnsWindow = FALSE;
-    LRESULT lResult = pfnSuper ? ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam)
-                               : ::DefWindowProcA(hWnd, message, wParam, lParam);
+    LRESULT lResult = CallSuper(pfnSuper, hWnd, message, wParam, lParam);
     pWnd->PostNcDestroy();
     return lResult;
 }
@@ -486,16 +517,93 @@ BOOL AfxPreTranslateMessage(MSG* pMsg) { return AfxWalkPreTranslate(nullptr, pMs
 BOOL AfxPumpMessage()
 {
     MSG msg;
-    if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+    if (AfxGetMessage(&msg) <= 0) {
         if (msg.message == WM_QUIT)
             ::PostQuitMessage(static_cast<int>(msg.wParam));
         return FALSE;
     }
     if (!AfxPreTranslateMessage(&msg)) {
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        AfxDispatchMessage(&msg);
     }
     return TRUE;
+}
+
+LRESULT AfxCallWindowProc(WNDPROC pfnProc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return AfxHasWideWindows() ? ::CallWindowProcW(pfnProc, hWnd, message, wParam, lParam)
+                               : ::CallWindowProcA(pfnProc, hWnd, message, wParam, lParam);
+}
+
+BOOL AfxGetMessage(MSG* pMsg)
+{
+    return AfxHasWideWindows() ? ::GetMessageW(pMsg, nullptr, 0, 0) : ::GetMessageA(pMsg, nullptr, 0, 0);
+}
+
+LRESULT AfxDispatchMessage(const MSG* pMsg)
+{
+    return AfxHasWideWindows() ? ::DispatchMessageW(pMsg) : ::DispatchMessageA(pMsg);
+}
+
+BOOL AfxIsDialogMessage(HWND hDlg, MSG* pMsg)
+{
+    return AfxHasWideWindows() ? ::IsDialogMessageW(hDlg, pMsg) : ::IsDialogMessageA(hDlg, pMsg);
+}
+
+void CWnd::SetWindowText(const CWideText& text)
+{
+    UseFontForText(m_hWnd, text);
+    AfxSetWindowText(m_hWnd, text);
+}
+
+CWideText CWnd::GetWindowTextW() const { return AfxGetWindowText(m_hWnd); }
+
+void CWnd::SetDlgItemText(int nID, const CWideText& text)
+{
+    if (HWND hItem = ::GetDlgItem(m_hWnd, nID)) {
+        UseFontForText(hItem, text);
+        AfxSetWindowText(hItem, text);
+    }
+}
+
+void CWnd::UseFontForText(HWND hTarget, const CWideText& text)
+{
+    if (!hTarget || AfxHasWideWindows())
+        return;
+    CharSetFont** ppGiven = &m_pCharSetFonts;
+    while (*ppGiven && (*ppGiven)->hWnd != hTarget)
+        ppGiven = &(*ppGiven)->pNext;
+    CharSetFont* pGiven = *ppGiven;
+    HFONT hCurrent = reinterpret_cast<HFONT>(::SendMessageA(hTarget, WM_GETFONT, 0, 0));
+    if (pGiven && (hCurrent != pGiven->font.GetSafeHandle() || !text.IsForeign())) {
+        // The window goes back to its own font, unless it has another one by now.
+        if (hCurrent == pGiven->font.GetSafeHandle())
+            ::SendMessageA(hTarget, WM_SETFONT, reinterpret_cast<WPARAM>(pGiven->hOriginal), TRUE);
+        hCurrent = reinterpret_cast<HFONT>(::SendMessageA(hTarget, WM_GETFONT, 0, 0));
+        *ppGiven = pGiven->pNext;
+        delete pGiven;
+        pGiven = nullptr;
+    }
+    if (!text.IsForeign())
+        return;
+    HFONT hOriginal = pGiven ? pGiven->hOriginal : hCurrent;
+    LOGFONTA lf = {};
+    if (!::GetObjectA(hOriginal ? static_cast<HGDIOBJ>(hOriginal) : ::GetStockObject(DEFAULT_GUI_FONT),
+                      sizeof lf, &lf))
+        return;
+    lf.lfCharSet = text.GetCharSet();
+    CFont font;
+    if (!font.CreateFontIndirect(&lf))
+        return;
+    if (!pGiven) {
+        pGiven = new (std::nothrow) CharSetFont{hTarget, hOriginal, CFont(), m_pCharSetFonts};
+        if (!pGiven)
+            return;
+        m_pCharSetFonts = pGiven;
+    }
+    ::SendMessageA(hTarget, WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
+    // The font given before goes now that the window has let go of it.
+    pGiven->font = static_cast<CFont&&>(font);
 }
 
 void CWnd::GetWindowText(CString& rString) const
@@ -661,6 +769,16 @@ int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) const
 int AfxMessageBox(LPCSTR lpszText, UINT nType)
 {
     return ::MessageBoxA(MessageBoxOwner(), lpszText, AppName(), nType);
+}
+
+int CWnd::MessageBox(const CWideText& text, const CWideText& caption, UINT nType) const
+{
+    return AfxMessageBox(m_hWnd ? m_hWnd : MessageBoxOwner(), text, caption, nType);
+}
+
+int AfxMessageBox(const CWideText& text, const CWideText& caption, UINT nType)
+{
+    return AfxMessageBox(MessageBoxOwner(), text, caption, nType);
 }
 
 void CWnd::OnPaint() { Default(); }

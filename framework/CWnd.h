@@ -6,6 +6,16 @@
 
 class CDC;
 class CFont;
+class CWideText;
+
+// On the NT family the library's windows run through UTF-16 procedures and loops, so that
+// a text set with the wide calls reaches a control unconverted; on Windows 9x, which has
+// only the ANSI calls, through ANSI ones. These calls take the matching flavour.
+LRESULT AfxCallWindowProc(WNDPROC pfnProc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// As GetMessage for every window of the thread.
+BOOL AfxGetMessage(MSG* pMsg);
+LRESULT AfxDispatchMessage(const MSG* pMsg);
+BOOL AfxIsDialogMessage(HWND hDlg, MSG* pMsg);
 
 // A window known to the library. The object holds the HWND and, once linked (Attach,
 // SubclassWindow, or a dialog created by CDialog), the window knows its object: FromHandle
@@ -74,11 +84,15 @@ public:
     }
 
     void SetWindowText(LPCSTR lpszString) { ::SetWindowTextA(m_hWnd, lpszString); }
+    // A text of any code page: UTF-16 on the NT family, else in its own code page.
+    void SetWindowText(const CWideText& text);
+    CWideText GetWindowTextW() const;
     int GetWindowText(LPSTR lpszString, int nMaxCount) const { return ::GetWindowTextA(m_hWnd, lpszString, nMaxCount); }
     void GetWindowText(CString& rString) const;
     CString GetWindowText() const;
     int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
     void SetDlgItemText(int nID, LPCSTR lpszString) { ::SetDlgItemTextA(m_hWnd, nID, lpszString); }
+    void SetDlgItemText(int nID, const CWideText& text);
     void GetDlgItemText(int nID, CString& rString) const;
 
     CWnd* GetDlgItem(int nID) const;
@@ -149,8 +163,9 @@ public:
 
     // A message box owned by this window; the caption defaults to the application's name.
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK) const;
+    int MessageBox(const CWideText& text, const CWideText& caption, UINT nType = MB_OK) const;
 
-    BOOL IsDialogMessage(MSG* pMsg) { return ::IsDialogMessageA(m_hWnd, pMsg); }
+    BOOL IsDialogMessage(MSG* pMsg) { return AfxIsDialogMessage(m_hWnd, pMsg); }
 
     // The owner a modal window of pParent gets: pParent's top-level window, or without a
     // parent the application's main window when it exists. Null when there is none.
@@ -180,8 +195,15 @@ protected:
     BOOL SubclassOwned(HWND hWnd);
     // Cuts both links; restores the window procedure when it is still ours.
     void Unlink();
+    // Unlink, then destroys the window when the object owns it.
+    void UnlinkAndDestroyOwned();
     // Frees the temporary wrappers of windows that no longer exist.
     static void DeleteTempMap();
+
+    // On Windows 9x, gives hTarget (this window or a child) a font of the character set of
+    // text's code page when that is not the system's, so that GDI draws the ANSI text in
+    // that code page; a text of the system code page gets the window's own font back.
+    void UseFontForText(HWND hTarget, const CWideText& text);
 
     // The procedure the window had before it was subclassed; null when it was not.
     WNDPROC m_pfnSuper = nullptr;
@@ -189,6 +211,11 @@ protected:
 
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend class CDialog;
+
+private:
+    struct CharSetFont;
+    // The character-set fonts this object gave to windows; deleted with the object.
+    CharSetFont* m_pCharSetFonts = nullptr;
 };
 
 // The window procedure of every window whose messages go through its object.
@@ -204,3 +231,5 @@ BOOL AfxPumpMessage();
 
 // A message box owned by the application's main window (or none).
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK);
+// The same with a text and caption of any code page (see CWideText).
+int AfxMessageBox(const CWideText& text, const CWideText& caption, UINT nType = MB_OK);

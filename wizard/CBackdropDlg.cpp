@@ -42,19 +42,34 @@ LOGFONTA MakeTitleLogFont(LPCSTR pszFaceName, int nCharWidth, int nCharHeight, i
     return lf;
 }
 
-void DrawTitle(CDC* pDC, int x, int y, LPCSTR pszText, LPCSTR pszFaceName, int nCharWidth,
+void DrawTitle(CDC* pDC, int x, int y, const CWideText& text, LPCSTR pszFaceName, int nCharWidth,
                int nCharHeight, COLORREF crColour, int nWeight)
 {
     pDC->SetBkMode(TRANSPARENT);
     LOGFONTA lf = MakeTitleLogFont(pszFaceName, nCharWidth, nCharHeight, nWeight);
+    if (text.IsForeign())
+        lf.lfCharSet = text.GetCharSet();
     CFont font;
     font.CreateFontIndirect(&lf);
     CScopedSelect select(*pDC, font);
-    CString strText(pszText);
-    CSize size = pDC->GetTextExtent(strText);
+    CSize size = pDC->GetTextExtent(text);
     CRect rc(x, y, x + size.cx, y + size.cy);
     pDC->SetTextColor(crColour);
-    pDC->DrawText(strText, &rc, 0);
+    pDC->DrawText(text, &rc, 0);
+}
+
+void DrawTitle(CDC* pDC, int x, int y, LPCSTR pszText, LPCSTR pszFaceName, int nCharWidth,
+               int nCharHeight, COLORREF crColour, int nWeight)
+{
+    DrawTitle(pDC, x, y, CWideText::FromAnsi(pszText), pszFaceName, nCharWidth, nCharHeight, crColour, nWeight);
+}
+
+CWideText BackdropTitle()
+{
+    CWideText title = CatalogueTextW("MSG", "11");
+    title += L' ';
+    title += CWideText::FromAnsi(g_product.pszProductName);
+    return title;
 }
 
 BEGIN_MESSAGE_MAP(CBackdropDlg, CDialog)
@@ -85,7 +100,7 @@ BOOL CBackdropDlg::OnInitDialog()
     CDialog::OnInitDialog();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
-    SetWindowText(CatalogueText("MSG", "10"));
+    SetWindowText(CatalogueTextW("MSG", "10"));
     g_pBackdropDlg = this;
     m_frame.Create(CWizardFrameDlg::IDD, this);
     m_pGradient = CreateBackdropGradient();
@@ -146,15 +161,13 @@ void CBackdropDlg::OnPaint()
         dc.DrawIcon(x, y, m_hIcon);
         return;
     }
-    CString strTitle;
-    strTitle.Format("%s %s", CatalogueText("MSG", "11"),
-                    g_product.pszProductName ? g_product.pszProductName : "");
+    const CWideText title = BackdropTitle();
     {
         CClientDC dc(this);
         // Its default step paints the pending update region, which validates the window.
         EraseBackground(&dc);
         BackdropTitleStyle style = TitleStyleFor(LanguageIndex);
-        DrawTitle(&dc, 10, 10, strTitle, style.pszFaceName, style.nWidth, style.nHeight,
+        DrawTitle(&dc, 10, 10, title, style.pszFaceName, style.nWidth, style.nHeight,
                   style.crColour, style.nWeight);
     }
     if (::GetFocus() != m_frame.GetSafeHwnd())

@@ -1,6 +1,7 @@
 #pragma once
 #include "res/resource.h"
 #include "framework/CDialog.h"
+#include "framework/CWideText.h"
 #include "wizard/BackdropGradient.h"
 #include "wizard/CWizardFrameDlg.h"
 
@@ -54,6 +55,13 @@ BackdropTitleStyle TitleStyleFor(int nLanguageIndex);
 // The font record DrawTitle creates its font from.
 LOGFONTA MakeTitleLogFont(LPCSTR pszFaceName, int nCharWidth, int nCharHeight, int nWeight);
 
-// Writes pszText at (x, y) in a transparent italic font; leaves text colour and mode set.
+// Writes text at (x, y) in a transparent italic font; leaves text colour and mode set. A
+// text of another code page than the system's gets a font of that code page's character set.
+void DrawTitle(CDC* pDC, int x, int y, const CWideText& text, LPCSTR pszFaceName, int nCharWidth,
+               int nCharHeight, COLORREF crColour, int nWeight);
+// The same for a text in the system code page.
 void DrawTitle(CDC* pDC, int x, int y, LPCSTR pszText, LPCSTR pszFaceName, int nCharWidth,
                int nCharHeight, COLORREF crColour, int nWeight);
+
+// The backdrop's title: MSG/11, a space and the product name, each from its own code page.
+CWideText BackdropTitle();

@@ -3,9 +3,9 @@
 #include "wizard/WizardWindows.h"
 #include "wizard/CWizardFrameDlg.h"
 
-void ApplyTitleStyle(CTextLabel& label, LPCSTR pszTitle, int nPoints)
+void ApplyTitleStyle(CTextLabel& label, const CWideText& title, int nPoints)
 {
-    label.SetFontItalic(TRUE).SetFontSize(nPoints).SetFontBold(TRUE).SetText(pszTitle).SetTextColor(kPageBlue);
+    label.SetFontItalic(TRUE).SetFontSize(nPoints).SetFontBold(TRUE).SetText(title).SetTextColor(kPageBlue);
 }
 
 void ApplyFolderEditStyle(CEditEx& edit)
@@ -15,6 +15,11 @@ void ApplyFolderEditStyle(CEditEx& edit)
     edit.SetEditFont(-12, 800, 0, "Times New Roman");
 }
 
+void ApplyTitleStyle(CTextLabel& label, LPCSTR pszTitle, int nPoints)
+{
+    ApplyTitleStyle(label, CWideText::FromAnsi(pszTitle), nPoints);
+}
+
 CWnd* PageFrame(const CWnd& page)
 {
     if (g_pWizardFrame && g_pWizardFrame->IsWindow())
@@ -22,10 +27,15 @@ CWnd* PageFrame(const CWnd& page)
     return page.GetParent();
 }
 
-void SetFrameCaption(const CWnd& page, LPCSTR pszCaption)
+void SetFrameCaption(const CWnd& page, const CWideText& caption)
 {
     if (CWnd* pFrame = PageFrame(page))
-        pFrame->SetWindowText(pszCaption);
+        pFrame->SetWindowText(caption);
+}
+
+void SetFrameCaption(const CWnd& page, LPCSTR pszCaption)
+{
+    SetFrameCaption(page, CWideText::FromAnsi(pszCaption));
 }
 
 LPCSTR DisplayName()

@@ -554,3 +554,35 @@ TEST_F(TextLabelTest, TitleChainIsVisibleBeforeTheLastSetterReturns)
     EXPECT_EQ(-20, lf.lfHeight);
 }
 }
+
+// A text of another code page than the system's is drawn from its UTF-16 form on the NT
+// family, and with a font of its character set; one of the system's code page draws as before.
+TEST_F(TextLabelTest, TextOfAnyCodePageIsDrawnInItsOwnCharacters)
+{
+    const struct {
+        UINT codePage;
+        const wchar_t* text;
+    } cases[] = {{932, L"\x30DE\x30A6\x30B9"}, {949, L"\xB9C8\xC6B0\xC2A4"}, {950, L"\x6ED1\x9F20"},
+                 {936, L"\x9F20\x6807"},       {1252, L"Zur\x00FC" L"ck"}};
+    CTextLabel label;
+    Attach(label, SS_LEFT, 160, 30, "");
+    label.SetBkColor(kGreen).SetTextColor(kRed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const CWideText text(c.text, c.codePage);
+        label.SetText(text);
+        EXPECT_EQ(std::wstring(label.GetText()), c.text);
+        EXPECT_EQ(label.GetText().GetCodePage(), c.codePage);
+        if (AfxHasWideWindows()) {
+            wchar_t buffer[64] = L"";
+            GetWindowTextW(label.m_hWnd, buffer, 64);
+            EXPECT_EQ(std::wstring(buffer), c.text);
+        }
+        const BYTE nExpected = c.codePage == GetACP() ? static_cast<BYTE>(ANSI_CHARSET) : text.GetCharSet();
+        EXPECT_EQ(FontOf(label.GetLabelFont()).lfCharSet, nExpected);
+        EXPECT_GT(Shot(label).Count(kRed), 10) << "the text is drawn";
+    }
+    label.SetText(CString("Back"));
+    EXPECT_EQ(FontOf(label.GetLabelFont()).lfCharSet, ANSI_CHARSET) << "the system's code page: the font as given";
+    EXPECT_EQ(std::wstring(label.GetText()), L"Back");
+}

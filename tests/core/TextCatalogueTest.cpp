@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include "core/SetupState.h"
 #include "support/TestEnv.h"
@@ -159,16 +160,21 @@ TEST_F(TextCatalogueTest, DisplayNamePlaceholderBecomesAFormat)
 TEST_F(TextCatalogueTest, SwitchingLanguageReplacesEveryEntry)
 {
     Write("enu", "[MSG]\r\n1=Back\r\n22=Leave\r\n");
-    Write("deu", "[MSG]\r\n1=Zurueck\r\n");
+    Write("deu", "[MSG]\r\n1=Zurueck\r\n4=Abbrechen\r\n");
     LoadTextCatalogue();
     EXPECT_EQ(Text("MSG", "22"), "Leave");
     Use("deu");
     LoadTextCatalogue();
     EXPECT_EQ(Text("MSG", "1"), "Zurueck");
-    EXPECT_EQ(Text("MSG", "22"), "");
+    EXPECT_EQ(Text("MSG", "4"), "Abbrechen");
+    EXPECT_EQ(Text("MSG", "22"), "Leave") << "what German lacks comes from English";
     Use("jpn");
     LoadTextCatalogue();
-    EXPECT_TRUE(AllAbsent()) << "no file for this language";
+    EXPECT_EQ(Text("MSG", "1"), "Back") << "no file for this language: English throughout";
+    EXPECT_EQ(Text("MSG", "4"), "") << "nothing is kept of the language before";
+    DeleteFileA((m_strSource + "\\txt-0001\\wizardtx.enu").c_str());
+    LoadTextCatalogue();
+    EXPECT_TRUE(AllAbsent()) << "neither file";
 }
 
 TEST_F(TextCatalogueTest, MissingFileAndFreeingLeaveEveryEntryAbsent)
@@ -207,4 +213,130 @@ TEST_F(TextCatalogueTest, KeepsTheBytesOfTheSystemCodePage)
     Write("enu", "[MSG]\r\n1=" + word + "\r\n");
     LoadTextCatalogue();
     EXPECT_EQ(Text("MSG", "1"), word);
+}
+
+// The catalogue reads a language file itself, in one read; it reads it as the profile
+// functions do. Each file is compared entry by entry with GetPrivateProfileStringA.
+TEST_F(TextCatalogueTest, ReadsAFileAsTheProfileFunctionsDo)
+{
+    const std::string kLong(300, 'y');
+    const std::string files[] = {
+        "[MSG]\r\n1=Back\r\n2=Next\r\n[DLG]\r\nP1T=Welcome\r\n",
+        "[MSG]\n1=Back\n2=Next\n[DLG]\nP1T=Welcome",
+        "[MSG]\r\n1=Back\n\n\r\n2=Next\r\r\n",
+        "  [MSG]  \r\n\t 1 \t=\t Back  \t\r\n   2   =   Next of   many  words   \r\n",
+        "[MSG]\r\n1=\"Back\"\r\n2='Next'\r\n4=\"Cancel'\r\n7=\"\r\n8=\"\"\r\n10=\" spaced \"\r\n11=\"a\"b\"\r\n",
+        "[MSG]\r\n1=first\r\n1=second\r\nmsg=x\r\n",
+        "[MSG]\r\n1=first\r\n[DLG]\r\nP1T=t\r\n[msg]\r\n1=later\r\n2=only in the second\r\n",
+        "1=before any section\r\n[MSG]\r\n2=Next\r\n",
+        "[MSG]\r\n1\r\n1=after a line without a value\r\n2=Next\r\n",
+        "[ MSG ]\r\n1=spaced section\r\n[MSG]\r\n2=Next\r\n",
+        "[MSG] trailing words\r\n1=Back\r\n[MSG\r\n2=Next\r\n[DLG]]\r\nP1T=x\r\n",
+        "[MSG]\r\n1=a=b=c\r\n2==\r\n=4\r\n",
+        "[MSG]\r\n1=Ba" + std::string(1, '\0') + "ck\r\n2=Next\x1A\r\n\x1A" "4=Cancel\r\n",
+        "[MSG]\r\n1=" + kLong + "\r\n2='" + std::string(257, 'z') + "'\r\n",
+        "[Msg]\r\n1=mixed case\r\n[dLg]\r\npWhEeL3=keys too\r\n",
+        "; a comment\r\n[MSG]\r\n;1=commented\r\n 1=Back\r\n",
+        std::string("\xFF\x00\x13[MSG\x01]\r\n\x80\x81=\x90\r\n", 16),
+    };
+    const std::string path = m_strSource + "\\txt-0001\\wizardtx.enu";
+    for (const std::string& file : files) {
+        Write("enu", file);
+        LoadTextCatalogue();
+        for (const auto& e : kAllEntries) {
+            char buffer[260] = "";
+            GetPrivateProfileStringA(e[0], e[1], "", buffer, sizeof buffer, path.c_str());
+            EXPECT_EQ(Text(e[0], e[1]), buffer) << e[0] << "/" << e[1] << " of\n" << file;
+        }
+    }
+}
+
+// A language file is kept as its bytes, in the code page of its language, whatever the
+// system's code page; shown, it converts from that code page.
+TEST_F(TextCatalogueTest, KeepsTheBytesOfEveryLanguageAndItsCodePage)
+{
+    const struct {
+        const char* code;
+        UINT codePage;
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+        {"jpn", 932, "\x83\x7D\x83\x45\x83\x58", L"\x30DE\x30A6\x30B9"},
+        {"cht", 950, "\xB7\xC6\xB9\xAB", L"\x6ED1\x9F20"},
+        {"chs", 936, "\xCA\xF3\xB1\xEA", L"\x9F20\x6807"},
+        {"kor", 949, "\xB8\xB6\xBF\xEC\xBD\xBA", L"\xB9C8\xC6B0\xC2A4"},
+        {"deu", 1252, "Zur\xFC" "ck", L"Zur\x00FC" L"ck"},
+        {"fra", 1252, "Pr\xE9" "c\xE9" "dent", L"Pr\x00E9" L"c\x00E9" L"dent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Write(c.code, "[MSG]\r\n1=" + c.bytes + "\r\n[DLG]\r\nP1T=\"" + c.bytes + "\"\r\n");
+        Use(c.code);
+        LoadTextCatalogue();
+        EXPECT_EQ(LanguageCodePage(), c.codePage);
+        EXPECT_EQ(Text("MSG", "1"), c.bytes);
+        EXPECT_EQ(CatalogueCodePage("MSG", "1"), c.codePage);
+        EXPECT_EQ(std::wstring(CatalogueTextW("MSG", "1")), c.text);
+        EXPECT_EQ(std::wstring(CatalogueTextW("DLG", "P1T")), c.text);
+        EXPECT_EQ(CatalogueTextW("MSG", "1").GetCodePage(), c.codePage);
+    }
+}
+
+TEST_F(TextCatalogueTest, AnOverlongDoubleByteValueIsCutBetweenCharacters)
+{
+    // 129 two-byte characters are 258 bytes; one more does not fit in 259.
+    std::string value = "a";
+    for (int i = 0; i < 130; ++i)
+        value += "\x83\x5C";  // a katakana whose second byte is a backslash
+    Write("jpn", "[MSG]\r\n1=" + value + "\r\n");
+    Use("jpn");
+    LoadTextCatalogue();
+    EXPECT_EQ(Text("MSG", "1"), value.substr(0, 259));
+    Write("jpn", "[MSG]\r\n1=" + value.substr(1) + "\r\n");
+    LoadTextCatalogue();
+    EXPECT_EQ(Text("MSG", "1"), value.substr(1, 258)) << "the 130th character would be split";
+}
+
+// What the chosen language's file does not give comes from the English file, in its own
+// code page; a missing, damaged or incomplete file alike.
+TEST_F(TextCatalogueTest, EnglishGivesWhatTheLanguageFileDoesNot)
+{
+    std::string english[2];
+    for (const auto& e : kAllEntries)
+        english[e[0][0] == 'D'] += std::string(e[1]) + "=English " + e[1] + "\r\n";
+    Write("enu", "[MSG]\r\n" + english[0] + "[DLG]\r\n" + english[1]);
+    std::string noise;
+    for (int i = 0; i < 4096; ++i)
+        noise += static_cast<char>((i * 7919 + 13) % 251);
+    const struct {
+        const char* what;
+        bool write;
+        std::string file;
+    } cases[] = {{"missing", false, ""},
+                 {"random bytes", true, noise},
+                 {"empty", true, ""},
+                 {"some keys", true, "[MSG]\r\n1=\x96\xDF\x82\xE9\r\n2=\r\n[DLG]\r\nP1T=\x82\xE6\x82\xA4\x82\xB1\x82\xBB\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA((m_strSource + "\\txt-0001\\wizardtx.jpn").c_str());
+        if (c.write)
+            Write("jpn", c.file);
+        Use("jpn");
+        LoadTextCatalogue();
+        for (const auto& e : kAllEntries) {
+            const bool own = std::string(c.what) == "some keys" &&
+                             (std::string(e[1]) == "1" || std::string(e[1]) == "P1T");
+            if (own) {
+                EXPECT_EQ(CatalogueCodePage(e[0], e[1]), 932u) << e[1];
+                continue;
+            }
+            EXPECT_EQ(Text(e[0], e[1]), std::string("English ") + e[1]);
+            EXPECT_EQ(CatalogueCodePage(e[0], e[1]), 1252u) << e[1];
+            EXPECT_EQ(std::wstring(CatalogueTextW(e[0], e[1])),
+                      L"English " + std::wstring(e[1], e[1] + std::strlen(e[1])));
+        }
+    }
+    EXPECT_EQ(std::wstring(CatalogueTextW("MSG", "1")), L"\x623B\x308B");
+    EXPECT_EQ(std::wstring(CatalogueTextW("DLG", "P1T")), L"\x3088\x3046\x3053\x305D");
+    EXPECT_EQ(Text("MSG", "2"), "English 2") << "an empty value is no text";
 }

@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include "framework/CString.h"
+
+// Whether windows take UTF-16 texts: the NT family. Windows 9x has only the ANSI calls
+// (GetVersion's high bit), through which a text then goes in its own code page.
+BOOL AfxHasWideWindows();
+
+// The character set of the fonts that draw ANSI text of a code page.
+BYTE AfxCharSetOfCodePage(UINT nCodePage);
+
+// A text as shown in a window: UTF-16, with the code page it came from. That code page is
+// the one it is given in to the ANSI calls of Windows 9x, where GDI draws it with a font
+// of that code page's character set.
+class CWideText {
+public:
+    CWideText() : m_nCodePage(::GetACP()) {}
+    // The bytes psz of code page nCodePage (CP_ACP: the system's); null is the empty text.
+    CWideText(LPCSTR psz, UINT nCodePage);
+    CWideText(LPCWSTR psz, UINT nCodePage);
+    // A text in the system code page (the program's own strings, setupm.ini values).
+    static CWideText FromAnsi(LPCSTR psz) { return CWideText(psz, CP_ACP); }
+
+    LPCWSTR GetString() const { return m_str.c_str(); }
+    operator LPCWSTR() const { return m_str.c_str(); }
+    int GetLength() const { return static_cast<int>(m_str.size()); }
+    BOOL IsEmpty() const { return m_str.empty(); }
+    UINT GetCodePage() const { return m_nCodePage; }
+    BYTE GetCharSet() const { return AfxCharSetOfCodePage(m_nCodePage); }
+    // Whether the text came in another code page than the system's.
+    BOOL IsForeign() const { return m_nCodePage != ::GetACP(); }
+    // The text in its own code page, for the ANSI calls.
+    CString ToAnsi() const;
+
+    // Appends; the text keeps its own code page.
+    CWideText& operator+=(const CWideText& text);
+    CWideText& operator+=(LPCWSTR psz);
+    CWideText& operator+=(WCHAR ch);
+    friend CWideText operator+(const CWideText& a, const CWideText& b);
+
+    friend bool operator==(const CWideText& a, const CWideText& b) { return a.m_str == b.m_str; }
+    friend bool operator!=(const CWideText& a, const CWideText& b) { return a.m_str != b.m_str; }
+
+private:
+    std::wstring m_str;
+    UINT m_nCodePage;
+};
+
+// Sets a window's text: UTF-16 on the NT family, else the ANSI call in the text's code page.
+void AfxSetWindowText(HWND hWnd, const CWideText& text);
+// A window's text as UTF-16 (on Windows 9x read in the system code page).
+CWideText AfxGetWindowText(HWND hWnd);
+// A message box with a text and caption of any code page, owned by hWndOwner.
+int AfxMessageBox(HWND hWndOwner, const CWideText& text, const CWideText& caption, UINT nType);
