@@ -26,19 +26,19 @@ CString FormatPackageText(LPCSTR pszText, LPCSTR pszArg)
 
 CWideText FormatPackageText(const CWideText& text, const CWideText& arg)
 {
-    std::wstring strResult;
+    CWideText result(L"", text.GetCodePage());
     BOOL bArgPlaced = FALSE;
     for (LPCWSTR p = text; *p;) {
         if (p[0] == L'%' && p[1] == L'%') {
-            strResult += L'%';
+            result += L'%';
             p += 2;
         } else if (p[0] == L'%' && p[1] == L's' && !bArgPlaced) {
-            strResult += arg.GetString();
+            result += arg;
             bArgPlaced = TRUE;
             p += 2;
         } else {
-            strResult += *p++;
+            result += *p++;
         }
     }
-    return CWideText(strResult.c_str(), text.GetCodePage());
+    return result;
 }

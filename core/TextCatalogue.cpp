@@ -1,8 +1,7 @@
 #include "core/TextCatalogue.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
+#include <new>
 #include "core/SetupState.h"
 #include "framework/CFile.h"
 #include "framework/CString.h"
@@ -63,32 +62,45 @@ void MakeDisplayNameFormat(char* pszText)
 // The values of the catalogue's entries in one language file, read as the profile
 // functions read it: lines end at LF (a CR before it is white space); leading and trailing
 // white space of a line goes; "[name]" starts a section (up to the last "]", white space
-// around the name does not count); a key line
-// is "name = value", and a line without "=" is a key without a value. Names match without
-// regard to case, the first section of a name and the first key of a name in it count.
-// A value in matching quotes loses them; at most kValueLimit bytes of a value are kept.
+// around the name does not count); a key line is "name = value", and a line without "="
+// is a key without a value. Names match without regard to case; the first section of a
+// name and the first key of a name in it count. A value in matching quotes loses them; at
+// most kValueLimit bytes of a value are kept, cut between characters.
 class LanguageFile {
 public:
     LanguageFile(const CString& strPath, UINT nCodePage);
-    // The value of entry i, or "" when the file does not give one.
-    const std::string& Value(int i) const { return m_values[i]; }
+    ~LanguageFile() { delete[] m_pText; }
+    LanguageFile(const LanguageFile&) = delete;
+    LanguageFile& operator=(const LanguageFile&) = delete;
+
+    // The value of entry i; empty when the file does not give one.
+    CString Value(int i) const { return CString(m_values[i].pBegin, m_values[i].nLength); }
+    BOOL HasValue(int i) const { return m_values[i].nLength > 0; }
 
 private:
+    struct Range {
+        const char* pBegin;
+        int nLength;
+    };
+    enum { kOtherSection = -1, kMsgSection, kDlgSection };
+
     void ReadLine(const char* pBegin, const char* pEnd);
-    std::string Limited(const char* pBegin, const char* pEnd) const;
+    Range Limited(const char* pBegin, const char* pEnd) const;
 
     UINT m_nCodePage;
-    std::string m_values[kCatalogueEntryCount];
+    char* m_pText = nullptr;
+    Range m_values[kCatalogueEntryCount] = {};
     bool m_bKeySeen[kCatalogueEntryCount] = {};
-    std::string m_strSection;
-    // Whether the current section is the first of its name; keys before any section
-    // belong to none of the catalogue's.
-    bool m_bInFirstSection = false;
-    std::vector<std::string> m_sectionsSeen;
+    // The catalogue's section the lines are in (keys before any section are in none), and
+    // whether each of its sections has been seen: only the first of a name counts.
+    int m_nSection = kOtherSection;
+    bool m_bSectionSeen[2] = {};
 };
 
+LPCSTR const kSectionNames[2] = {"MSG", "DLG"};
+
 // A value of the buffer the profile functions are read with (260 bytes, terminator included).
-const size_t kValueLimit = kPathBufferSize - 1;
+const int kValueLimit = kPathBufferSize - 1;
 // Larger files are not language files; they are read no further.
 const DWORD kFileLimit = 1 << 20;
 
@@ -111,19 +123,27 @@ const char* EndAtZero(const char* pBegin, const char* pEnd)
     return pZero ? static_cast<const char*>(pZero) : pEnd;
 }
 
+void TrimProfileSpace(const char*& pBegin, const char*& pEnd)
+{
+    while (pBegin < pEnd && IsProfileSpace(*pBegin))
+        ++pBegin;
+    while (pEnd > pBegin && IsProfileSpace(pEnd[-1]))
+        --pEnd;
+}
+
 LanguageFile::LanguageFile(const CString& strPath, UINT nCodePage) : m_nCodePage(nCodePage)
 {
     CFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite))
         return;
     DWORD dwSize = ::GetFileSize(file.m_hFile, nullptr);
-    if (dwSize == INVALID_FILE_SIZE || dwSize > kFileLimit)
+    if (dwSize == INVALID_FILE_SIZE || dwSize == 0 || dwSize > kFileLimit)
         return;
-    std::string strText(dwSize, '\0');
-    if (dwSize && file.Read(&strText[0], dwSize) != dwSize)
+    m_pText = new (std::nothrow) char[dwSize];
+    if (!m_pText || file.Read(m_pText, dwSize) != dwSize)
         return;
-    const char* p = strText.data();
-    const char* pEnd = p + strText.size();
+    const char* p = m_pText;
+    const char* pEnd = p + dwSize;
     while (p < pEnd) {
         const char* pLineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(pEnd - p)));
         if (!pLineEnd)
@@ -135,10 +155,7 @@ LanguageFile::LanguageFile(const CString& strPath, UINT nCodePage) : m_nCodePage
 
 void LanguageFile::ReadLine(const char* pBegin, const char* pEnd)
 {
-    while (pBegin < pEnd && IsProfileSpace(*pBegin))
-        ++pBegin;
-    while (pEnd > pBegin && IsProfileSpace(pEnd[-1]))
-        --pEnd;
+    TrimProfileSpace(pBegin, pEnd);
     if (pBegin == pEnd)
         return;
     if (*pBegin == '[') {
@@ -148,23 +165,19 @@ void LanguageFile::ReadLine(const char* pBegin, const char* pEnd)
         if (pClose > pBegin) {
             const char* pName = pBegin + 1;
             const char* pNameEnd = EndAtZero(pName, pClose - 1);
-            while (pName < pNameEnd && IsProfileSpace(*pName))
-                ++pName;
-            while (pNameEnd > pName && IsProfileSpace(pNameEnd[-1]))
-                --pNameEnd;
-            std::string strName(pName, pNameEnd);
-            m_bInFirstSection = true;
-            for (const std::string& strSeen : m_sectionsSeen) {
-                if (_stricmp(strSeen.c_str(), strName.c_str()) == 0)
-                    m_bInFirstSection = false;
+            TrimProfileSpace(pName, pNameEnd);
+            m_nSection = kOtherSection;
+            for (int n = kMsgSection; n <= kDlgSection; ++n) {
+                if (SameName(pName, pNameEnd, kSectionNames[n]) && !m_bSectionSeen[n]) {
+                    m_bSectionSeen[n] = true;
+                    m_nSection = n;
+                }
             }
-            m_sectionsSeen.push_back(strName);
-            m_strSection = strName;
             return;
         }
         // Without a closing bracket the line is an ordinary key line.
     }
-    if (!m_bInFirstSection)
+    if (m_nSection == kOtherSection)
         return;
     const char* pEquals = static_cast<const char*>(std::memchr(pBegin, '=', static_cast<size_t>(pEnd - pBegin)));
     const char* pNameEnd = pEquals ? pEquals : pEnd;
@@ -172,7 +185,7 @@ void LanguageFile::ReadLine(const char* pBegin, const char* pEnd)
         --pNameEnd;
     pNameEnd = EndAtZero(pBegin, pNameEnd);
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
-        if (m_bKeySeen[i] || _stricmp(CatalogueEntries[i].pszSection, m_strSection.c_str()) != 0 ||
+        if (m_bKeySeen[i] || _stricmp(CatalogueEntries[i].pszSection, kSectionNames[m_nSection]) != 0 ||
             !SameName(pBegin, pNameEnd, CatalogueEntries[i].pszKey))
             continue;
         m_bKeySeen[i] = true;
@@ -186,21 +199,20 @@ void LanguageFile::ReadLine(const char* pBegin, const char* pEnd)
     }
 }
 
-std::string LanguageFile::Limited(const char* pBegin, const char* pEnd) const
+LanguageFile::Range LanguageFile::Limited(const char* pBegin, const char* pEnd) const
 {
     if (pEnd - pBegin >= 2 && (*pBegin == '"' || *pBegin == '\'') && pEnd[-1] == *pBegin) {
         ++pBegin;
         --pEnd;
     }
-    // Cut by whole characters, so a double-byte character is never split.
     const char* p = pBegin;
     while (p < pEnd) {
-        size_t nChar = IsDBCSLeadByteEx(m_nCodePage, static_cast<BYTE>(*p)) && p + 1 < pEnd ? 2 : 1;
-        if (static_cast<size_t>(p - pBegin) + nChar > kValueLimit)
+        int nChar = IsDBCSLeadByteEx(m_nCodePage, static_cast<BYTE>(*p)) && p + 1 < pEnd ? 2 : 1;
+        if (p - pBegin + nChar > kValueLimit)
             break;
         p += nChar;
     }
-    return std::string(pBegin, p);
+    return Range{pBegin, static_cast<int>(p - pBegin)};
 }
 
 UINT CodePageOfCode(LPCSTR pszCode)
@@ -217,11 +229,13 @@ CString LanguageFilePath(LPCSTR pszCode)
     return CString(g_szSourceFolder) + "\\txt-0001\\wizardtx." + pszCode;
 }
 
-void StoreEntry(int i, const std::string& strValue, UINT nCodePage)
+void StoreEntry(int i, const CString& strValue, UINT nCodePage)
 {
-    size_t nSize = strValue.size() + 1;
-    g_catalogue.entries[i] = new char[nSize];
-    std::memcpy(g_catalogue.entries[i], strValue.c_str(), nSize);
+    size_t nSize = static_cast<size_t>(strValue.GetLength()) + 1;
+    g_catalogue.entries[i] = new (std::nothrow) char[nSize];
+    if (!g_catalogue.entries[i])
+        return;
+    std::memcpy(g_catalogue.entries[i], strValue.GetString(), nSize);
     g_catalogue.codePages[i] = nCodePage;
     if (TakesDisplayName(CatalogueEntries[i]))
         MakeDisplayNameFormat(g_catalogue.entries[i]);
@@ -261,7 +275,7 @@ void LoadTextCatalogue()
     const LanguageFile file(LanguageFilePath(pszCode), nCodePage);
     BOOL bMissing = FALSE;
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
-        if (file.Value(i).empty())
+        if (!file.HasValue(i))
             bMissing = TRUE;
         else
             StoreEntry(i, file.Value(i), nCodePage);
@@ -272,7 +286,7 @@ void LoadTextCatalogue()
     // What the language's file does not give, the English one does.
     const LanguageFile fallback(LanguageFilePath(english.pszCode), english.nCodePage);
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
-        if (!g_catalogue.entries[i] && !fallback.Value(i).empty())
+        if (!g_catalogue.entries[i] && fallback.HasValue(i))
             StoreEntry(i, fallback.Value(i), english.nCodePage);
     }
 }

@@ -1,5 +1,6 @@
 #include "framework/CWideText.h"
-#include <vector>
+#include <cstdlib>
+#include <cstring>
 
 BOOL AfxHasWideWindows()
 {
@@ -20,6 +21,11 @@ UINT Resolved(UINT nCodePage)
 {
     return nCodePage == CP_ACP ? ::GetACP() : nCodePage;
 }
+
+int LengthOf(LPCWSTR psz)
+{
+    return psz ? lstrlenW(psz) : 0;
+}
 }  // namespace
 
 CWideText::CWideText(LPCSTR psz, UINT nCodePage) : m_nCodePage(Resolved(nCodePage))
@@ -29,43 +35,102 @@ CWideText::CWideText(LPCSTR psz, UINT nCodePage) : m_nCodePage(Resolved(nCodePag
     int nLength = ::MultiByteToWideChar(m_nCodePage, 0, psz, -1, nullptr, 0);
     if (nLength <= 1)
         return;
-    std::vector<WCHAR> buffer(static_cast<size_t>(nLength));
-    ::MultiByteToWideChar(m_nCodePage, 0, psz, -1, buffer.data(), nLength);
-    m_str.assign(buffer.data());
+    m_pData = static_cast<WCHAR*>(std::malloc(sizeof(WCHAR) * static_cast<size_t>(nLength)));
+    if (!m_pData)
+        return;
+    ::MultiByteToWideChar(m_nCodePage, 0, psz, -1, m_pData, nLength);
+    m_nLength = lstrlenW(m_pData);
 }
 
-CWideText::CWideText(LPCWSTR psz, UINT nCodePage) : m_str(psz ? psz : L""), m_nCodePage(Resolved(nCodePage)) {}
+CWideText::CWideText(LPCWSTR psz, UINT nCodePage) : m_nCodePage(Resolved(nCodePage))
+{
+    Append(psz, LengthOf(psz));
+}
+
+CWideText::CWideText(const CWideText& text) : m_nCodePage(text.m_nCodePage)
+{
+    Append(text.m_pData, text.m_nLength);
+}
+
+CWideText::CWideText(CWideText&& text) noexcept
+    : m_pData(text.m_pData), m_nLength(text.m_nLength), m_nCodePage(text.m_nCodePage)
+{
+    text.m_pData = nullptr;
+    text.m_nLength = 0;
+}
+
+CWideText::~CWideText() { std::free(m_pData); }
+
+CWideText& CWideText::operator=(const CWideText& text)
+{
+    if (this != &text) {
+        CWideText copy(text);
+        *this = static_cast<CWideText&&>(copy);
+    }
+    return *this;
+}
+
+CWideText& CWideText::operator=(CWideText&& text) noexcept
+{
+    if (this != &text) {
+        std::free(m_pData);
+        m_pData = text.m_pData;
+        m_nLength = text.m_nLength;
+        m_nCodePage = text.m_nCodePage;
+        text.m_pData = nullptr;
+        text.m_nLength = 0;
+    }
+    return *this;
+}
+
+void CWideText::Append(LPCWSTR pch, int nLength)
+{
+    if (!pch || nLength <= 0)
+        return;
+    size_t nSize = sizeof(WCHAR) * static_cast<size_t>(m_nLength + nLength + 1);
+    auto* pData = static_cast<WCHAR*>(std::realloc(m_pData, nSize));
+    if (!pData)
+        return;
+    std::memcpy(pData + m_nLength, pch, sizeof(WCHAR) * static_cast<size_t>(nLength));
+    m_nLength += nLength;
+    pData[m_nLength] = L'\0';
+    m_pData = pData;
+}
 
 CString CWideText::ToAnsi() const
 {
     CString str;
-    if (m_str.empty())
+    if (!m_nLength)
         return str;
-    int nLength = ::WideCharToMultiByte(m_nCodePage, 0, m_str.c_str(), GetLength(), nullptr, 0, nullptr, nullptr);
-    if (nLength <= 0)
+    int nLength = ::WideCharToMultiByte(m_nCodePage, 0, m_pData, m_nLength, nullptr, 0, nullptr, nullptr);
+    LPSTR pszBuffer = nLength > 0 ? str.GetBufferSetLength(nLength) : nullptr;
+    if (!pszBuffer)
         return str;
-    ::WideCharToMultiByte(m_nCodePage, 0, m_str.c_str(), GetLength(), str.GetBufferSetLength(nLength), nLength,
-                          nullptr, nullptr);
+    ::WideCharToMultiByte(m_nCodePage, 0, m_pData, m_nLength, pszBuffer, nLength, nullptr, nullptr);
     str.ReleaseBuffer(nLength);
     return str;
 }
 
 CWideText& CWideText::operator+=(const CWideText& text)
 {
-    m_str += text.m_str;
+    if (this == &text) {
+        CWideText copy(text);
+        Append(copy.m_pData, copy.m_nLength);
+    } else {
+        Append(text.m_pData, text.m_nLength);
+    }
     return *this;
 }
 
 CWideText& CWideText::operator+=(LPCWSTR psz)
 {
-    if (psz)
-        m_str += psz;
+    Append(psz, LengthOf(psz));
     return *this;
 }
 
 CWideText& CWideText::operator+=(WCHAR ch)
 {
-    m_str += ch;
+    Append(&ch, 1);
     return *this;
 }
 
@@ -74,6 +139,12 @@ CWideText operator+(const CWideText& a, const CWideText& b)
     CWideText result(a);
     result += b;
     return result;
+}
+
+bool operator==(const CWideText& a, const CWideText& b)
+{
+    return a.m_nLength == b.m_nLength &&
+           std::memcmp(a.GetString(), b.GetString(), sizeof(WCHAR) * static_cast<size_t>(a.m_nLength)) == 0;
 }
 
 void AfxSetWindowText(HWND hWnd, const CWideText& text)
@@ -87,15 +158,22 @@ void AfxSetWindowText(HWND hWnd, const CWideText& text)
 CWideText AfxGetWindowText(HWND hWnd)
 {
     if (!AfxHasWideWindows()) {
+        CString str;
         int nLength = ::GetWindowTextLengthA(hWnd);
-        std::vector<char> buffer(static_cast<size_t>(nLength) + 1);
-        ::GetWindowTextA(hWnd, buffer.data(), nLength + 1);
-        return CWideText(buffer.data(), CP_ACP);
+        if (LPSTR pszBuffer = str.GetBuffer(nLength)) {
+            ::GetWindowTextA(hWnd, pszBuffer, nLength + 1);
+            str.ReleaseBuffer();
+        }
+        return CWideText(str, CP_ACP);
     }
     int nLength = ::GetWindowTextLengthW(hWnd);
-    std::vector<WCHAR> buffer(static_cast<size_t>(nLength) + 1);
-    ::GetWindowTextW(hWnd, buffer.data(), nLength + 1);
-    return CWideText(buffer.data(), CP_ACP);
+    auto* pBuffer = static_cast<WCHAR*>(std::calloc(static_cast<size_t>(nLength) + 1, sizeof(WCHAR)));
+    if (!pBuffer)
+        return CWideText();
+    ::GetWindowTextW(hWnd, pBuffer, nLength + 1);
+    CWideText text(pBuffer, CP_ACP);
+    std::free(pBuffer);
+    return text;
 }
 
 int AfxMessageBox(HWND hWndOwner, const CWideText& text, const CWideText& caption, UINT nType)

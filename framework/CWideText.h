@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include "framework/CString.h"
 
 // Whether windows take UTF-16 texts: the NT family. Windows 9x has only the ANSI calls
@@ -18,13 +17,18 @@ public:
     // The bytes psz of code page nCodePage (CP_ACP: the system's); null is the empty text.
     CWideText(LPCSTR psz, UINT nCodePage);
     CWideText(LPCWSTR psz, UINT nCodePage);
+    CWideText(const CWideText& text);
+    CWideText(CWideText&& text) noexcept;
+    ~CWideText();
+    CWideText& operator=(const CWideText& text);
+    CWideText& operator=(CWideText&& text) noexcept;
     // A text in the system code page (the program's own strings, setupm.ini values).
     static CWideText FromAnsi(LPCSTR psz) { return CWideText(psz, CP_ACP); }
 
-    LPCWSTR GetString() const { return m_str.c_str(); }
-    operator LPCWSTR() const { return m_str.c_str(); }
-    int GetLength() const { return static_cast<int>(m_str.size()); }
-    BOOL IsEmpty() const { return m_str.empty(); }
+    LPCWSTR GetString() const { return m_pData ? m_pData : L""; }
+    operator LPCWSTR() const { return GetString(); }
+    int GetLength() const { return m_nLength; }
+    BOOL IsEmpty() const { return m_nLength == 0; }
     UINT GetCodePage() const { return m_nCodePage; }
     BYTE GetCharSet() const { return AfxCharSetOfCodePage(m_nCodePage); }
     // Whether the text came in another code page than the system's.
@@ -32,17 +36,20 @@ public:
     // The text in its own code page, for the ANSI calls.
     CString ToAnsi() const;
 
-    // Appends; the text keeps its own code page.
+    // Appends; the text keeps its own code page. Without memory the text stays as it was.
     CWideText& operator+=(const CWideText& text);
     CWideText& operator+=(LPCWSTR psz);
     CWideText& operator+=(WCHAR ch);
     friend CWideText operator+(const CWideText& a, const CWideText& b);
 
-    friend bool operator==(const CWideText& a, const CWideText& b) { return a.m_str == b.m_str; }
-    friend bool operator!=(const CWideText& a, const CWideText& b) { return a.m_str != b.m_str; }
+    friend bool operator==(const CWideText& a, const CWideText& b);
+    friend bool operator!=(const CWideText& a, const CWideText& b) { return !(a == b); }
 
 private:
-    std::wstring m_str;
+    void Append(LPCWSTR pch, int nLength);
+
+    WCHAR* m_pData = nullptr;
+    int m_nLength = 0;
     UINT m_nCodePage;
 };
 
