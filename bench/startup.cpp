@@ -3,6 +3,9 @@
 // with the same program. Prints one line of name=value pairs for scripts/run-benchmarks.sh.
 //   startup.exe --bare LAUNCH-NS
 //   startup.exe DLL SOURCE-FOLDER LAUNCH-NS
+//   startup.exe --hold   keeps a window open until it is ended: Wine closes the desktop of a
+//                        prefix in which no program has windows, and the next program then
+//                        waits for a new one, so a run of measurements keeps one open.
 // LAUNCH-NS is the wall clock in nanoseconds since 1970 when the process was started.
 //
 // The phases are told apart by what the library does, seen from outside it: its first use
@@ -21,8 +24,8 @@
 namespace {
 const UINT kFrameCancel = 1010;  // the frame's Cancel button
 
-enum Mark { kMain, kLoaded, kCall, kProduct, kTexts, kBackdrop, kFrame, kPageShown, kPainted, kMarkCount };
-const char* const kMarkNames[kMarkCount] = {"main",  "loaded", "call",  "product", "texts",
+enum Mark { kMain, kWindows, kLoaded, kCall, kProduct, kTexts, kBackdrop, kFrame, kPageShown, kPainted, kMarkCount };
+const char* const kMarkNames[kMarkCount] = {"main",  "windows", "loaded", "call",  "product", "texts",
                                             "backdrop", "frame", "shown", "painted"};
 
 LARGE_INTEGER g_freq;
@@ -278,6 +281,13 @@ int main(int argc, char** argv)
     long long nMainNs = WallNs();
     QueryPerformanceFrequency(&g_freq);
     SetMark(kMain);
+    if (argc == 2 && std::strcmp(argv[1], "--hold") == 0) {
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--bare") == 0) {
         std::printf("bare=%.1f\n", static_cast<double>(nMainNs - std::atoll(argv[2])) / 1e6);
         return 0;
@@ -286,6 +296,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: startup --bare LAUNCH-NS | startup DLL SOURCE-FOLDER LAUNCH-NS\n");
         return 2;
     }
+    // A launcher is a program with windows of its own: the window system is up before it
+    // loads the library, whichever system libraries the library brings along.
+    DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    SetMark(kWindows);
     HMODULE hDll = LoadLibraryA(argv[1]);
     auto pfnDoInstall = hDll ? reinterpret_cast<int(WINAPI*)(LPCSTR)>(GetProcAddress(hDll, "DOINSTALL")) : nullptr;
     if (!pfnDoInstall) {
@@ -321,9 +335,10 @@ int main(int argc, char** argv)
         }
     }
     long long nLaunchNs = std::atoll(argv[3]);
-    std::printf("result=%d start=%.1f load=%.1f platform=%.1f product=%.1f texts=%.1f backdrop=%.1f "
+    std::printf("result=%d start=%.1f windows=%.1f load=%.1f platform=%.1f product=%.1f texts=%.1f backdrop=%.1f "
                 "frame=%.1f paint=%.1f total=%.1f launch_to_page=%.1f",
-                nResult, static_cast<double>(nMainNs - nLaunchNs) / 1e6, MsBetween(kMain, kLoaded),
+                nResult, static_cast<double>(nMainNs - nLaunchNs) / 1e6, MsBetween(kMain, kWindows),
+                MsBetween(kWindows, kLoaded),
                 MsBetween(kCall, kProduct), MsBetween(kProduct, kTexts), MsBetween(kTexts, kBackdrop),
                 MsBetween(kBackdrop, kFrame), MsBetween(kFrame, kPageShown), MsBetween(kPageShown, kPainted),
                 MsBetween(kCall, kPainted),

@@ -1,5 +1,6 @@
-// Time from DOINSTALL's call to the first painted wizard page, and one backdrop paint at
-// 1920 x 1080 with its count of filled bands.
+// Time from DOINSTALL's call to the first wizard page, repeated in one process that links
+// the layers (warm: the cold first run of a process is bench_startup's), and one backdrop
+// paint at 1920 x 1080 with its count of filled bands.
 //   scripts/wine-run.sh build/bench/bench_wizard.exe [SOURCE-FOLDER]
 #include <algorithm>
 #include <cstdio>
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 5; ++i)
         times.push_back(TimeToFirstPage(pszSource));
     std::sort(times.begin(), times.end());
-    std::printf("DOINSTALL to first painted page: median %.1f ms, best %.1f ms (5 runs, %s)\n",
+    std::printf("DOINSTALL to first page, again in one process: median %.1f ms, best %.1f ms (5 runs, %s)\n",
                 times[times.size() / 2], times.front(), pszSource);
     BackdropPaint();
     return 0;

@@ -24,7 +24,8 @@ PHASES = [
     ("paint", "first paint"),
 ]
 MARKS = [
-    ("main", "process started, no DLL yet"),
+    ("main", "process started"),
+    ("windows", "first window of the process, no DLL yet"),
     ("loaded", "DLL loaded"),
     ("product", "platform"),
     ("texts", "product description"),
@@ -74,7 +75,8 @@ def runs(path):
         return good, failed
     for line in open(path):
         fields = dict(f.split("=", 1) for f in line.split() if "=" in f)
-        if "error" in line or "total" not in fields:
+        # A first window that took seconds waited for a desktop that was not there.
+        if "error" in line or "total" not in fields or float(fields.get("windows", 0)) > 2000:
             failed.append(line.strip())
             continue
         good.append({k: float(v) for k, v in fields.items()})
@@ -122,6 +124,7 @@ def main():
 
     row("bare process start (ms, same program, no DLL)", fmt(statistics.median(bare)) if bare else "-",
         fmt(statistics.median(bare)) if bare else "-")
+    row("the process's first window (ms)", fmt(median(base, "windows")), fmt(median(new, "windows")))
     row("loading the DLL (ms)", fmt(median(base, "load")), fmt(median(new, "load")))
     base_total, new_total = median(base, "total"), median(new, "total")
     row("DOINSTALL to first painted page (ms)", fmt(base_total), fmt(new_total),
@@ -140,8 +143,8 @@ def main():
     for key, label in MARKS:
         row(f"  {label}", fmt(median(base, f"peak_{key}"), 2), fmt(median(new, f"peak_{key}"), 2))
     row("  caused by the DLL (first paint minus no DLL yet)",
-        fmt(median(base, "peak_painted") - median(base, "peak_main"), 2) if base else "-",
-        fmt(median(new, "peak_painted") - median(new, "peak_main"), 2) if new else "-")
+        fmt(median(base, "peak_painted") - median(base, "peak_windows"), 2) if base else "-",
+        fmt(median(new, "peak_painted") - median(new, "peak_windows"), 2) if new else "-")
     row("committed memory at the first paint (MB)", fmt(median(base, "commit_painted"), 2),
         fmt(median(new, "commit_painted"), 2))
     row("modules loaded: with the DLL / at first paint",

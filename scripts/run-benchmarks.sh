@@ -18,7 +18,12 @@ build_all
 root=$build/bench-run
 export WINE_TEST_ROOT=$root
 "$top/scripts/wine-fixture.sh" setup "$root" >/dev/null
-trap '"$top/scripts/wine-fixture.sh" cleanup "$root"' EXIT
+startup=$build/bench/bench_startup.exe
+# One program keeps a window open for the whole run, as a desktop session would: without
+# one Wine closes the prefix's desktop between programs.
+"$top/scripts/wine-run.sh" "$startup" --hold &
+hold=$!
+trap 'kill "$hold" 2>/dev/null || true; "$top/scripts/wine-fixture.sh" cleanup "$root"' EXIT
 winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')"; }
 package=$(winpath "$build/package")
 for bench in "$build"/bench/bench_*.exe; do
@@ -29,7 +34,6 @@ done
 
 # Each run is a fresh process, as a launcher starts it; the builds take turns. The first
 # run of each only warms the Wine server and the font caches.
-startup=$build/bench/bench_startup.exe
 results=$root/startup
 mkdir -p "$results"
 : >"$results/bare.txt"; : >"$results/new.txt"; : >"$results/baseline.txt"
