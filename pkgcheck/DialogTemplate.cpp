@@ -108,11 +108,11 @@ bool LoadDialogTemplate(HMODULE hModule, WORD wId, DialogTemplate& dialog)
         reader = CTemplateReader(pData, SizeofResource(hModule, hInfo));
     if (bExtended) {
         reader.Dword();  // help id
-        reader.Dword();  // extended style
+        dialog.dwExStyle = reader.Dword();
         dialog.dwStyle = reader.Dword();
     } else {
         dialog.dwStyle = reader.Dword();
-        reader.Dword();  // extended style
+        dialog.dwExStyle = reader.Dword();
     }
     WORD nControls = reader.Word();
     reader.Short();

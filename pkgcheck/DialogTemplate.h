@@ -13,6 +13,7 @@ struct DialogControl {
 
 struct DialogTemplate {
     DWORD dwStyle = 0;
+    DWORD dwExStyle = 0;
     short cx = 0, cy = 0;
     WORD wPointSize = 0;
     WORD wWeight = 0;

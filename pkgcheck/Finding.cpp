@@ -12,3 +12,12 @@ int CFindings::ExitCode() const
 {
     return Count(Severity::error) ? 2 : Count(Severity::warning) ? 1 : 0;
 }
+
+bool CFindings::Has(const std::string& file, const std::string& location) const
+{
+    for (const Finding& finding : m_list) {
+        if (finding.file == file && finding.location == location)
+            return true;
+    }
+    return false;
+}

@@ -28,6 +28,8 @@ public:
         m_list.push_back({severity, file, location, message});
     }
     const std::vector<Finding>& List() const { return m_list; }
+    // True when something is reported at location of file already.
+    bool Has(const std::string& file, const std::string& location) const;
     int Count(Severity severity) const;
     // 0 when clean, 1 with warnings only, 2 with errors.
     int ExitCode() const;

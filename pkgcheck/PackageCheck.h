@@ -13,5 +13,7 @@ void CheckPackage(const PackageCheckOptions& options, CFindings& findings);
 
 void CheckProductDescription(const std::string& packageFolder, CFindings& findings);
 void CheckLanguageFiles(const std::string& packageFolder, CFindings& findings);
+// The shortcut files' paths against the setup's path buffer, in every language.
+void CheckShortcutPaths(const std::string& packageFolder, CFindings& findings);
 void CheckPackageFiles(const PackageCheckOptions& options, CFindings& findings);
 void CheckTextFit(const PackageCheckOptions& options, CFindings& findings);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "core/PackageText.h"
 #include "core/TextCatalogue.h"
+#include "pkgcheck/CaptionFit.h"
 #include "pkgcheck/Languages.h"
 #include "pkgcheck/PackageCheck.h"
 #include "pkgcheck/ProfileFile.h"
@@ -72,23 +73,6 @@ const TextUse kUses[] = {
     {IDD_PROGRESS, IDC_PROGRESS_STATUS, "MSG", "306", kStepFont},
 };
 
-const char* DialogName(WORD wDialog)
-{
-    switch (wDialog) {
-    case IDD_WELCOME_PAGE: return "welcome page";
-    case IDD_SETUP_TYPE_PAGE: return "setup type page";
-    case IDD_DESTINATION_PAGE: return "destination page";
-    case IDD_PROGRAM_FOLDER_PAGE: return "program folder page";
-    case IDD_READY_PAGE: return "ready page";
-    case IDD_FINISH_PAGE: return "finish page";
-    case IDD_EXIT_CONFIRM: return "exit confirmation";
-    case IDD_LANGUAGE_PAGE: return "language page";
-    case IDD_WIZARD_FRAME: return "wizard frame";
-    case IDD_PROGRESS: return "progress window";
-    default: return "dialog";
-    }
-}
-
 LOGFONTW FontAt(const DialogTemplate& dialog, const TextFont& font, BYTE nCharSet, int nDpi)
 {
     LOGFONTW lf = {};
@@ -106,27 +90,6 @@ LOGFONTW FontAt(const DialogTemplate& dialog, const TextFont& font, BYTE nCharSe
         lf.lfItalic = TRUE;
     return lf;
 }
-
-// Selects a font into a device context for the length of a scope, and deletes it after.
-class CMeasureFont {
-public:
-    CMeasureFont(HDC hdc, const LOGFONTW& lf) : m_hdc(hdc), m_hFont(CreateFontIndirectW(&lf))
-    {
-        m_hOld = SelectObject(hdc, m_hFont);
-    }
-    ~CMeasureFont()
-    {
-        SelectObject(m_hdc, m_hOld);
-        DeleteObject(m_hFont);
-    }
-    CMeasureFont(const CMeasureFont&) = delete;
-    CMeasureFont& operator=(const CMeasureFont&) = delete;
-
-private:
-    HDC m_hdc;
-    HFONT m_hFont;
-    HGDIOBJ m_hOld;
-};
 
 // The dialog base units of the template's font, as the dialog manager computes them.
 SIZE BaseUnits(HDC hdc, const DialogTemplate& dialog, BYTE nCharSet, int nDpi)
@@ -219,6 +182,35 @@ std::string ShownText(const TextUse& use, std::string value, const std::string& 
 }
 }  // namespace
 
+const char* DialogName(WORD wDialog)
+{
+    switch (wDialog) {
+    case IDD_WELCOME_PAGE: return "welcome page";
+    case IDD_SETUP_TYPE_PAGE: return "setup type page";
+    case IDD_DESTINATION_PAGE: return "destination page";
+    case IDD_PROGRAM_FOLDER_PAGE: return "program folder page";
+    case IDD_READY_PAGE: return "ready page";
+    case IDD_FINISH_PAGE: return "finish page";
+    case IDD_EXIT_CONFIRM: return "exit confirmation";
+    case IDD_LANGUAGE_PAGE: return "language page";
+    case IDD_WIZARD_FRAME: return "wizard frame";
+    case IDD_PROGRESS: return "progress window";
+    case IDD_BACKDROP: return "backdrop";
+    default: return "dialog";
+    }
+}
+
+CMeasureFont::CMeasureFont(HDC hdc, const LOGFONTW& lf) : m_hdc(hdc), m_hFont(CreateFontIndirectW(&lf))
+{
+    m_hOld = SelectObject(hdc, m_hFont);
+}
+
+CMeasureFont::~CMeasureFont()
+{
+    SelectObject(m_hdc, m_hOld);
+    DeleteObject(m_hFont);
+}
+
 TextLayout LayoutOf(const DialogControl& control)
 {
     if (_wcsicmp(control.className.c_str(), L"Button") == 0) {
@@ -242,6 +234,12 @@ TextLayout LayoutOf(const DialogControl& control)
     default:
         return TextLayout::singleLine;
     }
+}
+
+SIZE DialogSize(HDC hdc, const DialogTemplate& dialog, BYTE nCharSet, int nDpi)
+{
+    const SIZE base = BaseUnits(hdc, dialog, nCharSet, nDpi);
+    return {MulDiv(dialog.cx, base.cx, 4), MulDiv(dialog.cy, base.cy, 8)};
 }
 
 SIZE ControlSize(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, BYTE nCharSet, int nDpi)
@@ -306,6 +304,8 @@ void CheckTextFit(const PackageCheckOptions& options, CFindings& findings)
                                                : std::string("is missing or cannot be read"));
     }
 
+    const CCaptionCheck captions(hLibrary, measurer.hdc, libraryName, findings);
+
     CProfileFile ini;
     ini.Load(options.packageFolder + "\\setupm.ini");
     const std::string displayName = ini.Value("Display Name", "Name");
@@ -326,6 +326,7 @@ void CheckTextFit(const PackageCheckOptions& options, CFindings& findings)
                 continue;
             CheckUse(measurer, i, file, std::string(use.pszSection) + "/" + use.pszKey, wide, encoding.nCharSet, findings);
         }
+        captions.Check(file, texts, encoding, findings);
     }
     // The product name follows nine spaces on the welcome page, in every language alike.
     for (size_t i = 0; i < sizeof kUses / sizeof kUses[0]; ++i) {

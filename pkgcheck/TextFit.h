@@ -29,6 +29,27 @@ struct FitMeasure {
     bool bFitsWithMargin;
 };
 
+// Selects a font into a device context for the length of a scope, and deletes it after.
+class CMeasureFont {
+public:
+    CMeasureFont(HDC hdc, const LOGFONTW& lf);
+    ~CMeasureFont();
+    CMeasureFont(const CMeasureFont&) = delete;
+    CMeasureFont& operator=(const CMeasureFont&) = delete;
+
+private:
+    HDC m_hdc;
+    HFONT m_hFont;
+    HGDIOBJ m_hOld;
+};
+
+// How a report names a dialog of the library ("wizard frame", "exit confirmation", ...).
+const char* DialogName(WORD wDialog);
+
+// The client size in pixels the dialog manager gives dialog at nDpi, with its font in
+// character set nCharSet.
+SIZE DialogSize(HDC hdc, const DialogTemplate& dialog, BYTE nCharSet, int nDpi);
+
 // The size in pixels the dialog manager gives a control at nDpi, with the template's font
 // in character set nCharSet.
 SIZE ControlSize(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, BYTE nCharSet, int nDpi);

@@ -126,6 +126,11 @@ const Fault kFaults[] = {
     {"IconPictureNotInstalled",
      [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Icons", "1", "ptrtray.exe,Nimbrel Mouse %s,res\\tray.ico"); },
      Severity::warning, "setupm.ini", "Icons/1"},
+    {"ShortcutNameTooLongForAPath",
+     [](auto& p, auto&) {
+         EditProfile(p + "\\setupm.ini", "Icons", "2", ("remove00.exe,Uninstall " + std::string(140, 'n')).c_str());
+     },
+     Severity::warning, "setupm.ini", "Icons/2"},
     {"IconNumberGap", [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Icons", "4", "ptrtray.exe,Nimbrel Tray"); },
      Severity::error, "setupm.ini", "Icons/4"},
     {"ProductFileMissing", [](auto& p, auto&) { Remove(p + "\\setupm.ini"); }, Severity::error, "setupm.ini", ""},
@@ -154,6 +159,13 @@ const Fault kFaults[] = {
     {"ShortcutWordNotAFileName",
      [](auto& p, auto&) { EditProfile(p + "\\txt-0001\\wizardtx.enu", "MSG", "12", "Settings/Help"); },
      Severity::error, "txt-0001\\wizardtx.enu", "MSG/12"},
+    {"ShortcutWordTooLongForAPath",
+     [](auto& p, auto&) {
+         EditProfile(p + "\\txt-0001\\wizardtx.deu", "MSG", "12",
+                     "Einstellungen f\xFCr das Rad, die Tasten und das Symbol im Infobereich der Taskleiste, "
+                     "mit Hilfe zu jeder einzelnen Einstellung und zum Zur\xFC" "cksetzen");
+     },
+     Severity::warning, "txt-0001\\wizardtx.deu", "MSG/12"},
     {"ByteOrderMark",
      [](auto& p, auto&) {
          std::string file = p + "\\txt-0001\\wizardtx.nld";
@@ -190,6 +202,26 @@ const Fault kFaults[] = {
          EditProfile(p + "\\txt-0001\\wizardtx.chs", "DLG", "P71", text.c_str());
      },
      Severity::error, "txt-0001\\wizardtx.chs", "DLG/P71"},
+    {"ProgressCaptionCut",
+     [](auto& p, auto&) {
+         EditProfile(p + "\\txt-0001\\wizardtx.nld", "MSG", "301",
+                     "Bestanden worden naar de doelmap gekopieerd; dit kan, afhankelijk van de snelheid van uw "
+                     "computer, enkele minuten duren...");
+     },
+     Severity::warning, "txt-0001\\wizardtx.nld", "MSG/301"},
+    {"ExitCaptionCut",
+     [](auto& p, auto&) {
+         EditProfile(p + "\\txt-0001\\wizardtx.fra", "MSG", "20",
+                     "Quitter le programme d'installation du pilote de la souris sans terminer l'installation");
+     },
+     Severity::warning, "txt-0001\\wizardtx.fra", "MSG/20"},
+    {"BackdropCaptionCut",
+     [](auto& p, auto&) {
+         EditProfile(p + "\\txt-0001\\wizardtx.enu", "MSG", "10",
+                     "Mouse Driver Setup for the Nimbrel Wheel Mouse with Tilt Wheel, Five Programmable Buttons "
+                     "and the Tray Program for Its Wheel Settings");
+     },
+     Severity::warning, "txt-0001\\wizardtx.enu", "MSG/10"},
 
     {"CommonFileMissing", [](auto& p, auto&) { Remove(p + "\\hookcore.dll"); }, Severity::error, "hookcore.dll", ""},
     {"VariantFileMissing", [](auto& p, auto&) { Remove(p + "\\4D\\banner.bmp"); }, Severity::error, "4D\\banner.bmp", ""},
@@ -274,6 +306,25 @@ TEST_F(PackageCheck, ATextGrowingPastItsControlIsFirstTooTightThenTooLong)
     EXPECT_TRUE(bSeen);
     EXPECT_EQ(Severity::warning, first);
     EXPECT_TRUE(bError);
+}
+
+// A page's title shows on its label and in the frame's caption: one too long for both is
+// an error on the label and a warning on the caption, each at the title's key.
+TEST_F(PackageCheck, APageTitleIsMeasuredOnItsLabelAndInTheFrameCaption)
+{
+    PackageCheckOptions options = CopyOfSample("title");
+    EditProfile(options.packageFolder + "\\txt-0001\\wizardtx.ita", "DLG", "P3T",
+                "Cartella di destinazione dei file del driver del mouse, dei programmi e della guida in linea del "
+                "prodotto");
+    CFindings findings;
+    CheckTextFit(options, findings);
+    ASSERT_EQ(2u, findings.List().size()) << Describe(findings);
+    for (const Finding& finding : findings.List()) {
+        EXPECT_EQ("DLG/P3T", finding.location);
+        const bool bCaption = finding.message.find("wizard frame caption is cut") == 0;
+        EXPECT_EQ(bCaption ? Severity::warning : Severity::error, finding.severity) << Describe(findings);
+    }
+    EXPECT_EQ(1, findings.Count(Severity::warning)) << Describe(findings);
 }
 
 // The program: its exit code tells clean, warnings and errors apart; --json gives the same
