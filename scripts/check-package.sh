@@ -1,22 +1,19 @@
 #!/usr/bin/env bash
 # Checks an installation package folder with pkgcheck under Wine:
 #   scripts/check-package.sh <package folder> [--launcher <folder>] [--library <wizsetup.dll>] [--json]
-# Builds pkgcheck and the library first when they are missing (BUILD_DIR, default build/),
-# runs in a private Wine prefix in <build>/pkgcheck-wine and exits with pkgcheck's code:
-# 0 no problems, 1 warnings only, 2 errors.
+# Brings pkgcheck and the library whose dialogs it measures up to date first (BUILD_DIR,
+# default build/), runs in a private Wine prefix in <build>/pkgcheck-wine and exits with
+# pkgcheck's code: 0 no problems, 1 warnings only, 2 errors.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$top/build}
+. "$top/scripts/common.sh"
 if [ $# -lt 1 ]; then
   echo "usage: $0 <package folder> [--launcher <folder>] [--library <file>] [--json]" >&2
   exit 3
 fi
-# Wine and the cross compiler, when they are missing (does nothing otherwise).
-"$top/scripts/bootstrap.sh"
-if [ ! -f "$build/pkgcheck.exe" ] || [ ! -f "$build/wizsetup.dll" ]; then
-  cmake -S "$top" -B "$build" -G "Unix Makefiles" >/dev/null
-  cmake --build "$build" -j 6 --target pkgcheck wizsetup >/dev/null
-fi
+# Wine and the cross compiler when they are missing, then the two targets; the build's
+# progress stays off the report, which may be JSON for a pipeline.
+build_targets pkgcheck wizsetup >/dev/null
 
 # A private prefix, made fresh for each check and stopped after it.
 root=$build/pkgcheck-wine
