@@ -46,16 +46,16 @@ void CDestinationPage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    LPCSTR pszTitle = CatalogueText("DLG", "P3T");
-    SetFrameCaption(*this, pszTitle);
-    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    const CWideText title = CatalogueTextW("DLG", "P3T");
+    SetFrameCaption(*this, title);
+    ApplyTitleStyle(m_labelTitle, title, 15);
     m_labelSpace.SetText("2.00 MB.").SetTextColor(kPageBlue).SetFontBold(TRUE).SetFontSize(9);
     SetDlgItemText(IDC_DESTINATION_PATH, g_szTargetFolder);
     // A package text, so never a printf format.
-    SetDlgItemText(IDC_DESTINATION_TEXT, FormatPackageText(CatalogueText("DLG", "P31"), DisplayName()));
-    SetDlgItemText(IDC_DESTINATION_INSTRUCTION, CatalogueText("DLG", "P32"));
-    SetDlgItemText(IDC_DESTINATION_SPACE_CAPTION, CatalogueText("DLG", "P33"));
-    SetDlgItemText(IDC_DESTINATION_BROWSE, CatalogueText("MSG", "8"));
+    SetDlgItemText(IDC_DESTINATION_TEXT, FormatPackageText(CatalogueTextW("DLG", "P31"), CWideText::FromAnsi(DisplayName())));
+    SetDlgItemText(IDC_DESTINATION_INSTRUCTION, CatalogueTextW("DLG", "P32"));
+    SetDlgItemText(IDC_DESTINATION_SPACE_CAPTION, CatalogueTextW("DLG", "P33"));
+    SetDlgItemText(IDC_DESTINATION_BROWSE, CatalogueTextW("MSG", "8"));
 }
 
 void CDestinationPage::OnBrowse()

@@ -23,16 +23,16 @@ void CFinishPage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    LPCSTR pszTitle = CatalogueText("DLG", "PFT");
-    SetFrameCaption(*this, pszTitle);
-    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    const CWideText title = CatalogueTextW("DLG", "PFT");
+    SetFrameCaption(*this, title);
+    ApplyTitleStyle(m_labelTitle, title, 15);
     // A package text, so never a printf format.
-    m_labelText.SetText(FormatPackageText(CatalogueText("DLG", "PF1"), DisplayName())).SetFontSize(9);
-    SetDlgItemText(IDC_FINISH_REASON, CatalogueText("DLG", "PF2"));
+    m_labelText.SetText(FormatPackageText(CatalogueTextW("DLG", "PF1"), CWideText::FromAnsi(DisplayName()))).SetFontSize(9);
+    SetDlgItemText(IDC_FINISH_REASON, CatalogueTextW("DLG", "PF2"));
 
     // Exactly one of the two is checked, whatever the buttons showed before.
     m_btnRestartYes.SetCheck(m_bInstallDone ? BST_CHECKED : BST_UNCHECKED);
     m_btnRestartNo.SetCheck(m_bInstallDone ? BST_UNCHECKED : BST_CHECKED);
-    m_btnRestartYes.SetWindowText(CatalogueText("DLG", "PF4"));
-    m_btnRestartNo.SetWindowText(CatalogueText("DLG", "PF5"));
+    m_btnRestartYes.SetWindowText(CatalogueTextW("DLG", "PF4"));
+    m_btnRestartNo.SetWindowText(CatalogueTextW("DLG", "PF5"));
 }

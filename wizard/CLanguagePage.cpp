@@ -23,9 +23,9 @@ void CLanguagePage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    LPCSTR pszTitle = CatalogueText("MSG", "13");
-    SetFrameCaption(*this, pszTitle);
-    ApplyTitleStyle(m_labelTitle, pszTitle, 16);
+    const CWideText title = CatalogueTextW("MSG", "13");
+    SetFrameCaption(*this, title);
+    ApplyTitleStyle(m_labelTitle, title, 16);
     FillLanguageList();
 }
 
@@ -39,16 +39,16 @@ void CLanguagePage::OnSelchangeLanguages()
     LoadTextCatalogue();
 
     if (g_pBackdropDlg && g_pBackdropDlg->IsWindow()) {
-        g_pBackdropDlg->SetWindowText(CatalogueText("MSG", "10"));
+        g_pBackdropDlg->SetWindowText(CatalogueTextW("MSG", "10"));
         g_pBackdropDlg->Invalidate(FALSE);
     }
-    LPCSTR pszTitle = CatalogueText("MSG", "13");
-    SetFrameCaption(*this, pszTitle);
-    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    const CWideText title = CatalogueTextW("MSG", "13");
+    SetFrameCaption(*this, title);
+    ApplyTitleStyle(m_labelTitle, title, 15);
     if (CWnd* pFrame = PageFrame(*this)) {
-        pFrame->SetDlgItemText(IDC_FRAME_BACK, CatalogueText("MSG", "1"));
-        pFrame->SetDlgItemText(IDC_FRAME_NEXT, CatalogueText("MSG", "2"));
-        pFrame->SetDlgItemText(IDC_FRAME_CANCEL, CatalogueText("MSG", "4"));
+        pFrame->SetDlgItemText(IDC_FRAME_BACK, CatalogueTextW("MSG", "1"));
+        pFrame->SetDlgItemText(IDC_FRAME_NEXT, CatalogueTextW("MSG", "2"));
+        pFrame->SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW("MSG", "4"));
     }
     FillLanguageList();
 }

@@ -52,14 +52,14 @@ void CProgramFolderPage::OnShowWindow(BOOL bShow, UINT nStatus)
     if (!bShow)
         return;
     CString strPrograms = UserProgramsFolder();
-    LPCSTR pszTitle = CatalogueText("DLG", "P4T");
-    SetFrameCaption(*this, pszTitle);
-    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
+    const CWideText title = CatalogueTextW("DLG", "P4T");
+    SetFrameCaption(*this, title);
+    ApplyTitleStyle(m_labelTitle, title, 15);
     SetDlgItemText(IDC_PROGRAM_FOLDER_EDIT, ProgramFolderName());
     FillFolderList(strPrograms);
-    m_labelText.SetWindowText(CatalogueText("DLG", "P41"));
-    SetDlgItemText(IDC_PROGRAM_FOLDER_CAPTION, CatalogueText("DLG", "P42"));
-    SetDlgItemText(IDC_PROGRAM_FOLDER_LIST_CAPTION, CatalogueText("DLG", "P43"));
+    m_labelText.SetText(CatalogueTextW("DLG", "P41"));
+    SetDlgItemText(IDC_PROGRAM_FOLDER_CAPTION, CatalogueTextW("DLG", "P42"));
+    SetDlgItemText(IDC_PROGRAM_FOLDER_LIST_CAPTION, CatalogueTextW("DLG", "P43"));
 }
 
 void CProgramFolderPage::FillFolderList(const CString& strPrograms)

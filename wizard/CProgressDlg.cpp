@@ -105,7 +105,7 @@ void CProgressDlg::RunStep()
         if (step.nStep != m_nStep)
             continue;
         KillTimer(step.nTimer);
-        ShowStepText(CatalogueText("MSG", step.pszTextKey));
+        ShowStepText(CatalogueTextW("MSG", step.pszTextKey));
         step.pfnRun();
         if (i + 1 == nCount) {
             EndDialog(IDOK);
@@ -120,7 +120,7 @@ void CProgressDlg::RunStep()
 void CProgressDlg::StartWorkerStep()
 {
     KillTimer(kStartTimer);
-    SetWindowText(CatalogueText("MSG", "301"));
+    SetWindowText(CatalogueTextW("MSG", "301"));
     m_progress.ShowWindow(SW_HIDE);
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
@@ -131,11 +131,11 @@ void CProgressDlg::StartWorkerStep()
     SetTimer(kPollTimer, kPollMs);
 }
 
-void CProgressDlg::ShowStepText(LPCSTR pszText)
+void CProgressDlg::ShowStepText(const CWideText& text)
 {
-    SetWindowText(pszText);
+    SetWindowText(text);
     m_progress.ShowWindow(SW_HIDE);
-    m_lblStatus.SetFontSize(kStepTextPoints).SetFontBold(TRUE).SetText(pszText).SetTextColor(kStepTextColor);
+    m_lblStatus.SetFontSize(kStepTextPoints).SetFontBold(TRUE).SetText(text).SetTextColor(kStepTextColor);
     m_lblStatus.ShowWindow(SW_SHOW);
 }
 

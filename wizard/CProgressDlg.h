@@ -44,7 +44,7 @@ protected:
 private:
     void RunStep();
     void StartWorkerStep();
-    void ShowStepText(LPCSTR pszText);
+    void ShowStepText(const CWideText& text);
 
     DECLARE_MESSAGE_MAP()
 };

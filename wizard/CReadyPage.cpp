@@ -20,8 +20,8 @@ void CReadyPage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    LPCSTR pszTitle = CatalogueText("DLG", "P5T");
-    SetFrameCaption(*this, pszTitle);
-    ApplyTitleStyle(m_labelTitle, pszTitle, 15);
-    m_labelText.SetText(CatalogueText("DLG", "P51")).SetFontSize(9);
+    const CWideText title = CatalogueTextW("DLG", "P5T");
+    SetFrameCaption(*this, title);
+    ApplyTitleStyle(m_labelTitle, title, 15);
+    m_labelText.SetText(CatalogueTextW("DLG", "P51")).SetFontSize(9);
 }

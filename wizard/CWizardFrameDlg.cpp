@@ -38,9 +38,9 @@ BOOL CWizardFrameDlg::OnInitDialog()
 
 void CWizardFrameDlg::SetButtonTexts()
 {
-    SetDlgItemText(IDC_FRAME_BACK, CatalogueText("MSG", "1"));
-    SetDlgItemText(IDC_FRAME_NEXT, CatalogueText("MSG", "2"));
-    SetDlgItemText(IDC_FRAME_CANCEL, CatalogueText("MSG", "4"));
+    SetDlgItemText(IDC_FRAME_BACK, CatalogueTextW("MSG", "1"));
+    SetDlgItemText(IDC_FRAME_NEXT, CatalogueTextW("MSG", "2"));
+    SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW("MSG", "4"));
 }
 
 void CWizardFrameDlg::RunInstallation()
@@ -52,7 +52,7 @@ void CWizardFrameDlg::RunInstallation()
         pFinish->SetInstallDone();
     GetDlgItem(IDC_FRAME_NEXT)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_FRAME_BACK)->ShowWindow(SW_HIDE);
-    SetDlgItemText(IDC_FRAME_CANCEL, CatalogueText("MSG", "7"));
+    SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW("MSG", "7"));
 }
 
 void CWizardFrameDlg::EnterPage()

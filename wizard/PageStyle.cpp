@@ -15,11 +15,6 @@ void ApplyFolderEditStyle(CEditEx& edit)
     edit.SetEditFont(-12, 800, 0, "Times New Roman");
 }
 
-void ApplyTitleStyle(CTextLabel& label, LPCSTR pszTitle, int nPoints)
-{
-    ApplyTitleStyle(label, CWideText::FromAnsi(pszTitle), nPoints);
-}
-
 CWnd* PageFrame(const CWnd& page)
 {
     if (g_pWizardFrame && g_pWizardFrame->IsWindow())
@@ -31,11 +26,6 @@ void SetFrameCaption(const CWnd& page, const CWideText& caption)
 {
     if (CWnd* pFrame = PageFrame(page))
         pFrame->SetWindowText(caption);
-}
-
-void SetFrameCaption(const CWnd& page, LPCSTR pszCaption)
-{
-    SetFrameCaption(page, CWideText::FromAnsi(pszCaption));
 }
 
 LPCSTR DisplayName()

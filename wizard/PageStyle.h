@@ -8,7 +8,6 @@ const COLORREF kPageRed = RGB(255, 0, 0);
 
 // The title look of every page, in this order: italic, nPoints, bold, the text, blue.
 void ApplyTitleStyle(CTextLabel& label, const CWideText& title, int nPoints);
-void ApplyTitleStyle(CTextLabel& label, LPCSTR pszTitle, int nPoints);
 
 // The look of the folder edit boxes: white background, blue bold "Times New Roman".
 void ApplyFolderEditStyle(CEditEx& edit);
@@ -19,7 +18,6 @@ CWnd* PageFrame(const CWnd& page);
 
 // Sets the caption of the frame that shows pPage.
 void SetFrameCaption(const CWnd& page, const CWideText& caption);
-void SetFrameCaption(const CWnd& page, LPCSTR pszCaption);
 
 // The product's display name from setupm.ini (system code page); "" before it was read.
 LPCSTR DisplayName();

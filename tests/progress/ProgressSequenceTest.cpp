@@ -254,8 +254,16 @@ LRESULT CALLBACK RecordCaptions(int nCode, WPARAM wParam, LPARAM lParam)
     if (nCode == HC_ACTION) {
         if (p->message == WM_INITDIALOG)
             g_hProgressDlg = p->hwnd;
-        else if (p->message == WM_SETTEXT && p->hwnd == g_hProgressDlg && g_pCaptions)
-            g_pCaptions->push_back(reinterpret_cast<LPCSTR>(p->lParam));
+        else if (p->message == WM_SETTEXT && p->hwnd == g_hProgressDlg && g_pCaptions) {
+            // A window of the NT family takes its text as UTF-16.
+            char szText[512] = "";
+            if (IsWindowUnicode(p->hwnd))
+                WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(p->lParam), -1, szText, sizeof szText,
+                                    nullptr, nullptr);
+            else
+                lstrcpynA(szText, reinterpret_cast<LPCSTR>(p->lParam), sizeof szText);
+            g_pCaptions->push_back(szText);
+        }
     }
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
