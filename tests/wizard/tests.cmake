@@ -12,3 +12,7 @@ add_wine_test(wizard_doinstall_kor test_wizard WINVER winme LANG ko_KR.UTF-8 FIL
 foreach(dpi 120 144)
   add_wine_test(wizard_side_picture_dpi${dpi} test_wizard DPI ${dpi} FILTER "SidePicture*")
 endforeach()
+# Every language picked under system languages of other code pages.
+foreach(locale ja_JP de_DE ko_KR zh_TW)
+  add_wine_test(wizard_languages_${locale} test_wizard LANG ${locale}.UTF-8 FILTER "EveryLanguage.*")
+endforeach()
