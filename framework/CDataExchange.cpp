@@ -21,7 +21,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
         return;
     if (pDX->m_bSaveAndValidate) {
         int nLength = ::GetWindowTextLengthA(hControl);
-        ::GetWindowTextA(hControl, value.GetBuffer(nLength), nLength + 1);
+        if (LPSTR pszBuffer = value.GetBuffer(nLength))
+            ::GetWindowTextA(hControl, pszBuffer, nLength + 1);
         value.ReleaseBuffer();
     } else {
         ::SetWindowTextA(hControl, value);

@@ -8,8 +8,10 @@ int CListBox::GetText(int nIndex, CString& rString) const
     int nLength = GetTextLen(nIndex);
     if (nLength == LB_ERR)
         return LB_ERR;
-    int nResult = static_cast<int>(
-        SendMessage(LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(rString.GetBuffer(nLength))));
+    LPSTR pszBuffer = rString.GetBuffer(nLength);
+    if (!pszBuffer)
+        return LB_ERR;
+    int nResult = static_cast<int>(SendMessage(LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pszBuffer)));
     rString.ReleaseBuffer(nResult == LB_ERR ? 0 : -1);
     return nResult;
 }

@@ -20,7 +20,7 @@ public:
     int GetLength() const { return m_nLength; }
     BOOL IsEmpty() const { return m_nLength == 0; }
     void Empty() { SetLength(0); }
-    char GetAt(int nIndex) const { return m_pData[nIndex]; }
+    char GetAt(int nIndex) const { return GetString()[nIndex]; }
     char operator[](int nIndex) const { return GetAt(nIndex); }
     void SetAt(int nIndex, char ch) { m_pData[nIndex] = ch; }
     operator LPCSTR() const { return GetString(); }

@@ -609,7 +609,8 @@ void CWnd::UseFontForText(HWND hTarget, const CWideText& text)
 void CWnd::GetWindowText(CString& rString) const
 {
     int nLength = ::GetWindowTextLengthA(m_hWnd);
-    ::GetWindowTextA(m_hWnd, rString.GetBuffer(nLength), nLength + 1);
+    if (LPSTR pszBuffer = rString.GetBuffer(nLength))
+        ::GetWindowTextA(m_hWnd, pszBuffer, nLength + 1);
     rString.ReleaseBuffer();
 }
 
@@ -625,7 +626,8 @@ void CWnd::GetDlgItemText(int nID, CString& rString) const
     rString.Empty();
     if (HWND hItem = ::GetDlgItem(m_hWnd, nID)) {
         int nLength = ::GetWindowTextLengthA(hItem);
-        ::GetWindowTextA(hItem, rString.GetBuffer(nLength), nLength + 1);
+        if (LPSTR pszBuffer = rString.GetBuffer(nLength))
+            ::GetWindowTextA(hItem, pszBuffer, nLength + 1);
         rString.ReleaseBuffer();
     }
 }

@@ -38,6 +38,8 @@ TEST(CString, BufferAndFormat)
 
 TEST(CString, TextThatCannotBeHadLeavesTheStringAsItWas)
 {
+    EXPECT_EQ(CString()[0], '\0');  // an empty string reads as its terminator
+
     CString s("C:\\dir");
     EXPECT_EQ(s.GetBuffer(0x7FFFFFF0), nullptr);
     EXPECT_EQ(s, "C:\\dir");
