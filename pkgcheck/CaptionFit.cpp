@@ -3,17 +3,17 @@
 #include "core/SetupState.h"
 #include "res/resource.h"
 
-namespace {
-// The windows, in the order of CCaptionCheck's templates.
-const CaptionWindow kWindows[] = {
+const CaptionWindow CaptionWindows[4] = {
     {IDD_WIZARD_FRAME, false, false},
     {IDD_PROGRESS, false, false},
     {IDD_EXIT_CONFIRM, false, false},
     {IDD_BACKDROP, true, true},
 };
 
+namespace {
+
 // Which text becomes which window's caption: each page puts its title on the frame, the
-// progress window shows its steps there.
+// progress window shows its steps there. Windows are indexes into CaptionWindows.
 struct CaptionUse {
     size_t nWindow;
     const char* pszSection;
@@ -70,11 +70,9 @@ int SmallestScreenWidth(int nDpi)
     return MulDiv(640, nDpi, 96);
 }
 
-int CaptionTextWidth(HDC hdc, const DialogTemplate& dialog, const CaptionWindow& window, const CaptionMetrics& m,
-                     BYTE nCharSet, int nDpi)
+int CaptionTextWidth(const DialogTemplate& dialog, const CaptionWindow& window, const CaptionMetrics& m, int nBarWidth)
 {
-    // The caption bar spans the window less its borders, which is as wide as the client area.
-    int nWidth = window.bMaximized ? SmallestScreenWidth(nDpi) : DialogSize(hdc, dialog, nCharSet, nDpi).cx;
+    int nWidth = nBarWidth;
     if (!(dialog.dwStyle & WS_SYSMENU))
         return nWidth - 2 * m.nGap;
     // Close, minimise and maximise (both when either is asked for), or close and help.
@@ -94,12 +92,11 @@ int CaptionTextWidth(HDC hdc, const DialogTemplate& dialog, const CaptionWindow&
 CCaptionCheck::CCaptionCheck(HMODULE hLibrary, HDC hdc, const std::string& libraryName, CFindings& findings)
     : m_hdc(hdc)
 {
-    static_assert(sizeof kWindows / sizeof kWindows[0] == kWindowCount, "one template per window");
     for (size_t i = 0; i < sizeof kCheckedDpi / sizeof kCheckedDpi[0]; ++i)
         m_metrics[i] = CaptionMetricsAt(kCheckedDpi[i]);
     for (size_t i = 0; i < kWindowCount; ++i) {
-        m_bLoaded[i] = LoadDialogTemplate(hLibrary, kWindows[i].wDialog, m_dialogs[i]);
-        const std::string location = "dialog " + std::to_string(kWindows[i].wDialog);
+        m_bLoaded[i] = LoadDialogTemplate(hLibrary, CaptionWindows[i].wDialog, m_dialogs[i]);
+        const std::string location = "dialog " + std::to_string(CaptionWindows[i].wDialog);
         if (!m_bLoaded[i] && !findings.Has(libraryName, location))
             findings.Error(libraryName, location, "is missing or cannot be read");
     }
@@ -119,8 +116,11 @@ void CCaptionCheck::Check(const std::string& file, const CProfileFile& texts, co
         std::string verdicts;
         for (size_t i = 0; i < sizeof kCheckedDpi / sizeof kCheckedDpi[0]; ++i) {
             const int nDpi = kCheckedDpi[i];
-            const int nArea = CaptionTextWidth(m_hdc, m_dialogs[use.nWindow], kWindows[use.nWindow], m_metrics[i],
-                                               encoding.nCharSet, nDpi);
+            const CaptionWindow& window = CaptionWindows[use.nWindow];
+            const DialogTemplate& dialog = m_dialogs[use.nWindow];
+            // The caption bar spans the window less its borders: as wide as the client area.
+            const int nBar = window.bMaximized ? SmallestScreenWidth(nDpi) : DialogSize(m_hdc, dialog, encoding.nCharSet, nDpi).cx;
+            const int nArea = CaptionTextWidth(dialog, window, m_metrics[i], nBar);
             LOGFONTW lf = m_metrics[i].font;
             // A system of the language's own script has a caption font of that script.
             if (encoding.nCharSet != ANSI_CHARSET) {
@@ -137,7 +137,7 @@ void CCaptionCheck::Check(const std::string& file, const CProfileFile& texts, co
         }
         if (!verdicts.empty())
             findings.Warning(file, std::string(use.pszSection) + "/" + use.pszKey,
-                             std::string(DialogName(kWindows[use.nWindow].wDialog)) +
+                             std::string(DialogName(CaptionWindows[use.nWindow].wDialog)) +
                                  " caption is cut, it ends in \"...\". " + verdicts);
     }
 }

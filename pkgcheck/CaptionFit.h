@@ -25,14 +25,18 @@ struct CaptionWindow {
     bool bMaximized;  // shown maximised: as wide as the screen
 };
 
+// The library's windows whose captions come from a language file: the wizard frame, the
+// progress window, the exit confirmation and the backdrop.
+extern const CaptionWindow CaptionWindows[4];
+
 // The screen a maximised window is measured on: the smallest one in common use, 640 pixels
 // wide at 96 DPI, and as many more as the larger settings need for the same picture.
 int SmallestScreenWidth(int nDpi);
 
-// The width a window's caption bar leaves for its text at nDpi: the window's width less the
-// icon and the caption buttons its style gives it.
-int CaptionTextWidth(HDC hdc, const DialogTemplate& dialog, const CaptionWindow& window, const CaptionMetrics& metrics,
-                     BYTE nCharSet, int nDpi);
+// The width a window's caption bar nBarWidth wide (as wide as the window's client area)
+// leaves for its text: less the icon and the caption buttons the window's style gives it.
+int CaptionTextWidth(const DialogTemplate& dialog, const CaptionWindow& window, const CaptionMetrics& metrics,
+                     int nBarWidth);
 
 // Measures the window captions that come from a language file: the wizard frame's (each
 // page's title), the progress window's, the exit confirmation's and the backdrop's. A cut
@@ -45,7 +49,7 @@ public:
                CFindings& findings) const;
 
 private:
-    static const size_t kWindowCount = 4;
+    static const size_t kWindowCount = sizeof CaptionWindows / sizeof CaptionWindows[0];
     HDC m_hdc;
     CaptionMetrics m_metrics[sizeof kCheckedDpi / sizeof kCheckedDpi[0]];
     DialogTemplate m_dialogs[kWindowCount];
