@@ -170,7 +170,10 @@ void CBackdropDlg::OnPaint()
         DrawTitle(&dc, 10, 10, title, style.pszFaceName, style.nWidth, style.nHeight,
                   style.crColour, style.nWeight);
     }
-    if (::GetFocus() != m_frame.GetSafeHwnd())
+    // Inside the frame (a button, a page's control) the focus already is on the frame;
+    // taking it back there would move it to the frame's last button at every repaint.
+    HWND hFocus = ::GetFocus();
+    if (hFocus != m_frame.GetSafeHwnd() && !::IsChild(m_frame.GetSafeHwnd(), hFocus))
         FocusFrame();
     Default();
 }

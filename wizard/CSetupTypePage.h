@@ -1,7 +1,7 @@
 #pragma once
 #include "res/resource.h"
+#include "controls/CRadioButton.h"
 #include "controls/CTextLabel.h"
-#include "framework/CButton.h"
 #include "wizard/CWizardPage.h"
 
 // Page 2: the two installation variants as radio buttons. Entering the page shows the
@@ -19,8 +19,8 @@ public:
     CTextLabel m_labelText;
     CTextLabel m_labelFirstOption;
     CTextLabel m_labelSecondOption;
-    CButton m_btnFirstOption;
-    CButton m_btnSecondOption;
+    CRadioButton m_btnFirstOption;
+    CRadioButton m_btnSecondOption;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -32,6 +32,8 @@ BOOL CWizardFrameDlg::OnInitDialog()
     m_pageList.ShowPage(-1);
     GetDlgItem(IDC_FRAME_BACK)->EnableWindow(FALSE);
     SetButtonTexts();
+    // The focus shows from the start, not only once a key has been pressed.
+    SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     GetDlgItem(IDC_FRAME_NEXT)->SetFocus();
     return TRUE;
 }
@@ -53,6 +55,8 @@ void CWizardFrameDlg::RunInstallation()
     GetDlgItem(IDC_FRAME_NEXT)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_FRAME_BACK)->ShowWindow(SW_HIDE);
     SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW("MSG", "7"));
+    // Next had the focus and is hidden now: the button that finishes takes it.
+    GetDlgItem(IDC_FRAME_CANCEL)->SetFocus();
 }
 
 void CWizardFrameDlg::EnterPage()

@@ -3,7 +3,11 @@
 
 // A page of the wizard: a modeless child of the frame. Enter and Escape typed inside a page
 // reach its dialog manager as IDOK and IDCANCEL; ending a modeless page would only hide it
-// and leave the frame without a page, so a page ignores both. Navigation is the frame's;
+// and leave the frame without a page, so a page ignores both. A page that takes part in
+// its parent's dialog navigation (WS_EX_CONTROLPARENT, as the page list makes every page)
+// leaves every other key to the parent's dialog manager, so that Tab, Shift+Tab, the arrow
+// keys and mnemonics move through the page's controls and the frame's buttons alike.
+// Navigation is the frame's;
 // each page keeps its own part of the setup state through the two hooks the frame calls
 // around a move.
 class CWizardPage : public CDialog {
@@ -18,4 +22,11 @@ public:
 
     void OnOK() override {}
     void OnCancel() override {}
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+private:
+    // An arrow key on a radio button of the page moves the focus to the next (or previous)
+    // radio button of its group and checks it, passing over the captions between the
+    // buttons, where the system's dialog manager would stop. FALSE for any other message.
+    BOOL MoveInRadioGroup(const MSG* pMsg);
 };

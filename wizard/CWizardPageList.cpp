@@ -49,6 +49,9 @@ bool CWizardPageList::AddPage(std::unique_ptr<CWizardPage> pPage, CWnd* pFrame)
     // The template is a hidden child, so the page stays hidden until it is shown.
     if (!pAdded->Create(pAdded->GetTemplateId(), pFrame) || !pFrame)
         return true;
+    // The frame's dialog manager reaches into the page: Tab goes from the frame's buttons
+    // to the page's controls and back.
+    pAdded->ModifyStyleEx(0, WS_EX_CONTROLPARENT);
     CRect rcFrame, rcPage;
     pFrame->GetWindowRect(&rcFrame);
     pAdded->GetWindowRect(&rcPage);

@@ -232,3 +232,46 @@ TEST_F(DoInstallTest, KeysPressedDuringTheInstallationLeaveTheFrameAlone)
     EXPECT_EQ(g_platform.IsNtFamily() ? 65542 : 6, nCode);
     EXPECT_FALSE(hFocusDuring == hFrameSeen || IsChild(hFrameSeen, hFocusDuring));
 }
+
+namespace {
+// The same installation, walked with the keyboard alone.
+using KeyboardInstallTest = DoInstallTest;
+
+// The focused control: the frame's button or the finish page's radio button, by id.
+int FocusedId()
+{
+    HWND hFocus = GetFocus();
+    return hFocus && IsWindowVisible(hFocus) ? GetDlgCtrlID(hFocus) : 0;
+}
+}  // namespace
+
+// Enter on Next through the pages, the arrow keys for the setup type, then on the finish
+// page Tab to the restart choice, Down to restart later, Tab to the finish button and Enter.
+TEST_F(KeyboardInstallTest, KeyboardAloneWalksTheWizardAndChoosesRestartLater)
+{
+    int nFocusAtFinish = 0, nFocusOnChoice = 0;
+    TimedScript script(120000, EndEverything);
+    script.WaitFor([] { return Frame() && IsWindowVisible(Frame()); }).Then(TypedKeys({}));
+    script.Then(TypedKeys({VK_RETURN})).WaitFor([] { return PageIndex() == 1; });
+    script.Then(TypedKeys({VK_RETURN})).WaitFor([] { return PageIndex() == 2; });
+    // Next, Cancel, the checked option (the second); Up checks the first; Back, Next.
+    script.Then(TypedKeys({VK_TAB})).Then(TypedKeys({VK_TAB})).Then(TypedKeys({VK_UP}));
+    script.Then(TypedKeys({VK_TAB})).Then(TypedKeys({VK_TAB})).Then(TypedKeys({VK_RETURN}));
+    for (int i = CWizardFrameDlg::PAGE_DESTINATION; i <= CWizardFrameDlg::PAGE_READY; ++i)
+        script.WaitFor([i] { return PageIndex() == i; }).Then(TypedKeys({VK_RETURN}));
+    script.WaitFor([] { return IsWindowVisible(Frame()) && !IsWindowVisible(GetDlgItem(Frame(), kNext)); })
+        .Then(TypedKeys({}))
+        .Do([&] { nFocusAtFinish = FocusedId(); })
+        .Then(TypedKeys({VK_TAB}))
+        .Then(TypedKeys({VK_DOWN}))
+        .Do([&] { nFocusOnChoice = FocusedId(); })
+        .Then(TypedKeys({VK_TAB}))
+        .Do([] { TypedKeys({VK_RETURN})(); });  // the wizard ends on it: no waiting after
+    script.Start();
+    int nCode = DOINSTALL(m_package.c_str());
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
+    EXPECT_EQ(kCancel, nFocusAtFinish) << "the finish button does not have the focus";
+    EXPECT_EQ(IDC_FINISH_RESTART_NO, nFocusOnChoice);
+    EXPECT_EQ(12, nCode);
+    EXPECT_EQ(1, g_nSetupType) << "the first option was not picked with the keys";
+}

@@ -227,3 +227,24 @@ void AnswerDialogWhenShown(const std::string& caption, int nId, DWORD nWaitMs)
     });
     script->Start();
 }
+
+TimedScript::Step TypedKeys(std::vector<WORD> keys)
+{
+    auto nStart = std::make_shared<DWORD>(0);
+    return [nStart, keys] {
+        if (*nStart)
+            return GetTickCount() - *nStart >= 150;
+        std::vector<INPUT> inputs;
+        for (int bUp = 0; bUp < 2; ++bUp)
+            for (size_t i = 0; i < keys.size(); ++i) {
+                INPUT in = {};
+                in.type = INPUT_KEYBOARD;
+                in.ki.wVk = keys[bUp ? keys.size() - 1 - i : i];
+                in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+                inputs.push_back(in);
+            }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        *nStart = GetTickCount() | 1;
+        return false;
+    };
+}

@@ -63,5 +63,10 @@ private:
     std::function<void()> m_onTimeout;
 };
 
+// A step of a script that types the keys as the keyboard does, through the system's input
+// queue, so the key state (Shift held) is what the dialog manager reads: down in order, up
+// in reverse; then it lets the loop handle them for 150 ms.
+TimedScript::Step TypedKeys(std::vector<WORD> keys);
+
 // Once a dialog with the caption appears (within nWaitMs), clicks its button nId.
 void AnswerDialogWhenShown(const std::string& caption, int nId, DWORD nWaitMs = 10000);

@@ -1,0 +1,39 @@
+#include "controls/CRadioButton.h"
+
+LRESULT CRadioButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The rectangle is drawn over the button's own image (inverting it), so that image is
+    // always painted whole first.
+    if (message == WM_PAINT && !wParam)
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    LRESULT lResult = CButton::WindowProc(message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT:
+        DrawFocus();
+        break;
+    // The button draws these changes straight away, over part of the rectangle: a whole
+    // repaint draws the rectangle again, or leaves it out.
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+    case BM_SETCHECK:
+    case BM_SETSTATE:
+    case WM_ENABLE:
+        Invalidate(FALSE);
+        break;
+    default:
+        break;
+    }
+    return lResult;
+}
+
+void CRadioButton::DrawFocus()
+{
+    if (::GetFocus() != m_hWnd || (SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS))
+        return;
+    RECT rc;
+    GetClientRect(&rc);
+    HDC hDC = ::GetDC(m_hWnd);
+    ::DrawFocusRect(hDC, &rc);
+    ::ReleaseDC(m_hWnd, hDC);
+}

@@ -1,0 +1,50 @@
+#include "wizard/CWizardPage.h"
+
+namespace {
+bool IsEnterOrEscape(const MSG* pMsg)
+{
+    bool bKey = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_CHAR;
+    return bKey && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE);
+}
+
+bool IsArrowKey(const MSG* pMsg)
+{
+    return pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_LEFT || pMsg->wParam == VK_UP ||
+                                           pMsg->wParam == VK_RIGHT || pMsg->wParam == VK_DOWN);
+}
+
+bool IsRadioButton(HWND hWnd)
+{
+    return (::SendMessageA(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+}
+}  // namespace
+
+BOOL CWizardPage::MoveInRadioGroup(const MSG* pMsg)
+{
+    HWND hFrom = pMsg->hwnd;
+    if (!IsArrowKey(pMsg) || ::GetParent(hFrom) != m_hWnd || !IsRadioButton(hFrom))
+        return FALSE;
+    bool bPrevious = pMsg->wParam == VK_LEFT || pMsg->wParam == VK_UP;
+    HWND hTo = hFrom;
+    for (int nSteps = 0; nSteps < 256; ++nSteps) {
+        hTo = ::GetNextDlgGroupItem(m_hWnd, hTo, bPrevious);
+        if (!hTo || hTo == hFrom || IsRadioButton(hTo))
+            break;
+    }
+    if (hTo && hTo != hFrom) {
+        ::SetFocus(hTo);
+        if ((::GetWindowLongA(hTo, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+            ::SendMessageA(hTo, BM_GETCHECK, 0, 0) != BST_CHECKED)
+            ::SendMessageA(hTo, BM_CLICK, 0, 0);
+    }
+    return TRUE;
+}
+
+BOOL CWizardPage::PreTranslateMessage(MSG* pMsg)
+{
+    // Enter and Escape stay with the page's own dialog manager, which never passes them
+    // to the frame: there they would press the frame's default button.
+    if (!(GetExStyle() & WS_EX_CONTROLPARENT) || IsEnterOrEscape(pMsg))
+        return CDialog::PreTranslateMessage(pMsg);
+    return MoveInRadioGroup(pMsg);
+}
