@@ -84,13 +84,25 @@ void CheckShortcutWord(const std::string& file, const CatalogueEntryName& entry,
         findings.Error(file, Location(entry), "goes into shortcut file names but holds a character no file name may hold");
 }
 
+// A text a language file lacks is shown from the English file; the English file's own gaps
+// stay empty.
+bool IsEnglish(const LanguageRow& language)
+{
+    return SameName(language.pszCode, LanguageTable[0].pszCode);
+}
+
 void CheckLanguageFile(const std::string& folder, const LanguageRow& language, CFindings& findings)
 {
     const std::string file = LanguageFileOf(language.pszCode);
     const LanguageEncoding encoding = EncodingOf(language.pszCode);
+    CProfileFile english;
+    if (!IsEnglish(language))
+        english.Load(folder + "\\" + LanguageFileOf(LanguageTable[0].pszCode));
     CProfileFile texts;
     if (!texts.Load(folder + "\\" + file)) {
-        findings.Error(file, "", std::string("missing: the wizard shows no texts in ") + language.pszDisplayName);
+        findings.Error(file, "", IsEnglish(language)
+                                     ? std::string("missing: the wizard shows no texts in English, nor where another file lacks one")
+                                     : "missing: the wizard shows English texts when " + std::string(language.pszDisplayName) + " is chosen");
         return;
     }
     const std::string& bytes = texts.Bytes();
@@ -103,9 +115,14 @@ void CheckLanguageFile(const std::string& folder, const LanguageRow& language, C
     if (HasNonAscii(bytes) && IsUtf8(bytes))
         findings.Warning(file, "", "reads as UTF-8: the setup reads it in code page " + std::to_string(encoding.nCodePage));
 
-    for (const char* pszSection : {"MSG", "DLG"}) {
-        if (!texts.FindSection(pszSection))
-            findings.Error(file, pszSection, std::string("missing section: none of its texts is shown"));
+    // Every section the catalogue reads from, each reported once.
+    for (int i = 0; i < kCatalogueEntryCount; ++i) {
+        const char* pszSection = CatalogueEntries[i].pszSection;
+        if (i > 0 && SameName(CatalogueEntries[i - 1].pszSection, pszSection))
+            continue;
+        if (!texts.FindSection(pszSection) && !findings.Has(file, pszSection))
+            findings.Error(file, pszSection, IsEnglish(language) ? "missing section: none of its texts is shown"
+                                                                 : "missing section: all its texts are shown in English");
     }
     for (const CatalogueEntryName& entry : CatalogueEntries) {
         if (!texts.FindSection(entry.pszSection))
@@ -113,7 +130,9 @@ void CheckLanguageFile(const std::string& folder, const LanguageRow& language, C
         const CProfileFile::Key* pKey = texts.FindKey(entry.pszSection, entry.pszKey);
         std::string whole = pKey ? texts.Value(entry.pszSection, entry.pszKey, 0) : std::string();
         if (whole.empty()) {
-            findings.Error(file, Location(entry), pKey ? "empty: the text is not shown" : "missing: the text is not shown");
+            const bool bEnglishShown = !english.Value(entry.pszSection, entry.pszKey).empty();
+            findings.Error(file, Location(entry), std::string(pKey ? "empty: " : "missing: ") +
+                                                      (bEnglishShown ? "English is shown in its place" : "the text is not shown"));
             continue;
         }
         if (whole.size() >= kPathBufferSize)

@@ -139,6 +139,14 @@ const Fault kFaults[] = {
      Severity::error, "txt-0001\\wizardtx.ita", ""},
     {"TextMissing", [](auto& p, auto&) { EditProfile(p + "\\txt-0001\\wizardtx.deu", "DLG", "P14", nullptr); },
      Severity::error, "txt-0001\\wizardtx.deu", "DLG/P14"},
+    {"SectionMissing",
+     [](auto& p, auto&) {
+         std::string file = p + "\\txt-0001\\wizardtx.kor";
+         std::string bytes = ReadFileBytes(file);
+         ASSERT_NE(std::string::npos, bytes.find("[DLG]"));
+         WriteFileBytes(file, bytes.replace(bytes.find("[DLG]"), 5, "[DLG2]"));
+     },
+     Severity::error, "txt-0001\\wizardtx.kor", "DLG"},
     {"TextEmpty", [](auto& p, auto&) { EditProfile(p + "\\txt-0001\\wizardtx.kor", "MSG", "22", ""); },
      Severity::error, "txt-0001\\wizardtx.kor", "MSG/22"},
     {"TextCutAt259", [](auto& p, auto&) { EditProfile(p + "\\txt-0001\\wizardtx.enu", "MSG", "10", kLong.c_str()); },
