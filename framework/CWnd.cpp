@@ -568,7 +568,8 @@ void CWnd::SetDlgItemText(int nID, const CWideText& text)
 
 void CWnd::UseFontForText(HWND hTarget, const CWideText& text)
 {
-    if (!hTarget || AfxHasWideWindows())
+    // A caption bar draws in the system's font whatever the window's font is.
+    if (!hTarget || AfxHasWideWindows() || !(::GetWindowLongA(hTarget, GWL_STYLE) & WS_CHILD))
         return;
     CharSetFont** ppGiven = &m_pCharSetFonts;
     while (*ppGiven && (*ppGiven)->hWnd != hTarget)

@@ -200,7 +200,7 @@ protected:
     // Frees the temporary wrappers of windows that no longer exist.
     static void DeleteTempMap();
 
-    // On Windows 9x, gives hTarget (this window or a child) a font of the character set of
+    // On Windows 9x, gives hTarget (a child window) a font of the character set of
     // text's code page when that is not the system's, so that GDI draws the ANSI text in
     // that code page; a text of the system code page gets the window's own font back.
     void UseFontForText(HWND hTarget, const CWideText& text);

@@ -76,6 +76,25 @@ TEST_F(ShortcutsTest, LinksCarryTargetFolderIconAndDescription)
     EXPECT_FALSE(FileExists(m_folder + "\\After Gap.lnk"));
 }
 
+// A language whose file lacks MSG/12, or has no file at all, names the shortcut with the
+// English text.
+TEST_F(ShortcutsTest, NameTakesTheEnglishTextWhereTheLanguageGivesNone)
+{
+    WriteSetupIni("1=ptrtray.exe,Guide for %s\r\n");
+    for (bool bFile : {true, false}) {
+        SCOPED_TRACE(bFile ? "without the key" : "without the file");
+        DeleteFileA((m_source + "\\txt-0001\\wizardtx.deu").c_str());
+        if (bFile)
+            WriteFileBytes(m_source + "\\txt-0001\\wizardtx.deu", "[MSG]\r\n1=Zur\xFC" "ck\r\n");
+        g_pszLanguageCode = "deu";
+        LoadTextCatalogue();
+        std::vector<LogRecord> records = Run();
+        EXPECT_EQ(records, (std::vector<LogRecord>{{251, m_folder + "\\Guide for Wheel Mouse.lnk"}, {252, m_folder}}));
+        DeleteFileA((m_folder + "\\Guide for Wheel Mouse.lnk").c_str());
+    }
+    g_pszLanguageCode = nullptr;
+}
+
 TEST_F(ShortcutsTest, NoFirstEntryGivesFolderAndItsRecordOnly)
 {
     WriteSetupIni("2=ptrtray.exe,Mouse Settings\r\n");

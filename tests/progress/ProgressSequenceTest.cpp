@@ -247,6 +247,9 @@ std::vector<int> TypesOf(const std::vector<LogRecord>& records)
 // Captions of the dialog as it set them, seen before the dialog handles WM_SETTEXT.
 std::vector<std::string>* g_pCaptions;
 HWND g_hProgressDlg;
+// The UTF-16 texts the dialog and its step label were given (on the NT family).
+std::vector<std::wstring>* g_pWideCaptions;
+std::vector<std::wstring>* g_pWideLabels;
 
 LRESULT CALLBACK RecordCaptions(int nCode, WPARAM wParam, LPARAM lParam)
 {
@@ -254,6 +257,10 @@ LRESULT CALLBACK RecordCaptions(int nCode, WPARAM wParam, LPARAM lParam)
     if (nCode == HC_ACTION) {
         if (p->message == WM_INITDIALOG)
             g_hProgressDlg = p->hwnd;
+        else if (p->message == WM_SETTEXT && IsWindowUnicode(p->hwnd) && g_pWideCaptions &&
+                 (p->hwnd == g_hProgressDlg || p->hwnd == GetDlgItem(g_hProgressDlg, IDC_PROGRESS_STATUS)))
+            (p->hwnd == g_hProgressDlg ? g_pWideCaptions : g_pWideLabels)
+                ->push_back(reinterpret_cast<LPCWSTR>(p->lParam));
         else if (p->message == WM_SETTEXT && p->hwnd == g_hProgressDlg && g_pCaptions) {
             // A window of the NT family takes its text as UTF-16.
             char szText[512] = "";
@@ -294,6 +301,31 @@ TEST_F(ProgressSequence, RunsTheWholeInstallationAndClosesTheLog)
     EXPECT_EQ(records[records.size() - 5].text, "CORVANEAUTO");
     EXPECT_EQ(records.back().text, std::string(kUninstallRoot) + "\\Nimbrel Wheel Mouse");
     EXPECT_TRUE(FileExists(m_strTarget + "\\MouInfo.ini"));
+}
+
+// A language of another code page than the system's: caption and step label in its own
+// characters.
+TEST_F(ProgressSequence, CaptionAndStepTextOfAnotherCodePage)
+{
+    if (!AfxHasWideWindows())
+        GTEST_SKIP() << "Windows 9x has only the ANSI calls";
+    LanguageIndex = GetACP() == 932 ? 7 : 6;  // Korean on a Japanese system, else Japanese
+    g_pszLanguageCode = LanguageTable[LanguageIndex].pszCode;
+    LoadTextCatalogue();
+    std::vector<std::wstring> captions, labels;
+    g_pWideCaptions = &captions;
+    g_pWideLabels = &labels;
+    g_hProgressDlg = nullptr;
+    HHOOK hHook = SetWindowsHookExW(WH_CALLWNDPROC, RecordCaptions, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hHook, nullptr);
+    RunProgressDialog();
+    UnhookWindowsHookEx(hHook);
+    g_pWideCaptions = g_pWideLabels = nullptr;
+    auto text = [](const char* key) { return std::wstring(CatalogueTextW("MSG", key)); };
+    EXPECT_GT(text("301").size(), 0u);
+    EXPECT_NE(CatalogueCodePage("MSG", "301"), GetACP());
+    EXPECT_EQ(captions, (std::vector<std::wstring>{text("301"), text("302"), text("304"), text("306")}));
+    EXPECT_EQ(labels, (std::vector<std::wstring>{text("302"), text("304"), text("306")}));
 }
 
 TEST_F(ProgressSequence, NoticesTheWorkerAtTheFirstPollAndShowsEachStep)
