@@ -569,7 +569,7 @@ void CWnd::SetDlgItemText(int nID, const CWideText& text)
 void CWnd::UseFontForText(HWND hTarget, const CWideText& text)
 {
     // A caption bar draws in the system's font whatever the window's font is.
-    if (!hTarget || AfxHasWideWindows() || !(::GetWindowLongA(hTarget, GWL_STYLE) & WS_CHILD))
+    if (!hTarget || !(::GetWindowLongA(hTarget, GWL_STYLE) & WS_CHILD))
         return;
     CharSetFont** ppGiven = &m_pCharSetFonts;
     while (*ppGiven && (*ppGiven)->hWnd != hTarget)

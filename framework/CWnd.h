@@ -200,9 +200,10 @@ protected:
     // Frees the temporary wrappers of windows that no longer exist.
     static void DeleteTempMap();
 
-    // On Windows 9x, gives hTarget (a child window) a font of the character set of
-    // text's code page when that is not the system's, so that GDI draws the ANSI text in
-    // that code page; a text of the system code page gets the window's own font back.
+    // Gives hTarget (a child window) a font of the character set of text's code page when
+    // that is not the system's: on Windows 9x GDI then draws the ANSI text in that code
+    // page, and on the NT family the font has the glyphs of the language (a face of the
+    // template may have none). A text of the system code page gets the window's own font back.
     void UseFontForText(HWND hTarget, const CWideText& text);
 
     // The procedure the window had before it was subclassed; null when it was not.

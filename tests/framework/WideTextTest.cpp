@@ -96,7 +96,7 @@ TEST(WideWindowText, ReachesEveryWindowUnconverted)
         GTEST_SKIP() << "Windows 9x has only the ANSI calls";
     CTextHostDlg dlg;
     ASSERT_TRUE(dlg.Open());
-    const CWideText mixed(kMixed, 932);
+    const CWideText mixed(kMixed, CP_ACP);
     dlg.SetWindowText(mixed);
     dlg.m_push.SetWindowText(mixed);
     dlg.SetDlgItemText(IDC_LABEL, mixed);
@@ -129,12 +129,11 @@ TEST(WideWindowText, MessageBoxShowsTextAndCaptionOfAnyCodePage)
     }
 }
 
-// Windows 9x takes the ANSI text in its own code page and draws it with a font of that
-// code page's character set; a text of the system code page gets the window's font back.
-TEST(AnsiWindowText, Windows9xGivesAFontOfTheTextsCharacterSet)
+// A text of another code page than the system's is drawn with a font of that code page's
+// character set (Windows 9x draws the ANSI text in it; on the NT family it has the glyphs);
+// a text of the system code page gets the window's font back. A caption keeps its font.
+TEST(ForeignWindowText, GetsAFontOfItsCharacterSet)
 {
-    if (AfxHasWideWindows())
-        GTEST_SKIP() << "the NT family takes UTF-16 texts";
     HFONT hCharSetFont = nullptr;
     {
         CTextHostDlg dlg;
@@ -170,6 +169,9 @@ TEST(AnsiWindowText, Windows9xGivesAFontOfTheTextsCharacterSet)
             }
         }
         EXPECT_EQ(GetObjectType(hCharSetFont), static_cast<DWORD>(OBJ_FONT));
+        const HFONT hDialogFont = dlg.GetFont();
+        dlg.SetWindowText(foreign);
+        EXPECT_EQ(dlg.GetFont(), hDialogFont);
     }
     EXPECT_EQ(GetObjectType(hCharSetFont), 0u) << "the font goes with the window's object";
 }

@@ -3,7 +3,7 @@ add_wine_test(framework test_framework)
 foreach(release win95 win98 winme nt40 win2k winxp win2003)
   add_wine_test(framework_${release} test_framework WINVER ${release} FILTER "RegistryAccessTest.*")
 endforeach()
-# Texts of any code page: UTF-16 on the NT family, ANSI with a font of their character set
-# on Windows 9x, under a double-byte system code page too.
-add_wine_test(framework_texts_win98 test_framework WINVER win98 FILTER "WideText*:WideWindowText*:AnsiWindowText*")
-add_wine_test(framework_texts_ja test_framework LANG ja_JP.UTF-8 FILTER "WideText*:WideWindowText*:AnsiWindowText*")
+# Texts of any code page: UTF-16 on the NT family, ANSI on Windows 9x, with a font of their
+# character set; under a double-byte system code page too.
+add_wine_test(framework_texts_win98 test_framework WINVER win98 FILTER "WideText*:WideWindowText*:ForeignWindowText*")
+add_wine_test(framework_texts_ja test_framework LANG ja_JP.UTF-8 FILTER "WideText*:WideWindowText*:ForeignWindowText*")

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 #include "WizardTestKit.h"
 #include "core/SetupState.h"
 #include "res/resource.h"
@@ -30,6 +31,22 @@ int InkPixels(HWND hWnd)
         return 0;
     COLORREF crGround = image.At(0, 0);
     return static_cast<int>(image.pixels.size()) - image.Count(crGround);
+}
+
+// The characters of text that the window's font has no glyph for (control characters and
+// spaces aside): a control draws them as nothing or as boxes.
+int MissingGlyphs(HWND hWnd, const std::wstring& text)
+{
+    HDC hDC = GetDC(hWnd);
+    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HGDIOBJ>(SendMessageA(hWnd, WM_GETFONT, 0, 0)));
+    std::vector<WORD> glyphs(text.size() + 1);
+    GetGlyphIndicesW(hDC, text.c_str(), static_cast<int>(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(hDC, hOld);
+    ReleaseDC(hWnd, hDC);
+    int nMissing = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        nMissing += text[i] > L' ' && glyphs[i] == 0xFFFF;
+    return nMissing;
 }
 
 // A text of the catalogue on a control of a window.
@@ -119,6 +136,17 @@ protected:
         return text;
     }
 
+    // A control that draws with the font it was given (not a label of the library, which
+    // makes its own): for a language of another code page than the system's, the font has
+    // every character. (The system's own language keeps the template's fonts.)
+    void ExpectGlyphs(HWND hWnd, const std::wstring& expected, const char* pszWhat)
+    {
+        ExpectShown(hWnd, expected, pszWhat);
+        if (CodePageOfLanguage(LanguageTable[LanguageIndex].pszCode) != GetACP()) {
+            EXPECT_EQ(MissingGlyphs(hWnd, expected), 0) << pszWhat;
+        }
+    }
+
     void ExpectShown(HWND hWnd, const std::wstring& expected, const char* pszWhat)
     {
         SCOPED_TRACE(pszWhat);
@@ -141,12 +169,18 @@ protected:
         for (const Shown& s : page.texts) {
             if (!s.pszSection)
                 break;
-            ExpectShown(GetDlgItem(pPage->m_hWnd, s.nId), Expected(code, s.pszSection, s.pszKey), s.pszKey);
+            HWND hItem = GetDlgItem(pPage->m_hWnd, s.nId);
+            char szClass[32] = "";
+            GetClassNameA(hItem, szClass, sizeof szClass);
+            if (lstrcmpiA(szClass, "Button") == 0)
+                ExpectGlyphs(hItem, Expected(code, s.pszSection, s.pszKey), s.pszKey);
+            else
+                ExpectShown(hItem, Expected(code, s.pszSection, s.pszKey), s.pszKey);
         }
         if (page.nPage != CWizardFrameDlg::PAGE_FINISH) {
-            ExpectShown(GetDlgItem(frame.m_hWnd, IDC_FRAME_BACK), Expected(code, "MSG", "1"), "Back");
-            ExpectShown(GetDlgItem(frame.m_hWnd, IDC_FRAME_NEXT), Expected(code, "MSG", "2"), "Next");
-            ExpectShown(GetDlgItem(frame.m_hWnd, IDC_FRAME_CANCEL), Expected(code, "MSG", "4"), "Cancel");
+            ExpectGlyphs(GetDlgItem(frame.m_hWnd, IDC_FRAME_BACK), Expected(code, "MSG", "1"), "Back");
+            ExpectGlyphs(GetDlgItem(frame.m_hWnd, IDC_FRAME_NEXT), Expected(code, "MSG", "2"), "Next");
+            ExpectGlyphs(GetDlgItem(frame.m_hWnd, IDC_FRAME_CANCEL), Expected(code, "MSG", "4"), "Cancel");
         }
         if (page.nPage == CWizardFrameDlg::PAGE_WELCOME)
             ExpectShown(GetDlgItem(pPage->m_hWnd, IDC_WELCOME_PRODUCT), L"         Product", "product name");
@@ -200,11 +234,11 @@ TEST_F(EveryLanguage, PickedShowsEveryTextInItsOwnCharacters)
         CMessageDlg confirm(&frame);
         ASSERT_TRUE(confirm.Create(CMessageDlg::IDD, &frame));
         ExpectShown(confirm.m_hWnd, Expected(code, "MSG", "20"), "exit confirmation");
-        ExpectShown(GetDlgItem(confirm.m_hWnd, IDC_EXIT_LINE1), Expected(code, "MSG", "23"), "line 1");
-        ExpectShown(GetDlgItem(confirm.m_hWnd, IDC_EXIT_LINE2), Expected(code, "MSG", "24"), "line 2");
-        ExpectShown(GetDlgItem(confirm.m_hWnd, IDC_EXIT_LINE3), Expected(code, "MSG", "25"), "line 3");
-        ExpectShown(GetDlgItem(confirm.m_hWnd, IDOK), Expected(code, "MSG", "21"), "stay");
-        ExpectShown(GetDlgItem(confirm.m_hWnd, IDCANCEL), Expected(code, "MSG", "22"), "leave");
+        ExpectGlyphs(GetDlgItem(confirm.m_hWnd, IDC_EXIT_LINE1), Expected(code, "MSG", "23"), "line 1");
+        ExpectGlyphs(GetDlgItem(confirm.m_hWnd, IDC_EXIT_LINE2), Expected(code, "MSG", "24"), "line 2");
+        ExpectGlyphs(GetDlgItem(confirm.m_hWnd, IDC_EXIT_LINE3), Expected(code, "MSG", "25"), "line 3");
+        ExpectGlyphs(GetDlgItem(confirm.m_hWnd, IDOK), Expected(code, "MSG", "21"), "stay");
+        ExpectGlyphs(GetDlgItem(confirm.m_hWnd, IDCANCEL), Expected(code, "MSG", "22"), "leave");
         confirm.DestroyWindow();
 
         m_pBackdrop->DestroyWindow();
