@@ -275,15 +275,21 @@ LRESULT CALLBACK RecordCaptions(int nCode, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-TEST_F(ProgressSequence, RunsTheWholeInstallationAndClosesTheLog)
+// Runs the progress dialog with RecordCaptions watching the thread's messages.
+void RunRecordingTexts()
 {
-    std::vector<std::string> captions;
-    g_pCaptions = &captions;
     g_hProgressDlg = nullptr;
     HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordCaptions, nullptr, GetCurrentThreadId());
     ASSERT_NE(hHook, nullptr);
     RunProgressDialog();
     UnhookWindowsHookEx(hHook);
+}
+
+TEST_F(ProgressSequence, RunsTheWholeInstallationAndClosesTheLog)
+{
+    std::vector<std::string> captions;
+    g_pCaptions = &captions;
+    RunRecordingTexts();
     g_pCaptions = nullptr;
 
     EXPECT_FALSE(IsWindow(g_hProgressDlg));
@@ -315,11 +321,7 @@ TEST_F(ProgressSequence, CaptionAndStepTextOfAnotherCodePage)
     std::vector<std::wstring> captions, labels;
     g_pWideCaptions = &captions;
     g_pWideLabels = &labels;
-    g_hProgressDlg = nullptr;
-    HHOOK hHook = SetWindowsHookExW(WH_CALLWNDPROC, RecordCaptions, nullptr, GetCurrentThreadId());
-    ASSERT_NE(hHook, nullptr);
-    RunProgressDialog();
-    UnhookWindowsHookEx(hHook);
+    RunRecordingTexts();
     g_pWideCaptions = g_pWideLabels = nullptr;
     auto text = [](const char* key) { return std::wstring(CatalogueTextW("MSG", key)); };
     EXPECT_GT(text("301").size(), 0u);
