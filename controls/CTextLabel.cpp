@@ -265,7 +265,8 @@ void CTextLabel::RebuildFont()
 
 void CTextLabel::Refresh()
 {
-    if (!IsWindow())
+    // A label that is not on screen is painted whole when it is shown.
+    if (!IsWindow() || !IsWindowVisible())
         return;
     CRect rc;
     GetWindowRect(&rc);

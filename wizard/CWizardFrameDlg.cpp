@@ -8,7 +8,13 @@
 #include "wizard/CFinishPage.h"
 #include "wizard/CMessageDlg.h"
 
+namespace {
+// The frame's own message: make the next page.
+const UINT kCreateNextPage = WM_APP + 1;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CWizardFrameDlg, CDialog)
+    ON_MESSAGE(kCreateNextPage, OnCreateNextPage)
     ON_COMMAND(IDC_FRAME_NEXT, OnNext)
     ON_COMMAND(IDC_FRAME_BACK, OnBack)
     ON_COMMAND(IDC_FRAME_CANCEL, OnCancel)
@@ -28,14 +34,32 @@ BOOL CWizardFrameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     g_pWizardFrame = this;
-    m_pageList.CreatePages(this);
+    // The first page now, the others one by one once the wizard is on screen: a posted
+    // message is taken before any input, so every page exists before the user can act.
+    m_pageList.CreateNextPage(this);
     m_pageList.ShowPage(-1);
     GetDlgItem(IDC_FRAME_BACK)->EnableWindow(FALSE);
     SetButtonTexts();
     // The focus shows from the start, not only once a key has been pressed.
     SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     GetDlgItem(IDC_FRAME_NEXT)->SetFocus();
+    PostMessage(kCreateNextPage);
     return TRUE;
+}
+
+LRESULT CWizardFrameDlg::OnCreateNextPage(WPARAM bPainted, LPARAM)
+{
+    // Posted messages come before paints: the first one paints the wizard.
+    if (!bPainted) {
+        if (g_pBackdropDlg && g_pBackdropDlg->IsWindow())
+            g_pBackdropDlg->UpdateWindow();
+        RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    } else {
+        m_pageList.CreateNextPage(this);
+    }
+    if (!m_pageList.IsComplete())
+        PostMessage(kCreateNextPage, TRUE);
+    return 0;
 }
 
 void CWizardFrameDlg::SetButtonTexts()
@@ -68,6 +92,7 @@ void CWizardFrameDlg::EnterPage()
 
 void CWizardFrameDlg::OnNext()
 {
+    m_pageList.CreatePages(this);
     CWizardPage* pLeaving = m_pageList.GetPage(m_nPage);
     if (pLeaving && !pLeaving->OnLeavePage(TRUE))
         return;
@@ -82,6 +107,7 @@ void CWizardFrameDlg::OnNext()
 
 void CWizardFrameDlg::OnBack()
 {
+    m_pageList.CreatePages(this);
     GetDlgItem(IDC_FRAME_BACK)->SetFocus();
     if (CWizardPage* pLeaving = m_pageList.GetPage(m_nPage))
         pLeaving->OnLeavePage(FALSE);

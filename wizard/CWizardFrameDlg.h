@@ -30,6 +30,9 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
+    // Paints what is on screen (bPainted FALSE) or makes the next page not made yet; posts
+    // itself again until every page is made.
+    LRESULT OnCreateNextPage(WPARAM, LPARAM);
     void SetButtonTexts();
     // Tells the page at m_nPage that it is entered, and shows it.
     void EnterPage();

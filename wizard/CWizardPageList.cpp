@@ -36,8 +36,21 @@ CWizardPageList::~CWizardPageList()
 
 void CWizardPageList::CreatePages(CWnd* pFrame)
 {
-    for (auto pfnNewPage : kNewPage)
-        AddPage(pfnNewPage(), pFrame);
+    while (CreateNextPage(pFrame)) {
+    }
+}
+
+bool CWizardPageList::CreateNextPage(CWnd* pFrame)
+{
+    if (IsComplete())
+        return false;
+    // The dialog manager gives a new dialog's first control the focus, even in a hidden
+    // page: the focus stays where it was.
+    HWND hFocus = ::GetFocus();
+    AddPage(kNewPage[m_nMade++](), pFrame);
+    if (hFocus && ::GetFocus() != hFocus && ::IsWindow(hFocus))
+        ::SetFocus(hFocus);
+    return true;
 }
 
 bool CWizardPageList::AddPage(std::unique_ptr<CWizardPage> pPage, CWnd* pFrame)

@@ -10,9 +10,13 @@ public:
     CWizardPageList& operator=(const CWizardPageList&) = delete;
     virtual ~CWizardPageList();
 
-    // Creates the seven pages of the sequence, language to finish, as hidden children of
-    // pFrame. A page that cannot be allocated is left out.
+    // Creates the pages of the sequence, language to finish, that are not made yet, as
+    // hidden children of pFrame. A page that cannot be allocated is left out.
     void CreatePages(CWnd* pFrame);
+    // Creates the next page of the sequence that is not made yet; false when none is left.
+    bool CreateNextPage(CWnd* pFrame);
+    // Whether every page of the sequence has been made (or left out).
+    bool IsComplete() const { return m_nMade == kCapacity; }
     // Takes pPage, creates its window as a hidden child of pFrame and places it flush right
     // at the top of the frame. False when pPage is null or the list is full.
     bool AddPage(std::unique_ptr<CWizardPage> pPage, CWnd* pFrame);
@@ -33,4 +37,5 @@ private:
     std::unique_ptr<CWizardPage> m_pages[kCapacity];
     int m_nCount = 0;
     int m_nCurrent = -1;
+    int m_nMade = 0;  // pages of the sequence made or left out so far
 };

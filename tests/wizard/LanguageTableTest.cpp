@@ -202,6 +202,7 @@ TEST_F(EveryLanguage, PickedShowsEveryTextInItsOwnCharacters)
         m_pBackdrop = std::make_unique<CBackdropDlg>();
         ASSERT_TRUE(m_pBackdrop->Create(CBackdropDlg::IDD, nullptr));
         CWizardFrameDlg& frame = m_pBackdrop->GetFrame();
+        ASSERT_TRUE(PumpUntil([&] { return frame.GetPageList().IsComplete(); }));
         CWizardPage* pLanguagePage = frame.GetPageList().GetPage(CWizardFrameDlg::PAGE_LANGUAGE);
         ASSERT_NE(pLanguagePage, nullptr);
 

@@ -29,6 +29,8 @@ protected:
         ASSERT_TRUE(m_backdrop->Create(CBackdropDlg::IDD, nullptr));
         m_hFrame = Frame().GetSafeHwnd();
         ASSERT_TRUE(m_hFrame);
+        // The pages after the first are made from the frame's messages.
+        ASSERT_TRUE(PumpUntil([&] { return Frame().GetPageList().IsComplete(); }));
     }
     void TearDown() override
     {
