@@ -62,7 +62,7 @@ run_launcher() {
 # What a walk installed: its uninstall log, kept before the next walk writes over it.
 keep_install_log() {
   local found
-  found=$(find "$drive" -name remove00.log -newer "$1" 2>/dev/null | head -n1)
+  found=$(find "$drive" -name remove00.log -newer "$1" 2>/dev/null | head -n1 || true)
   [ -z "$found" ] || { cp "$found" "$root/remove00.log"; echo "${found#$drive/}" >"$root/remove00.where"; }
 }
 
@@ -137,8 +137,8 @@ echo "Shortcuts:"
 if [ -n "$log" ]; then
   python3 "$top/scripts/decode-log.py" "$log" | sed -n 's/^  251 shortcut *//p' | while IFS= read -r lnk; do
     unix=$drive/$(printf '%s' "${lnk#?:\\}" | tr '\\' '/')
-    target=$(lnkinfo "$unix" 2>/dev/null | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p' | head -n1)
-    args=$(lnkinfo "$unix" 2>/dev/null | sed -n 's/^[[:space:]]*Command line arguments[[:space:]]*: //p' | head -n1)
+    target=$(lnkinfo "$unix" 2>/dev/null | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p' | head -n1 || true)
+    args=$(lnkinfo "$unix" 2>/dev/null | sed -n 's/^[[:space:]]*Command line arguments[[:space:]]*: //p' | head -n1 || true)
     echo "  $lnk -> ${target:-?}${args:+ $args}"
   done
 fi
