@@ -87,14 +87,6 @@ protected:
     }
     void TearDown() override { ClearWizardState(); }
 
-    int Run(TimedScript& script)
-    {
-        CBackdropDlg backdrop;
-        script.Start();
-        int nResult = static_cast<int>(backdrop.DoModal());
-        EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
-        return nResult;
-    }
     static void NextPage(TimedScript& script, int nTo)
     {
         script.Do([] { PostClick(Frame(), IDC_FRAME_NEXT); }).WaitFor([nTo] { return PageIndex() == nTo; });
@@ -143,7 +135,7 @@ TEST_F(WizardKeyboardTest, TabAndShiftTabCycleThroughPageAndFrameAndTheFocusShow
             script.Then(TypedKeys({VK_SHIFT, VK_TAB})).Do([&backward, nPage] { backward[nPage].push_back(FocusName()); });
     }
     script.Do([] { EndEverything(); });
-    Run(script);
+    RunWizardModally(script);
 
     for (size_t nPage = 0; nPage < kTabCycles.size(); ++nPage) {
         SCOPED_TRACE("page " + std::to_string(nPage));
@@ -191,7 +183,7 @@ TEST_F(WizardKeyboardTest, ArrowKeysPickTheLanguageAndTheSetupType)
     script.Then(TypedKeys({VK_LEFT})).Do(note("left"));
     script.Then(TypedKeys({VK_TAB})).Then(TypedKeys({VK_TAB})).Do(note("tab tab")).Then(TypedKeys({VK_RETURN}));
     script.WaitFor([] { return PageIndex() == 3; }).Do([] { EndEverything(); });
-    EXPECT_EQ(kGaveUp, Run(script));
+    EXPECT_EQ(kGaveUp, RunWizardModally(script));
 
     const std::vector<std::string> expected = {
         "down down 1014 lang 2 first 0 second 0",
@@ -234,7 +226,7 @@ TEST_F(WizardKeyboardTest, EnterAndEscapeInsideAPageNeitherMoveOnNorCancel)
     script.Then(TypedKeys({VK_TAB})).Then(TypedKeys({VK_TAB}));
     pressBoth(script);
     script.Do([&] { path = WindowText(PageItem(IDC_DESTINATION_PATH)); }).Do([] { EndEverything(); });
-    EXPECT_EQ(kGaveUp, Run(script));
+    EXPECT_EQ(kGaveUp, RunWizardModally(script));
 
     const std::vector<std::string> expected = {
         "13 page 0 1014", "27 page 0 1014", "13 page 2 1002", "27 page 2 1002", "13 page 3 1018", "27 page 3 1018",

@@ -32,14 +32,6 @@ protected:
     }
     void TearDown() override { ClearWizardState(); }
 
-    int Run(TimedScript& script)
-    {
-        CBackdropDlg backdrop;
-        script.Start();
-        int nResult = static_cast<int>(backdrop.DoModal());
-        EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
-        return nResult;
-    }
     static HWND Frame() { return g_pWizardFrame ? g_pWizardFrame->GetSafeHwnd() : nullptr; }
     static int PageIndex() { return g_pWizardFrame ? g_pWizardFrame->GetPageIndex() : -1; }
     static bool Confirming() { return FindDialog(Tagged("MSG", "20", "enu")) != nullptr; }
@@ -100,7 +92,7 @@ TEST_F(WizardModalTest, EnterActsOnTheFocusedButtonAndEscapeDoesNothing)
         .Do(KeyOn(kCancel, VK_RETURN))
         .WaitFor([] { return Confirming(); })
         .Do([] { PostClick(FindDialog(Tagged("MSG", "20", "enu")), IDCANCEL); });
-    EXPECT_EQ(2, Run(script));
+    EXPECT_EQ(2, RunWizardModally(script));
     EXPECT_TRUE(bStayed) << "Escape changed something";
     EXPECT_TRUE(bFocusBack) << "the backdrop kept the focus or closed";
 }
@@ -110,7 +102,7 @@ TEST_F(WizardModalTest, BackdropCloseBoxEndsTheWizardWithTwoWithoutAQuestion)
     TimedScript script(30000, EndEverything);
     script.WaitFor([] { return Frame() && IsWindowVisible(Frame()); })
         .Do([] { PostMessageA(g_pBackdropDlg->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); });
-    EXPECT_EQ(2, Run(script));
+    EXPECT_EQ(2, RunWizardModally(script));
     EXPECT_FALSE(Confirming());
 }
 
@@ -125,6 +117,6 @@ TEST_F(WizardModalTest, FrameCloseBoxAsksLikeCancel)
             bAsked = true;
             PostClick(FindDialog(Tagged("MSG", "20", "enu")), IDCANCEL);
         });
-    EXPECT_EQ(2, Run(script));
+    EXPECT_EQ(2, RunWizardModally(script));
     EXPECT_TRUE(bAsked);
 }

@@ -1,10 +1,12 @@
 #include "WizardTestKit.h"
 
+#include <gtest/gtest.h>
 #include <cstring>
 #include <map>
 #include <memory>
 #include "core/SetupState.h"
 #include "support/TestEnv.h"
+#include "wizard/CBackdropDlg.h"
 
 namespace {
 const char* const kMsgKeys[] = {"1", "2", "4", "7", "8", "10", "11", "12", "13", "20", "21", "22",
@@ -247,4 +249,13 @@ TimedScript::Step TypedKeys(std::vector<WORD> keys)
         *nStart = GetTickCount() | 1;
         return false;
     };
+}
+
+int RunWizardModally(TimedScript& script)
+{
+    CBackdropDlg backdrop;
+    script.Start();
+    int nResult = static_cast<int>(backdrop.DoModal());
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
+    return nResult;
 }

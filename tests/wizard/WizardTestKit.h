@@ -63,6 +63,10 @@ private:
     std::function<void()> m_onTimeout;
 };
 
+// Runs the wizard as DOINSTALL does, the backdrop modally, with the script started inside
+// its loop; returns the backdrop's result and expects the script to have finished.
+int RunWizardModally(TimedScript& script);
+
 // A step of a script that types the keys as the keyboard does, through the system's input
 // queue, so the key state (Shift held) is what the dialog manager reads: down in order, up
 // in reverse; then it lets the loop handle them for 150 ms.
