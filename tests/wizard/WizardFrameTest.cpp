@@ -24,13 +24,17 @@ protected:
         m_source = FreshFolder("frame-source");
         WriteTaggedLanguageFile(m_source, kEnu);
         WriteTaggedLanguageFile(m_source, kDeu);
+        CreateWizard();
+        // The pages after the first are made from the frame's messages.
+        ASSERT_TRUE(PumpUntil([&] { return Frame().GetPageList().IsComplete(); }));
+    }
+    void CreateWizard()
+    {
         PrepareWizardState(m_source, 0);
         m_backdrop = std::make_unique<CBackdropDlg>();
         ASSERT_TRUE(m_backdrop->Create(CBackdropDlg::IDD, nullptr));
         m_hFrame = Frame().GetSafeHwnd();
         ASSERT_TRUE(m_hFrame);
-        // The pages after the first are made from the frame's messages.
-        ASSERT_TRUE(PumpUntil([&] { return Frame().GetPageList().IsComplete(); }));
     }
     void TearDown() override
     {
@@ -49,11 +53,11 @@ protected:
         while (Frame().GetPageIndex() < nPage)
             Next();
     }
-    // Indices of the visible pages.
+    // Indices of the visible pages among those made.
     std::vector<int> VisiblePages()
     {
         std::vector<int> visible;
-        for (int i = 0; i < CWizardFrameDlg::PAGE_COUNT; ++i)
+        for (int i = 0; i < Frame().GetPageList().GetCount(); ++i)
             if (IsWindowVisible(Page(i)))
                 visible.push_back(i);
         return visible;
@@ -105,6 +109,21 @@ TEST_F(WizardFrameTest, PagesAreHiddenChildrenPlacedFlushRightAtTheTop)
     EXPECT_EQ(nullptr, Frame().GetPageList().GetPage(-1));
     EXPECT_FALSE(Frame().GetPageList().ShowPage(7));
     EXPECT_EQ(std::vector<int>{0}, VisiblePages());
+}
+
+TEST_F(WizardFrameTest, ACommandQueuedBeforeThePagesAreAllMadeFindsThemMade)
+{
+    TearDown();
+    CreateWizard();
+    ASSERT_FALSE(Frame().GetPageList().IsComplete());
+    EXPECT_EQ(std::vector<int>{0}, VisiblePages());
+    PostMessageA(m_hFrame, WM_COMMAND, kNext, 0);
+    PostMessageA(m_hFrame, WM_COMMAND, kNext, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Frame().GetPageIndex() == CWizardFrameDlg::PAGE_SETUP_TYPE; }));
+    EXPECT_TRUE(Frame().GetPageList().IsComplete());
+    EXPECT_EQ(std::vector<int>{CWizardFrameDlg::PAGE_SETUP_TYPE}, VisiblePages());
+    EXPECT_EQ(Tagged("DLG", "P7T", kEnu), WindowText(m_hFrame));
+    EXPECT_EQ(GetDlgItem(m_hFrame, kNext), GetFocus());
 }
 
 TEST_F(WizardFrameTest, NextAndBackStepThroughTheSequenceShowingOnePageWithItsCaption)
