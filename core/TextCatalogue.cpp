@@ -229,6 +229,16 @@ CString LanguageFilePath(LPCSTR pszCode)
     return CString(g_szSourceFolder) + "\\txt-0001\\wizardtx." + pszCode;
 }
 
+// Entry i of a file as the catalogue keeps it.
+CString EntryText(const LanguageFile& file, int i)
+{
+    CString strValue = file.Value(i);
+    LPSTR psz = TakesDisplayName(CatalogueEntries[i]) ? strValue.GetBuffer() : nullptr;
+    if (psz)
+        MakeDisplayNameFormat(psz);
+    return strValue;
+}
+
 void StoreEntry(int i, const CString& strValue, UINT nCodePage)
 {
     size_t nSize = static_cast<size_t>(strValue.GetLength()) + 1;
@@ -237,8 +247,17 @@ void StoreEntry(int i, const CString& strValue, UINT nCodePage)
         return;
     std::memcpy(g_catalogue.entries[i], strValue.GetString(), nSize);
     g_catalogue.codePages[i] = nCodePage;
-    if (TakesDisplayName(CatalogueEntries[i]))
-        MakeDisplayNameFormat(g_catalogue.entries[i]);
+}
+
+// Text psz of code page nCodePage in the system code page; FALSE where a character of it
+// has no equivalent there.
+BOOL InSystemCodePage(LPCSTR psz, UINT nCodePage, CString& str)
+{
+    if (nCodePage == ::GetACP()) {
+        str = psz;
+        return TRUE;
+    }
+    return CWideText(psz, nCodePage).ToSystemCodePage(str);
 }
 
 int EntryIndex(LPCSTR pszSection, LPCSTR pszKey)
@@ -278,7 +297,7 @@ void LoadTextCatalogue()
         if (!file.HasValue(i))
             bMissing = TRUE;
         else
-            StoreEntry(i, file.Value(i), nCodePage);
+            StoreEntry(i, EntryText(file, i), nCodePage);
     }
     const LanguageRow& english = LanguageTable[0];
     if (!bMissing || _stricmp(pszCode, english.pszCode) == 0)
@@ -287,7 +306,7 @@ void LoadTextCatalogue()
     const LanguageFile fallback(LanguageFilePath(english.pszCode), english.nCodePage);
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
         if (!g_catalogue.entries[i] && fallback.HasValue(i))
-            StoreEntry(i, fallback.Value(i), english.nCodePage);
+            StoreEntry(i, EntryText(fallback, i), english.nCodePage);
     }
 }
 
@@ -322,4 +341,17 @@ UINT CatalogueCodePage(LPCSTR pszSection, LPCSTR pszKey)
 CWideText CatalogueTextW(LPCSTR pszSection, LPCSTR pszKey)
 {
     return CWideText(CatalogueText(pszSection, pszKey), CatalogueCodePage(pszSection, pszKey));
+}
+
+CString CatalogueSystemText(LPCSTR pszSection, LPCSTR pszKey)
+{
+    CString str;
+    if (InSystemCodePage(CatalogueText(pszSection, pszKey), CatalogueCodePage(pszSection, pszKey), str))
+        return str;
+    int i = EntryIndex(pszSection, pszKey);
+    const LanguageRow& english = LanguageTable[0];
+    const LanguageFile file(LanguageFilePath(english.pszCode), english.nCodePage);
+    if (i >= 0 && InSystemCodePage(EntryText(file, i), english.nCodePage, str))
+        return str;
+    return CString();
 }

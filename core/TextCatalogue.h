@@ -47,6 +47,11 @@ LPCSTR CatalogueText(LPCSTR pszSection, LPCSTR pszKey);
 UINT CatalogueCodePage(LPCSTR pszSection, LPCSTR pszKey);
 // The text of an entry as shown in a window.
 CWideText CatalogueTextW(LPCSTR pszSection, LPCSTR pszKey);
+// The text of an entry for a name the file system or the registry keeps as bytes: in the
+// system code page. A text of that code page is its bytes as they stand; one of another
+// is converted, and where a character of it has no equivalent there, the English file's
+// text (row 0) is, converted the same way; where that has none either, it is "".
+CString CatalogueSystemText(LPCSTR pszSection, LPCSTR pszKey);
 
 // The code page of the language in use (g_pszLanguageCode; English before one is chosen).
 UINT LanguageCodePage();

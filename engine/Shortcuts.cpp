@@ -45,7 +45,7 @@ CString ProgramFolderPath()
 void CreateShortcut(const CString& strFolder, IconEntry& entry)
 {
     if (entry.strName.Find('%') >= 0)
-        entry.strName = FormatPackageText(entry.strName, CatalogueText("MSG", "12"));
+        entry.strName = FormatPackageText(entry.strName, CatalogueSystemText("MSG", "12"));
     char szTarget[kPathBufferSize], szIcon[kPathBufferSize], szLink[kPathBufferSize];
     if (!FormatBounded(szTarget, sizeof szTarget, "%s\\%s", g_szTargetFolder, entry.strFile.GetString()) ||
         !FormatBounded(szLink, sizeof szLink, "%s\\%s.lnk", strFolder.GetString(), entry.strName.GetString()))

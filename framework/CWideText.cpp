@@ -111,6 +111,30 @@ CString CWideText::ToAnsi() const
     return str;
 }
 
+BOOL CWideText::ToSystemCodePage(CString& str) const
+{
+    str.Empty();
+    if (!m_nLength)
+        return TRUE;
+    // UTF-8 has every character and takes neither the flag nor the question.
+    const BOOL bUtf8 = ::GetACP() == CP_UTF8;
+    DWORD dwFlags = bUtf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL bUsedDefault = FALSE;
+    BOOL* pbUsedDefault = bUtf8 ? nullptr : &bUsedDefault;
+    int nLength = ::WideCharToMultiByte(CP_ACP, dwFlags, m_pData, m_nLength, nullptr, 0, nullptr, pbUsedDefault);
+    if (nLength <= 0 && dwFlags) {
+        // Releases before Windows 2000 do not know the flag.
+        dwFlags = 0;
+        nLength = ::WideCharToMultiByte(CP_ACP, dwFlags, m_pData, m_nLength, nullptr, 0, nullptr, pbUsedDefault);
+    }
+    LPSTR pszBuffer = nLength > 0 && !bUsedDefault ? str.GetBufferSetLength(nLength) : nullptr;
+    if (!pszBuffer)
+        return FALSE;
+    ::WideCharToMultiByte(CP_ACP, dwFlags, m_pData, m_nLength, pszBuffer, nLength, nullptr, nullptr);
+    str.ReleaseBuffer(nLength);
+    return TRUE;
+}
+
 CWideText& CWideText::operator+=(const CWideText& text)
 {
     if (this == &text) {

@@ -35,6 +35,10 @@ public:
     BOOL IsForeign() const { return m_nCodePage != ::GetACP(); }
     // The text in its own code page, for the ANSI calls.
     CString ToAnsi() const;
+    // The text in the system code page, for names the file system and the registry keep as
+    // bytes. FALSE, and str empty, when a character has no equivalent there (no look-alike
+    // stands in for it).
+    BOOL ToSystemCodePage(CString& str) const;
 
     // Appends; the text keeps its own code page. Without memory the text stays as it was.
     CWideText& operator+=(const CWideText& text);

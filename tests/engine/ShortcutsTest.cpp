@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <objbase.h>
 #include "EngineFixture.h"
 #include "support/ShellLink.h"
@@ -34,6 +35,38 @@ protected:
         CreateShortcuts();
         g_installLog.Close();
         return ParseLog(ReadFileBytes(m_target + "\\remove00.log"));
+    }
+    // CreateShortcuts for the one entry "Guide for %s" with language code picked, its file
+    // giving MSG/12 as bytes and the English file english. Checks that the one link is
+    // logged, in valid bytes of the system code page, ends in ".lnk" and exists; returns
+    // its name as UTF-16 without the extension.
+    std::wstring LinkNameFor(const char* code, const std::string& bytes, const std::string& english)
+    {
+        WriteFileBytes(m_source + "\\txt-0001\\wizardtx.enu", "[MSG]\r\n12=" + english + "\r\n");
+        WriteFileBytes(m_source + "\\txt-0001\\wizardtx." + code, "[MSG]\r\n12=" + bytes + "\r\n");
+        WriteSetupIni("1=ptrtray.exe,Guide for %s\r\n");
+        g_pszLanguageCode = code;
+        LoadTextCatalogue();
+        RemoveTree(m_folder);
+        std::vector<LogRecord> records = Run();
+        g_pszLanguageCode = nullptr;
+        if (records.size() != 2 || records[0].type != 251) {
+            ADD_FAILURE() << "no link logged";
+            return L"";
+        }
+        EXPECT_EQ(records[1], (LogRecord{252, m_folder}));
+        const std::string& link = records[0].text;
+        EXPECT_EQ(link.rfind(m_folder + "\\", 0), 0u) << link;
+        EXPECT_GE(link.size(), m_folder.size() + 5);
+        wchar_t wide[MAX_PATH] = L"";
+        if (!MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, link.c_str(), -1, wide, MAX_PATH)) {
+            ADD_FAILURE() << "not valid in code page " << GetACP() << ": " << link;
+            return L"";
+        }
+        std::wstring path = wide;
+        EXPECT_EQ(path.substr(path.size() - 4), L".lnk");
+        EXPECT_NE(GetFileAttributesW(wide), INVALID_FILE_ATTRIBUTES);
+        return path.substr(m_folder.size() + 1, path.size() - m_folder.size() - 5);
     }
     std::string m_folder;
 };
@@ -93,6 +126,45 @@ TEST_F(ShortcutsTest, NameTakesTheEnglishTextWhereTheLanguageGivesNone)
         DeleteFileA((m_folder + "\\Guide for Wheel Mouse.lnk").c_str());
     }
     g_pszLanguageCode = nullptr;
+}
+
+// A language of another code page than the system's gives its text where every character
+// has an equivalent in the system's code page, else the English text; whatever the pair,
+// the name is valid there (a trailing lead byte keeps no dot, no "?" fails the save).
+TEST_F(ShortcutsTest, NameOfAnotherCodePageIsItsTextWhereTheSystemHasIt)
+{
+    const struct {
+        const char* code;
+        const char* bytes;
+        const wchar_t* text;
+        // The system code pages that have every character of the text.
+        std::vector<UINT> keptOn;
+    } cases[] = {
+        {"enu", "Wheel Mouse", L"Wheel Mouse", {1252, 932, 950, 936, 949}},
+        {"fra", "Param\xE8tres", L"Param\x00E8tres", {1252, 936}},
+        {"ita", "Propriet\xE0", L"Propriet\x00E0", {1252, 936}},
+        {"deu", "\xDC" "bersicht", L"\x00DC" L"bersicht", {1252}},
+        {"jpn", "\x83\x7D\x83\x45\x83\x58\x90\xDD\x92\xE8", L"\x30DE\x30A6\x30B9\x8A2D\x5B9A", {932, 936, 949}},  // no kana in 950
+        {"cht", "\xB3\x5D\xA9\x77", L"\x8A2D\x5B9A", {932, 950, 936, 949}},
+        {"kor", "\xC8\xD9 \xB8\xB6\xBF\xEC\xBD\xBA", L"\xD720 \xB9C8\xC6B0\xC2A4", {949}},
+        {"chs", "\xCA\xF3\xB1\xEA\xC9\xE8\xD6\xC3", L"\x9F20\x6807\x8BBE\x7F6E", {936}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " on code page " + std::to_string(GetACP()));
+        bool bKept = std::find(c.keptOn.begin(), c.keptOn.end(), GetACP()) != c.keptOn.end();
+        EXPECT_EQ(LinkNameFor(c.code, c.bytes, "Wheel Mouse"), std::wstring(L"Guide for ") + (bKept ? c.text : L"Wheel Mouse"));
+    }
+}
+
+// Where the English text has no equivalent either, the name has no text.
+TEST_F(ShortcutsTest, NameWithoutEquivalentInEitherLanguageHasNoText)
+{
+    std::wstring expected = L"Guide for ";
+    if (GetACP() == 1252)
+        expected += L"\x00DC" L"bersicht";
+    else if (GetACP() == 936)
+        expected += L"Caf\x00E9";
+    EXPECT_EQ(LinkNameFor("deu", "\xDC" "bersicht", "Caf\xE9"), expected) << GetACP();
 }
 
 TEST_F(ShortcutsTest, NoFirstEntryGivesFolderAndItsRecordOnly)

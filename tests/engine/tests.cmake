@@ -10,3 +10,7 @@ add_wine_test(engine test_engine FILTER "-LegacySetupTest.*")
 foreach(release win98 winme nt40 win2k winxp)
   add_wine_test(engine_${release} test_engine WINVER ${release} FILTER "LegacySetupTest.*")
 endforeach()
+# Shortcut names under system languages of each code page.
+foreach(locale ja_JP zh_TW zh_CN ko_KR de_DE)
+  add_wine_test(engine_lang_${locale} test_engine LANG ${locale}.UTF-8 FILTER "ShortcutsTest.*")
+endforeach()
