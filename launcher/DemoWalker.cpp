@@ -1,6 +1,7 @@
 #include "DemoWalker.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include "core/TextCatalogue.h"
 #include "res/resource.h"
@@ -11,6 +12,8 @@ std::string g_shotDir;
 HANDLE g_hThread = nullptr;
 bool g_bWalked = false;
 int g_nLanguage = -1;
+const char* g_pszTarget = nullptr;
+const char* g_pszProgramFolder = nullptr;
 
 struct Search {
     HWND hFound;
@@ -38,6 +41,34 @@ BOOL CALLBACK FindOtherDialogProc(HWND hWnd, LPARAM lParam)
         return FALSE;
     }
     return TRUE;
+}
+
+struct EditSearch {
+    int nId;
+    HWND hEdit;
+};
+
+BOOL CALLBACK FindPageEditProc(HWND hWnd, LPARAM lParam)
+{
+    auto* s = reinterpret_cast<EditSearch*>(lParam);
+    HWND hEdit = GetDlgItem(hWnd, s->nId);
+    if (IsWindowVisible(hWnd) && hEdit && IsWindowVisible(hEdit)) {
+        s->hEdit = hEdit;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Types pszText into edit box nId of the page shown in the frame.
+void TypeIntoPage(HWND hFrame, int nId, const char* pszText)
+{
+    EditSearch s = {nId, nullptr};
+    EnumChildWindows(hFrame, FindPageEditProc, reinterpret_cast<LPARAM>(&s));
+    HWND hEdit = s.hEdit;
+    if (hEdit)
+        SendMessageA(hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(pszText));
+    else
+        std::printf("walker: no folder edit box on this page\n");
 }
 
 HWND FindFrame()
@@ -194,6 +225,10 @@ bool Walk()
         SaveWindow(hFrame, pszPage);
         if (pszPage == kPages[5])
             ShowExitConfirmation(hFrame, hBackdrop);
+        if (g_pszTarget && std::strcmp(pszPage, "04-destination") == 0)
+            TypeIntoPage(hFrame, IDC_DESTINATION_PATH, g_pszTarget);
+        if (g_pszProgramFolder && std::strcmp(pszPage, "05-program-folder") == 0)
+            TypeIntoPage(hFrame, IDC_PROGRAM_FOLDER_EDIT, g_pszProgramFolder);
         std::string before = Caption(hFrame);
         Click(hFrame, IDC_FRAME_NEXT);
         WaitUntil([&] { return Caption(hFrame) != before || !IsWindowVisible(hFrame); }, 3000);
@@ -249,6 +284,12 @@ bool StartDemoWalker(DWORD dwUiThreadId, const char* pszShotDir)
     CreateDirectoryA(pszShotDir, nullptr);
     g_hThread = CreateThread(nullptr, 0, WalkerProc, nullptr, 0, nullptr);
     return g_hThread != nullptr;
+}
+
+void SetWalkAnswers(const char* pszTarget, const char* pszProgramFolder)
+{
+    g_pszTarget = pszTarget;
+    g_pszProgramFolder = pszProgramFolder;
 }
 
 bool WaitDemoWalker(DWORD dwTimeout)

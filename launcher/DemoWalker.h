@@ -14,5 +14,8 @@ std::string WalkLanguages();
 // files and presses Next through the pages, then the finish button. Returns false when the
 // thread cannot be started.
 bool StartDemoWalker(DWORD dwUiThreadId, const char* pszShotDir);
+// Answers the walker types instead of the defaults: the target folder on the destination
+// page, the program folder name on the program folder page (null keeps the default).
+void SetWalkAnswers(const char* pszTarget, const char* pszProgramFolder);
 // Waits for the walker to end (at most dwTimeout ms); true when it walked every page.
 bool WaitDemoWalker(DWORD dwTimeout);

@@ -2,7 +2,8 @@
 // calls DOINSTALL with the source folder and returns the code it got.
 // With --walk SHOTDIR a thread of the demo walks the wizard with its default answers
 // and saves screenshots into SHOTDIR; --language LANGUAGE makes it pick that language on
-// the language page first.
+// the language page first; --target PATH and --program-folder NAME make it type those
+// answers on the destination and program folder pages.
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -14,18 +15,25 @@ int main(int argc, char** argv)
     const char* pszShotDir = nullptr;
     const char* pszDll = nullptr;
     const char* pszLanguage = nullptr;
+    const char* pszTarget = nullptr;
+    const char* pszProgramFolder = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--walk") == 0 && i + 1 < argc)
             pszShotDir = argv[++i];
         else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc)
             pszLanguage = argv[++i];
+        else if (std::strcmp(argv[i], "--target") == 0 && i + 1 < argc)
+            pszTarget = argv[++i];
+        else if (std::strcmp(argv[i], "--program-folder") == 0 && i + 1 < argc)
+            pszProgramFolder = argv[++i];
         else if (!pszSource)
             pszSource = argv[i];
         else
             pszDll = argv[i];
     }
-    if (!pszSource || (pszLanguage && !pszShotDir)) {
-        std::fprintf(stderr, "usage: launcher SOURCE-FOLDER [--walk SHOTDIR [--language LANGUAGE]] [wizsetup.dll]\n");
+    if (!pszSource || ((pszLanguage || pszTarget || pszProgramFolder) && !pszShotDir)) {
+        std::fprintf(stderr, "usage: launcher SOURCE-FOLDER [--walk SHOTDIR [--language LANGUAGE] [--target PATH]"
+                             " [--program-folder NAME]] [wizsetup.dll]\n");
         return 1;
     }
     if (pszLanguage && !SetWalkLanguage(pszLanguage)) {
@@ -52,6 +60,7 @@ int main(int argc, char** argv)
         FreeLibrary(module);
         return 1;
     }
+    SetWalkAnswers(pszTarget, pszProgramFolder);
     if (pszShotDir && !StartDemoWalker(GetCurrentThreadId(), pszShotDir))
         std::fprintf(stderr, "cannot start the demo walker\n");
     int code = doInstall(pszSource);
