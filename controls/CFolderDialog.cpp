@@ -1,6 +1,7 @@
 #include "controls/CFolderDialog.h"
 
 #include "framework/LibraryLoader.h"
+#include "framework/PathText.h"
 
 IMPLEMENT_DYNAMIC(CFolderDialog, CDialog)
 
@@ -10,25 +11,6 @@ END_MESSAGE_MAP()
 namespace {
 const UINT kSetSelectionA = WM_USER + 102;  // BFFM_SETSELECTIONA
 const UINT kValidateFailedA = 3;            // BFFM_VALIDATEFAILEDA
-
-// Copies at most cchBuffer - 1 bytes and the terminator, never half a double-byte character.
-void CopyBounded(char* pszBuffer, int cchBuffer, LPCSTR pszText)
-{
-    int n = 0;
-    if (pszText) {
-        while (pszText[n] && n < cchBuffer - 1) {
-            if (IsDBCSLeadByte(static_cast<BYTE>(pszText[n]))) {
-                if (n + 1 >= cchBuffer - 1 || !pszText[n + 1])
-                    break;
-                pszBuffer[n] = pszText[n];
-                ++n;
-            }
-            pszBuffer[n] = pszText[n];
-            ++n;
-        }
-    }
-    pszBuffer[n] = '\0';
-}
 }
 
 CFolderDialog::CFolderDialog(LPCSTR pszTitle, LPCSTR pszInitial, CWnd* pParent, UINT nFlags)
@@ -37,7 +19,7 @@ CFolderDialog::CFolderDialog(LPCSTR pszTitle, LPCSTR pszInitial, CWnd* pParent, 
     m_szPath[0] = '\0';
     m_szInitial[0] = '\0';
     m_szDisplayName[0] = '\0';
-    CopyBounded(m_szInitial, sizeof(m_szInitial), pszInitial);
+    CopyWholeChars(m_szInitial, sizeof(m_szInitial), pszInitial);
 
     ZeroMemory(&m_bi, sizeof(m_bi));
     m_bi.hwndOwner = pParent ? pParent->GetSafeHwnd() : nullptr;

@@ -5,23 +5,12 @@
 #include <cstring>
 #include "core/SetupState.h"
 #include "framework/CScopedKey.h"
+#include "framework/PathText.h"
 
 namespace {
 const char kProductOptionsKey[] = "System\\CurrentControlSet\\Control\\ProductOptions";
 
 typedef BOOL(WINAPI* GetVersionExAProc)(OSVERSIONINFOA*);
-
-// Byte offset of the first occurrence of pszSub in psz that starts on a character
-// boundary of the system code page, or nullptr.
-const char* FindOnCharacterBoundary(const char* psz, const char* pszSub)
-{
-    size_t nSub = std::strlen(pszSub);
-    for (const char* p = psz; *p; p = CharNextA(p)) {
-        if (std::strncmp(p, pszSub, nSub) == 0)
-            return p;
-    }
-    return nSub == 0 ? psz : nullptr;
-}
 
 BOOL IsWin95(const WindowsIdentification& c)
 {
@@ -105,7 +94,7 @@ BOOL ProductSuiteContains(const char* name)
         _mbsupr(reinterpret_cast<unsigned char*>(wanted));
         for (char* p = list; *p && !bFound; p += std::strlen(p) + 1) {
             _mbsupr(reinterpret_cast<unsigned char*>(p));
-            bFound = FindOnCharacterBoundary(p, wanted) != nullptr;
+            bFound = FindText(p, wanted) >= 0;
         }
     }
     std::free(list);

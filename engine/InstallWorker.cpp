@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
+#include "engine/CSetupFolders.h"
 #include "engine/InstallFileTable.h"
 #include "engine/InstallLog.h"
 #include "framework/LibraryLoader.h"
@@ -84,14 +85,14 @@ void CopyAndLog(LPCSTR pszSource, LPCSTR pszDestination)
         AppendLogRecord(logFile, pszDestination);
 }
 
-void CopyCommonFiles()
+void CopyCommonFiles(CSetupFolders& folders)
 {
     for (int row = rowFirstCommonFile; row <= rowLastCommonFile; ++row) {
         char szSource[kPathBufferSize], szDestination[kPathBufferSize];
         FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[row]);
         if (!FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[row]))
             continue;
-        CreateDirectoryPath(szDestination, TRUE);
+        CreateDirectoryPath(szDestination, TRUE, folders.Created());
         CopyAndLog(szSource, szDestination);
     }
 }
@@ -184,19 +185,25 @@ void DeployPackage()
     else if (g_platform.bWinNtOther)
         RunSetup32();
 
-    CreateDirectoryPath(g_szTargetFolder, FALSE);
+    CSetupFolders folders;
     char szLogPath[kPathBufferSize];
-    if (FormatBounded(szLogPath, sizeof szLogPath, "%s\\%s", g_szTargetFolder, InstallFileTable[rowInstallLog]))
+    BOOL bLogFits =
+        FormatBounded(szLogPath, sizeof szLogPath, "%s\\%s", g_szTargetFolder, InstallFileTable[rowInstallLog]);
+    g_installLog.Close();  // a log still open from an earlier run in this process
+    if (bLogFits)
+        folders.ReadEarlierLog(szLogPath);
+    CreateDirectoryPath(g_szTargetFolder, FALSE, folders.Created());
+    if (bLogFits)
         CreateInstallLog(szLogPath);
 
-    CopyCommonFiles();
+    CopyCommonFiles(folders);
     CopyDriver();
     CopyRemoveSupportFiles();
 
     char szResFolder[kPathBufferSize];
     BOOL bResFits = FormatBounded(szResFolder, sizeof szResFolder, "%s\\%s", g_szTargetFolder, "RES");
     if (bResFits)
-        CreateDirectoryPath(szResFolder, FALSE);
+        CreateDirectoryPath(szResFolder, FALSE, folders.Created());
 
     std::strcpy(g_szVariant, g_nSetupType ? "3D" : "4D");
     CopySubfolderFiles(g_szVariant, rowFirstVariantFile, rowLastVariantFile);
@@ -204,13 +211,19 @@ void DeployPackage()
     if (pszLanguage[0])
         CopySubfolderFiles(pszLanguage, rowFirstLanguageFile, rowLastLanguageFile);
 
-    if (bResFits)
+    if (bResFits && folders.IsOwn(szResFolder))
         AppendLogRecord(logFolder, szResFolder);
     if (pszLanguage[0])
         CopyUninstallText(pszLanguage);
     CopyUninstaller(szLogPath);
 
-    AppendLogRecord(logFolder, g_szTargetFolder);
+    // The target's own parents first, so every folder the installation made is named.
+    CStringArray chain;
+    FolderChain(g_szTargetFolder, chain);
+    for (int i = 0; i < chain.GetSize(); ++i) {
+        if (folders.IsOwn(chain[i]))
+            AppendLogRecord(logFolder, chain[i]);
+    }
 
     WriteInformationFiles();
 }

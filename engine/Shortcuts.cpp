@@ -102,7 +102,8 @@ void CreateShortcuts()
     BOOL bIniFits = FormatBounded(szIni, sizeof szIni, "%s\\%s", g_szSourceFolder, "setupm.ini");
     CString strFolder = ProgramFolderPath();
     CComScope com;
-    CreateDirectoryPath(strFolder, FALSE);
+    CStringArray created;
+    CreateDirectoryPath(strFolder, FALSE, &created);
 
     for (int n = 1; bIniFits; ++n) {
         char szKey[16], szValue[kPathBufferSize] = "";
@@ -115,5 +116,10 @@ void CreateShortcuts()
             CreateShortcut(strFolder, entry);
     }
 
+    // Parents of the program folder that this step made are named too.
+    for (int i = 0; i < created.GetSize(); ++i) {
+        if (created[i] != strFolder)
+            AppendLogRecord(logFolder, created[i]);
+    }
     AppendLogRecord(logProgramFolder, strFolder);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mbstring.h>
+#include "framework/PathText.h"
 
 CString::CString(LPCSTR psz) { *this = psz; }
 
@@ -163,32 +164,19 @@ int CString::CompareNoCase(LPCSTR psz) const
 
 int CString::Find(char ch, int nStart) const
 {
-    if (nStart < 0 || nStart >= m_nLength)
+    if (nStart < 0 || nStart > m_nLength)
         return -1;
-    const void* p = std::memchr(m_pData + nStart, ch, static_cast<size_t>(m_nLength - nStart));
-    return p ? static_cast<int>(static_cast<const char*>(p) - m_pData) : -1;
+    return FindChar(GetString(), ch, nStart);
 }
 
 int CString::Find(LPCSTR pszSub, int nStart) const
 {
-    if (!pszSub || nStart < 0 || nStart > m_nLength)
+    if (nStart < 0 || nStart > m_nLength)
         return -1;
-    int nSub = static_cast<int>(std::strlen(pszSub));
-    for (int i = nStart; i + nSub <= m_nLength; ++i) {
-        if (std::memcmp(m_pData + i, pszSub, static_cast<size_t>(nSub)) == 0)
-            return i;
-    }
-    return -1;
+    return FindText(GetString(), pszSub, nStart);
 }
 
-int CString::ReverseFind(char ch) const
-{
-    for (int i = m_nLength - 1; i >= 0; --i) {
-        if (m_pData[i] == ch)
-            return i;
-    }
-    return -1;
-}
+int CString::ReverseFind(char ch) const { return FindLastChar(GetString(), ch); }
 
 CString CString::Left(int nCount) const
 {

@@ -38,7 +38,8 @@ public:
     int Compare(LPCSTR psz) const;
     int CompareNoCase(LPCSTR psz) const;
 
-    // Index of the first match at or after nStart, or -1.
+    // Index of the first match at or after nStart, or -1. Searches go by character in the
+    // system code page: a trail byte never matches.
     int Find(char ch, int nStart = 0) const;
     int Find(LPCSTR pszSub, int nStart = 0) const;
     int ReverseFind(char ch) const;

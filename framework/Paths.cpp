@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include "framework/PathText.h"
 
 BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)
 {
@@ -28,18 +29,28 @@ BOOL FolderExists(LPCSTR pszPath)
 }
 }  // namespace
 
-BOOL CreateDirectoryPath(const CString& strPath, BOOL bIsFilePath)
+void FolderChain(const CString& strPath, CStringArray& chain)
 {
-    // The text before the first backslash (a drive such as "D:") is never created alone.
+    chain.RemoveAll();
     int first = strPath.Find('\\', 1);
     if (first >= 0) {
         for (int i = strPath.Find('\\', first + 1); i >= 0; i = strPath.Find('\\', i + 1))
-            CreateDirectoryA(strPath.Left(i), nullptr);
+            chain.Add(strPath.Left(i));
     }
-    if (!bIsFilePath) {
-        CreateDirectoryA(strPath, nullptr);
+    chain.Add(strPath);
+}
+
+BOOL CreateDirectoryPath(const CString& strPath, BOOL bIsFilePath, CStringArray* pCreated)
+{
+    CStringArray chain;
+    FolderChain(strPath, chain);
+    // A file path leaves out its last part, the file's name.
+    for (int i = 0; i < chain.GetSize() - (bIsFilePath ? 1 : 0); ++i) {
+        if (CreateDirectoryA(chain[i], nullptr) && pCreated)
+            pCreated->Add(chain[i]);
+    }
+    if (!bIsFilePath)
         return FolderExists(strPath);
-    }
     int last = strPath.ReverseFind('\\');
     return last > 0 && FolderExists(strPath.Left(last));
 }
@@ -50,7 +61,7 @@ BOOL QuotePath(char* pszPath, BOOL bAdd)
     if (len >= kPathBufferSize)
         return FALSE;
     if (bAdd) {
-        if (pszPath[0] == '"' || !std::memchr(pszPath, ' ', len))
+        if (pszPath[0] == '"' || FindChar(pszPath, ' ') < 0)
             return TRUE;
         if (len + 2 >= kPathBufferSize)
             return FALSE;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include "framework/CString.h"
+#include "framework/CStringArray.h"
 
 const int kPathBufferSize = 260;  // at most 259 characters and the terminator
 
@@ -9,9 +10,16 @@ const int kPathBufferSize = 260;  // at most 259 characters and the terminator
 BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)
     __attribute__((format(printf, 3, 4)));
 
+// Sets chain to the folders that make up a folder path, parents first, ending with the
+// path itself.
+// The text before the first backslash (a drive such as "D:") is never one of them.
+void FolderChain(const CString& strPath, CStringArray& chain);
+
 // Creates every missing folder of a path; with bIsFilePath the last component is a
 // file name and is left alone. TRUE when the folder (or the file's folder) exists.
-BOOL CreateDirectoryPath(const CString& strPath, BOOL bIsFilePath);
+// pCreated, when given, gets every folder this call created (none of them existed
+// before), parents first. Backslashes are found by character, never by byte.
+BOOL CreateDirectoryPath(const CString& strPath, BOOL bIsFilePath, CStringArray* pCreated = nullptr);
 
 // Edits a path in a 260-byte buffer in place. bAdd: a path that contains a space and
 // does not begin with a double quote is enclosed in double quotes; a path too long to

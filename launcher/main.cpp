@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include "DemoWalker.h"
+#include "framework/PathText.h"
 
 int main(int argc, char** argv)
 {
@@ -44,9 +45,9 @@ int main(int argc, char** argv)
     if (pszDll) {
         lstrcpynA(dllPath, pszDll, MAX_PATH);
     } else if (GetModuleFileNameA(nullptr, dllPath, MAX_PATH)) {
-        char* slash = std::strrchr(dllPath, '\\');
-        if (slash && slash - dllPath + sizeof "wizsetup.dll" < MAX_PATH)
-            std::strcpy(slash + 1, "wizsetup.dll");
+        int slash = FindLastChar(dllPath, '\\');
+        if (slash >= 0 && slash + sizeof "wizsetup.dll" < MAX_PATH)
+            std::strcpy(dllPath + slash + 1, "wizsetup.dll");
     }
     HMODULE module = LoadLibraryA(dllPath);
     if (!module) {

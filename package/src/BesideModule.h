@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 #include <cstring>
+#include "framework/PathText.h"
 
 // Path of a file named `name` in the folder of `module` (null: the program); false when it does not fit.
 inline bool PathBesideModule(HMODULE module, const char* name, char* path, DWORD size)
@@ -8,8 +9,8 @@ inline bool PathBesideModule(HMODULE module, const char* name, char* path, DWORD
     DWORD length = GetModuleFileNameA(module, path, size);
     if (length == 0 || length >= size)
         return false;
-    char* slash = std::strrchr(path, '\\');
-    char* folderEnd = slash ? slash + 1 : path;
+    int slash = FindLastChar(path, '\\');
+    char* folderEnd = slash >= 0 ? path + slash + 1 : path;
     if (static_cast<size_t>(folderEnd - path) + std::strlen(name) + 1 > size)
         return false;
     std::strcpy(folderEnd, name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <string>
+#include <vector>
 #include "EngineFixture.h"
 #include "core/SetupState.h"
 #include "engine/InstallWorker.h"
@@ -84,6 +86,42 @@ TEST_F(InstallWorkerTest, MissingLanguageFolderLeavesOutOnlyItsFiles)
     EXPECT_EQ(records[10], (LogRecord{254, m_target + "\\RES"}));
     EXPECT_EQ(records[11], (LogRecord{255, m_target + "\\uninst.un2"}));
     EXPECT_EQ(ReadFileBytes(m_target + "\\uninst.un2"), "Deinstallation");
+}
+
+// The folder records name exactly the folders this installation made: new parents of the
+// target right before it, nothing that was there before, and on a second installation
+// into the same target the folders the first one made (its log is replaced).
+TEST_F(InstallWorkerTest, FolderRecordsNameTheFoldersTheInstallationMade)
+{
+    MakePackage();
+    const std::string a = m_root + "\\Vendor", b = a + "\\Devices", target = b + "\\Mouse";
+    struct Case {
+        const char* what;
+        const char* existing;  // folders made before the installation, in order
+        std::vector<LogRecord> folders;
+    } cases[] = {
+        {"new parents", "", {{254, target + "\\RES"}, {254, a}, {254, b}, {254, target}}},
+        {"parent there before", "A", {{254, target + "\\RES"}, {254, b}, {254, target}}},
+        {"target and RES there before", "ABTR", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(a);
+        const std::string made[] = {a, b, target, target + "\\RES"};
+        for (const char* p = c.existing; *p; ++p)
+            CreateDirectoryA(made[std::string("ABTR").find(*p)].c_str(), nullptr);
+        UseFolders(m_source, m_launch, target);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            InstallWorker(nullptr);
+            g_installLog.Close();
+            std::vector<LogRecord> folders;
+            for (const LogRecord& r : ParseLog(ReadFileBytes(target + "\\remove00.log")))
+                if (r.type == 254)
+                    folders.push_back(r);
+            EXPECT_EQ(folders, c.folders);
+        }
+    }
 }
 
 TEST_F(InstallWorkerTest, InformationFilesTakeTheirValuesFromSetupIni)

@@ -50,8 +50,14 @@ TEST(FormatBounded, RefusesWhatDoesNotFit)
 TEST(CreateDirectoryPath, CreatesEveryMissingFolder)
 {
     const std::string root = FreshFolder("CreateDirectoryPath");
-    EXPECT_TRUE(CreateDirectoryPath((root + "\\a b\\c\\d").c_str(), FALSE));
+    CreateDirectoryA((root + "\\a b").c_str(), nullptr);
+    CStringArray created;
+    EXPECT_TRUE(CreateDirectoryPath((root + "\\a b\\c\\d").c_str(), FALSE, &created));
     EXPECT_TRUE(FolderExists(root + "\\a b\\c\\d"));
+    // Only the folders this call made, parents first; the one that was there is not among them.
+    ASSERT_EQ(created.GetSize(), 2);
+    EXPECT_EQ(std::string(created[0]), root + "\\a b\\c");
+    EXPECT_EQ(std::string(created[1]), root + "\\a b\\c\\d");
 
     // A file path creates its folders, not the file's name.
     EXPECT_TRUE(CreateDirectoryPath((root + "\\e\\f\\name.txt").c_str(), TRUE));
