@@ -1,16 +1,24 @@
-// The package's uninstaller: reads remove00.log in its own folder and removes what it
-// lists, in log order. Each record is one type byte (250..255), the text, one zero byte.
-// Every record gives one report line "<type> <outcome> <text>", printed and written to
-// remove00.out beside the program; outcome is removed, absent, kept (folder not empty)
-// or failed. Exit code: 0 done, 1 no log, 2 something failed, 3 the log is malformed
-// (records before the bad one are still carried out).
+// The package's uninstaller, started from the uninstall entry. Unless started with /S it
+// asks for confirmation naming the product and shows the outcome at the end. It carries
+// out the records of remove00.log in its own folder, then removes what the setup writes
+// without records (the two support files, MouInfo.ini, PREFS.INI and the product key of
+// this installation), and last itself: a copy in the temporary folder removes the program
+// and the recorded folders that held it once the program has ended. Nothing else is
+// touched: a folder that is not empty, a key with sub-keys, an empty or relative path
+// stay. See package/README.md for the report and the exit codes.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 #include "BesideModule.h"
+#include "framework/PathText.h"
 
 namespace {
 
 const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kProductKey[] = "Software\\Corvane";
+const char* const kUnloggedFiles[] = {"remove32.dll", "remove16.exe", "MouInfo.ini", "PREFS.INI"};
 
 enum RecordType : unsigned char {
     kUninstallKey = 250,
@@ -21,9 +29,25 @@ enum RecordType : unsigned char {
     kFile = 255,
 };
 
-bool ReadWholeFile(const char* path, std::string& bytes)
+enum ExitCode { kDone = 0, kNoLog = 1, kFailed = 2, kMalformed = 3, kCancelled = 4 };
+
+struct Record {
+    unsigned char type;
+    std::string text;
+    std::string outcome;
+};
+
+std::string g_reportPath;
+
+void Report(const std::string& line)
 {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    std::string text = line + "\r\n";
+    AppendToFile(g_reportPath.c_str(), text.data(), static_cast<DWORD>(text.size()));
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -34,6 +58,32 @@ bool ReadWholeFile(const char* path, std::string& bytes)
         bytes.append(buffer, got);
     CloseHandle(file);
     return ok;
+}
+
+bool SamePath(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+
+// "X:\..." or "\\server\...": never a path relative to some current folder.
+bool IsFullPath(const std::string& path)
+{
+    if (path.size() >= 3 && path[1] == ':' && path[2] == '\\' && IsCharAlphaA(path[0]))
+        return true;
+    return path.size() >= 3 && path[0] == '\\' && path[1] == '\\';
+}
+
+// The folder itself or one of the folders above it holds `path`.
+bool HoldsPath(const std::string& folder, const std::string& path)
+{
+    for (int i = FindChar(path.c_str(), '\\'); i >= 0; i = FindChar(path.c_str(), '\\', i + 1)) {
+        if (SamePath(path.substr(0, static_cast<size_t>(i)), folder))
+            return true;
+    }
+    return SamePath(path, folder);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    int slash = FindLastChar(path.c_str(), '\\');
+    return slash > 0 ? path.substr(0, static_cast<size_t>(slash)) : std::string();
 }
 
 const char* OutcomeOf(BOOL done, DWORD error)
@@ -54,74 +104,340 @@ const char* OutcomeOfRegistry(LONG result)
     return result == ERROR_FILE_NOT_FOUND ? "absent" : "failed";
 }
 
-// An empty text never reaches the system: it would name the Run key's default value or HKLM itself.
-const char* Carry(unsigned char type, const std::string& text)
+const char* RemoveFile(const std::string& path)
 {
-    if (text.empty())
+    if (!IsFullPath(path))
         return "failed";
-    switch (type) {
-    case kFile:
-    case kShortcut: {
-        BOOL done = DeleteFileA(text.c_str());
-        return OutcomeOf(done, done ? 0 : GetLastError());
-    }
-    case kFolder:
-    case kProgramFolder: {
-        BOOL done = RemoveDirectoryA(text.c_str());
-        return OutcomeOf(done, done ? 0 : GetLastError());
-    }
-    case kRunValue: {
-        HKEY key;
-        LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key);
-        if (result != ERROR_SUCCESS)
-            return OutcomeOfRegistry(result);
-        result = RegDeleteValueA(key, text.c_str());
-        RegCloseKey(key);
+    BOOL done = DeleteFileA(path.c_str());
+    return OutcomeOf(done, done ? 0 : GetLastError());
+}
+
+const char* RemoveFolder(const std::string& path)
+{
+    if (!IsFullPath(path))
+        return "failed";
+    BOOL done = RemoveDirectoryA(path.c_str());
+    return OutcomeOf(done, done ? 0 : GetLastError());
+}
+
+// A key with sub-keys is never deleted (Windows 9x would take them with it).
+const char* RemoveKey(const std::string& path)
+{
+    if (path.empty())
+        return "failed";
+    HKEY key;
+    LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key);
+    if (result != ERROR_SUCCESS)
         return OutcomeOfRegistry(result);
+    DWORD subKeys = 0;
+    result = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS || subKeys > 0)
+        return "failed";
+    return OutcomeOfRegistry(RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str()));
+}
+
+const char* RemoveRunValue(const std::string& name)
+{
+    if (name.empty())
+        return "failed";  // it would name the Run key's default value
+    HKEY key;
+    LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key);
+    if (result != ERROR_SUCCESS)
+        return OutcomeOfRegistry(result);
+    result = RegDeleteValueA(key, name.c_str());
+    RegCloseKey(key);
+    return OutcomeOfRegistry(result);
+}
+
+std::string RegistryString(const std::string& key, const char* name)
+{
+    char value[MAX_PATH] = "";
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        return std::string();
+    DWORD type = 0, size = sizeof value - 1;
+    if (RegQueryValueExA(hKey, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        value[0] = '\0';
+    RegCloseKey(hKey);
+    value[sizeof value - 1] = '\0';
+    return value;
+}
+
+// Records of the log; a bad record (unknown type, no zero byte) ends them and sets `bad`.
+std::vector<Record> ParseLog(const std::string& log, size_t& bad)
+{
+    std::vector<Record> records;
+    bad = std::string::npos;
+    for (size_t at = 0; at < log.size();) {
+        unsigned char type = static_cast<unsigned char>(log[at]);
+        size_t end = log.find('\0', at + 1);
+        if (type < kUninstallKey || end == std::string::npos) {
+            bad = at;
+            break;
+        }
+        records.push_back({type, log.substr(at + 1, end - at - 1), ""});
+        at = end + 1;
     }
-    case kUninstallKey:
-        return OutcomeOfRegistry(RegDeleteKeyA(HKEY_LOCAL_MACHINE, text.c_str()));
+    return records;
+}
+
+// The texts of the uninstall text file the setup installed beside the program
+// (section "Uninstall", in the code page its key CodePage names).
+class Texts {
+public:
+    explicit Texts(const std::string& path)
+    {
+        std::string bytes;
+        ReadWholeFile(path, bytes);
+        bool inSection = false;
+        size_t at = 0;
+        while (at < bytes.size()) {
+            size_t end = bytes.find('\n', at);
+            std::string line = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? bytes.size() : end + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && line[0] == '[') {
+                inSection = lstrcmpiA(line.c_str(), "[Uninstall]") == 0;
+                continue;
+            }
+            size_t equals = line.find('=');  // the keys are ASCII, so this is the key's end
+            if (inSection && equals != std::string::npos)
+                m_values.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        }
+        m_codePage = static_cast<UINT>(std::atoi(Raw("CodePage").c_str()));
+        if (m_codePage == 0)
+            m_codePage = CP_ACP;
     }
-    return "failed";
+
+    std::wstring Get(const char* key, const wchar_t* fallback) const
+    {
+        std::string raw = Raw(key);
+        return raw.empty() ? fallback : Wide(raw, m_codePage);
+    }
+
+    static std::wstring Wide(const std::string& text, UINT codePage)
+    {
+        int n = MultiByteToWideChar(codePage, 0, text.c_str(), -1, nullptr, 0);
+        std::wstring wide(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+        if (n > 0)
+            MultiByteToWideChar(codePage, 0, text.c_str(), -1, &wide[0], n);
+        wide.resize(wide.size() - 1);
+        return wide;
+    }
+
+private:
+    std::string Raw(const char* key) const
+    {
+        for (const auto& value : m_values) {
+            if (lstrcmpiA(value.first.c_str(), key) == 0)
+                return value.second;
+        }
+        return std::string();
+    }
+
+    std::vector<std::pair<std::string, std::string>> m_values;
+    UINT m_codePage = CP_ACP;
+};
+
+// The first "%s" of a package text replaced by the product's name; the text is never a format.
+std::wstring NamingProduct(std::wstring text, const std::wstring& name)
+{
+    size_t at = text.find(L"%s");
+    if (at != std::wstring::npos)
+        text.replace(at, 2, name);
+    return text;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Ends the program's removal: the copy in the temporary folder waits for this process,
+// then deletes the program and removes the folders given. When no copy can run, both are
+// left for the next restart.
+void HandOverSelfRemoval(const std::string& self, const std::vector<Record*>& folders, int exitCode)
+{
+    char temp[MAX_PATH];
+    DWORD n = GetTempPathA(sizeof temp, temp);
+    std::string copy = n > 0 && n < sizeof temp ? std::string(temp) : std::string();
+    if (!copy.empty()) {
+        copy += "remove00-" + std::to_string(GetCurrentProcessId()) + ".exe";
+        HANDLE process = nullptr;
+        std::string command = Quoted(copy) + " /finish ";
+        if (CopyFileA(self.c_str(), copy.c_str(), FALSE) &&
+            DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &process, SYNCHRONIZE,
+                            TRUE, 0)) {
+            command += std::to_string(reinterpret_cast<UINT_PTR>(process)) + " " + std::to_string(exitCode) + " " +
+                       Quoted(self);
+            for (const Record* folder : folders)
+                command += " " + std::to_string(folder->type) + " " + Quoted(folder->text);
+            STARTUPINFOA startup = {sizeof startup};
+            PROCESS_INFORMATION info;
+            if (CreateProcessA(copy.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, temp, &startup,
+                               &info)) {
+                CloseHandle(info.hThread);
+                CloseHandle(info.hProcess);
+                CloseHandle(process);
+                return;
+            }
+        }
+        if (process)
+            CloseHandle(process);
+        DeleteFileA(copy.c_str());
+    }
+    MoveFileExA(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    Report("self at-restart " + self);
+    for (const Record* folder : folders) {
+        MoveFileExA(folder->text.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        Report(std::to_string(folder->type) + " at-restart " + folder->text);
+    }
+    Report("end " + std::to_string(exitCode));
+}
+
+// The copy's part: /finish HANDLE CODE PROGRAM [TYPE FOLDER]...
+int Finish(int argc, char** argv)
+{
+    HANDLE process = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(std::strtoul(argv[2], nullptr, 10)));
+    WaitForSingleObject(process, 60000);
+    CloseHandle(process);
+    const std::string self = argv[4];
+    BOOL done = FALSE;
+    for (int attempt = 0; attempt < 50 && !(done = DeleteFileA(self.c_str())); ++attempt)
+        Sleep(100);  // the system may hold the image a moment after the process ended
+    if (!done)
+        MoveFileExA(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    Report(std::string("self ") + (done ? "removed " : "at-restart ") + self);
+    for (int i = 5; i + 1 < argc; i += 2)
+        Report(std::string(argv[i]) + " " + RemoveFolder(argv[i + 1]) + " " + argv[i + 1]);
+    Report(std::string("end ") + argv[3]);
+
+    char copy[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, copy, sizeof copy);
+    if (n > 0 && n < sizeof copy)
+        MoveFileExA(copy, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);  // a running program cannot delete itself
+    return 0;
+}
+
+int Uninstall(bool silent)
+{
+    char selfBuffer[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, selfBuffer, sizeof selfBuffer);
+    if (n == 0 || n >= sizeof selfBuffer)
+        return kNoLog;
+    const std::string self = selfBuffer;
+    const std::string folder = FolderOf(self);
+    DeleteFileA(g_reportPath.c_str());
+
+    Texts texts(folder + "\\uninst.un2");
+    std::wstring title = texts.Get("Title", L"Uninstall");
+    std::string log;
+    if (!ReadWholeFile(folder + "\\remove00.log", log)) {
+        Report("no log " + folder + "\\remove00.log");
+        Report("end " + std::to_string(kNoLog));
+        return kNoLog;
+    }
+    size_t bad;
+    std::vector<Record> records = ParseLog(log, bad);
+
+    // The product key belongs to this installation when it names this folder.
+    const bool ownsProductKey = SamePath(RegistryString(kProductKey, "AppPath"), folder);
+    std::string product = ownsProductKey ? RegistryString(kProductKey, "ProductName") : std::string();
+    for (const Record& r : records) {
+        if (product.empty() && r.type == kUninstallKey && !r.text.empty())
+            product = RegistryString(r.text, "DisplayName");
+    }
+    if (!silent) {
+        std::wstring question = NamingProduct(
+            texts.Get("Confirm", L"Do you want to remove %s and all of its components?"), Texts::Wide(product, CP_ACP));
+        if (MessageBoxW(nullptr, question.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            Report("cancelled");
+            Report("end " + std::to_string(kCancelled));
+            return kCancelled;
+        }
+    }
+
+    // Files, links and registry entries in log order; folders once they may be empty.
+    std::vector<Record*> folders;
+    for (Record& r : records) {
+        switch (r.type) {
+        case kFile:
+        case kShortcut:
+            r.outcome = RemoveFile(r.text);
+            break;
+        case kRunValue:
+            r.outcome = RemoveRunValue(r.text);
+            break;
+        case kUninstallKey:
+            r.outcome = RemoveKey(r.text);
+            break;
+        case kFolder:
+        case kProgramFolder:
+            folders.push_back(&r);
+            break;
+        default:
+            r.outcome = "failed";
+        }
+    }
+    std::vector<std::string> extras;
+    for (const char* name : kUnloggedFiles) {
+        std::string path = folder + "\\" + name;
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            extras.push_back(std::string("file ") + RemoveFile(path) + " " + path);
+    }
+    if (ownsProductKey)
+        extras.push_back(std::string("key ") + RemoveKey(kProductKey) + " HKLM\\" + kProductKey);
+
+    // A folder inside another is removed first; the folders that hold this program go last.
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const Record* a, const Record* b) { return a->text.size() > b->text.size(); });
+    std::vector<Record*> holdingSelf;
+    for (Record* r : folders) {
+        if (IsFullPath(r->text) && HoldsPath(r->text, self))
+            holdingSelf.push_back(r);
+        else
+            r->outcome = RemoveFolder(r->text);
+    }
+
+    int exitCode = bad != std::string::npos ? kMalformed : kDone;
+    for (const Record& r : records) {
+        if (r.outcome.empty())
+            continue;
+        if (r.outcome == "failed" && exitCode == kDone)
+            exitCode = kFailed;
+        Report(std::to_string(r.type) + " " + r.outcome + " " + r.text);
+    }
+    if (bad != std::string::npos)
+        Report("bad record at byte " + std::to_string(bad));
+    for (const std::string& line : extras) {
+        if (line.find(" failed ") != std::string::npos && exitCode == kDone)
+            exitCode = kFailed;
+        Report(line);
+    }
+    if (!silent) {
+        std::wstring outcome = exitCode == kDone
+                                   ? texts.Get("Done", L"The product has been removed.")
+                                   : texts.Get("Failed", L"Some components could not be removed.");
+        MessageBoxW(nullptr, outcome.c_str(), title.c_str(), MB_OK | (exitCode == kDone ? MB_ICONINFORMATION : MB_ICONWARNING));
+    }
+    HandOverSelfRemoval(self, holdingSelf, exitCode);
+    return exitCode;
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    char logPath[MAX_PATH], reportPath[MAX_PATH];
-    if (!PathBesideModule(nullptr, "remove00.log", logPath, sizeof logPath)
-        || !PathBesideModule(nullptr, "remove00.out", reportPath, sizeof reportPath))
-        return 1;
-    DeleteFileA(reportPath);
-
-    std::string log;
-    if (!ReadWholeFile(logPath, log)) {
-        std::string line = std::string("no log ") + logPath + "\r\n";
-        std::fputs(line.c_str(), stdout);
-        AppendToFile(reportPath, line.data(), static_cast<DWORD>(line.size()));
-        return 1;
-    }
-
-    int exitCode = 0;
-    std::string report;
-    size_t at = 0;
-    while (at < log.size()) {
-        unsigned char type = static_cast<unsigned char>(log[at]);
-        size_t end = log.find('\0', at + 1);
-        if (type < kUninstallKey || end == std::string::npos) {
-            report += "bad record at byte " + std::to_string(at) + "\r\n";
-            exitCode = 3;
-            break;
-        }
-        std::string text = log.substr(at + 1, end - at - 1);
-        const char* outcome = Carry(type, text);
-        if (std::string(outcome) == "failed")
-            exitCode = 2;
-        report += std::to_string(type) + " " + outcome + " " + text + "\r\n";
-        at = end + 1;
-    }
-    std::fputs(report.c_str(), stdout);
-    AppendToFile(reportPath, report.data(), static_cast<DWORD>(report.size()));
-    return exitCode;
+    char temp[MAX_PATH];
+    DWORD n = GetTempPathA(sizeof temp, temp);
+    if (n == 0 || n >= sizeof temp)
+        return kNoLog;
+    g_reportPath = std::string(temp) + "remove00.out";
+    if (argc >= 5 && lstrcmpiA(argv[1], "/finish") == 0)
+        return Finish(argc, argv);
+    bool silent = false;
+    for (int i = 1; i < argc; ++i)
+        silent = silent || lstrcmpiA(argv[i], "/S") == 0;
+    return Uninstall(silent);
 }

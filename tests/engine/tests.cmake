@@ -14,3 +14,7 @@ endforeach()
 foreach(locale ja_JP zh_TW zh_CN ko_KR de_DE)
   add_wine_test(engine_lang_${locale} test_engine LANG ${locale}.UTF-8 FILTER "ShortcutsTest.*")
 endforeach()
+# Install and uninstall under the double-byte code pages whose characters may end in 0x5C.
+foreach(locale ja_JP zh_CN zh_TW)
+  add_wine_test(engine_${locale} test_engine LANG ${locale}.UTF-8 FILTER "UninstallRoundTripTest.*")
+endforeach()

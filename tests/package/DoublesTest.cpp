@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "support/TestEnv.h"
+#include "support/Uninstaller.h"
 
 namespace {
 
@@ -91,15 +94,27 @@ bool RunValueExists(const char* name)
 
 class Remove00Double : public testing::Test {
 protected:
-    void SetUp() override { m_folder = CopyOfPackageFile("remove test", "remove00.exe"); }
+    void SetUp() override { m_folder = m_programFolder = FreshFolder("remove test"); }
     void TearDown() override { DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey); }
-    int Uninstall(const std::string& log)
+    // Copies the uninstaller into the folder and runs it silently with this log.
+    int Uninstall(const std::string& log, const char* options = " /S")
     {
-        WriteFileBytes(m_folder + "\\remove00.log", log);
-        return RunAndWait("\"" + m_folder + "\\remove00.exe\"");
+        EXPECT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), Program().c_str(), FALSE));
+        WriteFileBytes(m_programFolder + "\\remove00.log", log);
+        return RunAndWait("\"" + Program() + "\"" + options);
     }
-    std::string Report() { return ReadFileBytes(m_folder + "\\remove00.out"); }
+    std::string Program() const { return m_programFolder + "\\remove00.exe"; }
+    // The report without its last lines: the program's removal and the end.
+    std::string Report(int exitCode)
+    {
+        std::string report = FinishedUninstallReport();
+        std::string tail = "self removed " + Program() + "\r\nend " + std::to_string(exitCode) + "\r\n";
+        EXPECT_GE(report.size(), tail.size());
+        EXPECT_EQ(report.substr(report.size() - std::min(report.size(), tail.size())), tail);
+        return report.substr(0, report.size() - std::min(report.size(), tail.size()));
+    }
     std::string m_folder;
+    std::string m_programFolder;  // where the uninstaller runs from
 };
 
 TEST_F(Remove00Double, RemovesWhatAnInstallLogsInLogOrder)
@@ -144,7 +159,8 @@ TEST_F(Remove00Double, RemovesWhatAnInstallLogsInLogOrder)
               "251 removed " + f + "\\menu\\Nimbrel Mouse Settings.lnk\r\n"
               "252 removed " + f + "\\menu\r\n"
               "250 removed " + kUninstallKey + "\r\n",
-              Report());
+              Report(0));
+    EXPECT_FALSE(FileExists(Program()));
     EXPECT_FALSE(FileExists(f + "\\prefs.lrd"));
     EXPECT_FALSE(FolderExists(f + "\\RES"));
     EXPECT_FALSE(FileExists(f + "\\remove00.log"));
@@ -171,15 +187,17 @@ TEST_F(Remove00Double, StopsAtABadRecordAndActsOnNothingUnsure)
         EXPECT_EQ(3, Uninstall(log + c.tail));
         EXPECT_EQ("255 removed " + m_folder + "\\a.txt\r\nbad record at byte " + std::to_string(log.size())
                       + "\r\n",
-                  Report());
+                  Report(3));
         EXPECT_TRUE(FileExists(m_folder + "\\b.txt"));
     }
 }
 
 TEST_F(Remove00Double, ReportsFailuresAndAMissingLog)
 {
-    EXPECT_EQ(1, RunAndWait("\"" + m_folder + "\\remove00.exe\""));
-    EXPECT_EQ("no log " + m_folder + "\\remove00.log\r\n", Report());
+    ASSERT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), Program().c_str(), FALSE));
+    EXPECT_EQ(1, RunAndWait("\"" + Program() + "\" /S"));
+    EXPECT_EQ("no log " + m_folder + "\\remove00.log\r\nend 1\r\n", FinishedUninstallReport());
+    EXPECT_TRUE(FileExists(Program()));  // without its log it knows nothing, itself included
 
     // A key with sub-keys and an empty name are never deleted.
     HKEY key;
@@ -190,8 +208,176 @@ TEST_F(Remove00Double, ReportsFailuresAndAMissingLog)
     Record(log, 250, kUninstallKey);
     Record(log, 253, "");
     EXPECT_EQ(2, Uninstall(log));
-    EXPECT_EQ(std::string("250 failed ") + kUninstallKey + "\r\n253 failed \r\n", Report());
+    EXPECT_EQ(std::string("250 failed ") + kUninstallKey + "\r\n253 failed \r\n", Report(2));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+}
+
+const char kProductKey[] = "Software\\Corvane";
+const char kCounterKey[] = "SOFTWARE\\QUELVINSETUP\\Nimbrel Double Test";
+
+void SetRegString(const char* path, const char* name, const std::string& value)
+{
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                                             nullptr));
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(key);
+}
+
+// After the log: the files the setup writes without records and the product key of this
+// installation go, then the program itself, and the recorded folders that held it when
+// nothing else is left in them. A file of the user's stays, and so do its folders.
+TEST_F(Remove00Double, RemovesWhatTheSetupWritesWithoutRecordsAndKeepsTheRest)
+{
+    struct Case {
+        const char* what;
+        bool userFile;
+        bool productKeyNamesThisFolder;
+    } cases[] = {
+        {"setup's files only", false, true},
+        {"a file of the user's", true, true},
+        {"product key of another installation", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string parent = FreshFolder("remove test") + "\\new parent";
+        const std::string target = parent + "\\target";
+        m_programFolder = target;
+        CreateDirectoryA(parent.c_str(), nullptr);
+        CreateDirectoryA(target.c_str(), nullptr);
+        const char* const unlogged[] = {"remove32.dll", "remove16.exe", "MouInfo.ini", "PREFS.INI"};
+        for (const char* name : unlogged)
+            WriteFileBytes(target + "\\" + name, name);
+        WriteFileBytes(target + "\\prefs.lrd", "x");
+        if (c.userFile)
+            WriteFileBytes(target + "\\notes.txt", "mine");
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProductKey);
+        SetRegString(kProductKey, "AppPath", c.productKeyNamesThisFolder ? target : m_folder);
+        SetRegString(kCounterKey, "INSTALLCOUNT", "3");
+
+        std::string log;
+        Record(log, 255, target + "\\prefs.lrd");
+        Record(log, 255, target + "\\remove00.log");
+        Record(log, 254, parent);
+        Record(log, 254, target);
+        EXPECT_EQ(0, Uninstall(log));
+
+        std::string expected = "255 removed " + target + "\\prefs.lrd\r\n";
+        expected += "255 removed " + target + "\\remove00.log\r\n";
+        for (const char* name : unlogged)
+            expected += "file removed " + target + "\\" + name + "\r\n";
+        if (c.productKeyNamesThisFolder)
+            expected += std::string("key removed HKLM\\") + kProductKey + "\r\n";
+        const char* folderOutcome = c.userFile ? " kept " : " removed ";
+        expected += "self removed " + Program() + "\r\n";
+        expected += std::string("254") + folderOutcome + target + "\r\n";
+        expected += std::string("254") + folderOutcome + parent + "\r\nend 0\r\n";
+        EXPECT_EQ(FinishedUninstallReport(), expected);
+
+        EXPECT_FALSE(FileExists(Program()));
+        EXPECT_EQ(FolderExists(target), c.userFile);
+        EXPECT_EQ(FileExists(target + "\\notes.txt"), c.userFile);
+        EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, kProductKey), !c.productKeyNamesThisFolder);
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kCounterKey));  // it counts installations across removals
+        EXPECT_TRUE(FolderExists(m_folder));                       // never recorded
+    }
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProductKey);
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP");
+}
+
+struct MessageBoxSearch {
+    DWORD processId;
+    HWND hBox;
+};
+
+BOOL CALLBACK FindMessageBoxProc(HWND hWnd, LPARAM lParam)
+{
+    auto* s = reinterpret_cast<MessageBoxSearch*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hWnd, &processId);
+    char cls[16] = "";
+    GetClassNameA(hWnd, cls, sizeof cls);
+    if (processId == s->processId && IsWindowVisible(hWnd) && lstrcmpA(cls, "#32770") == 0) {
+        s->hBox = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Waits for a message box of the process; returns its caption and text ("" when none came).
+HWND WaitForMessageBox(DWORD processId, std::wstring& caption, std::wstring& text)
+{
+    MessageBoxSearch s = {processId, nullptr};
+    for (int i = 0; i < 200 && !s.hBox; ++i) {
+        Sleep(50);
+        EnumWindows(FindMessageBoxProc, reinterpret_cast<LPARAM>(&s));
+    }
+    caption.clear();
+    text.clear();
+    if (s.hBox) {
+        WCHAR buffer[512] = L"";
+        GetWindowTextW(s.hBox, buffer, 512);
+        caption = buffer;
+        buffer[0] = L'\0';
+        GetDlgItemTextW(s.hBox, 0xFFFF, buffer, 512);  // the message box's text
+        text = buffer;
+    }
+    return s.hBox;
+}
+
+// Without /S it asks, naming the product, in the texts of the installed language file
+// (in that file's code page), and shows how it ended; No leaves everything as it was.
+TEST_F(Remove00Double, AsksNamingTheProductAndShowsTheOutcome)
+{
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        const std::string un2 =
+            "[Uninstall]\r\nCodePage=1252\r\nTitle=Entfernen\r\nConfirm=M\xF6" "chten Sie %s entfernen?\r\n"
+            "Done=Alles entfernt.\r\nFailed=Nicht alles entfernt.\r\n";
+        WriteFileBytes(m_folder + "\\uninst.un2", un2);
+        WriteFileBytes(m_folder + "\\prefs.lrd", "x");
+        SetRegString(kProductKey, "AppPath", m_folder);
+        SetRegString(kProductKey, "ProductName", "Nimbrel Double Test");
+        std::string log;
+        Record(log, 255, m_folder + "\\prefs.lrd");
+        Record(log, 255, m_folder + "\\uninst.un2");
+        ASSERT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), Program().c_str(), FALSE));
+        WriteFileBytes(m_folder + "\\remove00.log", log);
+
+        STARTUPINFOA startup = {sizeof startup};
+        PROCESS_INFORMATION process;
+        std::string line = "\"" + Program() + "\"";
+        ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                   &process));
+        std::wstring caption, text;
+        HWND hBox = WaitForMessageBox(process.dwProcessId, caption, text);
+        ASSERT_NE(hBox, nullptr);
+        EXPECT_EQ(caption, L"Entfernen");
+        EXPECT_EQ(text, L"M\u00F6chten Sie Nimbrel Double Test entfernen?");
+        PostMessageA(hBox, WM_COMMAND, answer, 0);
+        if (answer == IDYES) {
+            while (IsWindow(hBox))
+                Sleep(20);
+            hBox = WaitForMessageBox(process.dwProcessId, caption, text);
+            ASSERT_NE(hBox, nullptr);
+            EXPECT_EQ(text, L"Alles entfernt.");
+            PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        }
+        ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+        DWORD code = 99;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        FinishedUninstallReport();
+        EXPECT_EQ(code, answer == IDYES ? 0u : 4u);
+        EXPECT_EQ(FileExists(m_folder + "\\prefs.lrd"), answer == IDNO);
+        EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, kProductKey), answer == IDNO);
+        if (answer == IDNO) {
+            EXPECT_EQ(ReadFileBytes(UninstallReportPath()), "cancelled\r\nend 4\r\n");
+        }
+    }
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProductKey);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "support/Uninstaller.h"
+
+#include "support/TestEnv.h"
+
+std::string UninstallReportPath()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    return std::string(temp) + "remove00.out";
+}
+
+std::string FinishedUninstallReport()
+{
+    for (int i = 0; i < 300; ++i) {
+        std::string report = ReadFileBytes(UninstallReportPath());
+        if (("\r\n" + report).find("\r\nend ") != std::string::npos)
+            return report;
+        Sleep(100);
+    }
+    return ReadFileBytes(UninstallReportPath()) + "<no end line>";
+}
+
+int RunUninstaller(const std::string& commandLine, std::string& report)
+{
+    DeleteFileA(UninstallReportPath().c_str());
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process;
+    std::string line = commandLine;
+    report.clear();
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process))
+        return -1;
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 99);  // an uninstaller that waits for an answer
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    report = FinishedUninstallReport();
+    return static_cast<int>(code);
+}
