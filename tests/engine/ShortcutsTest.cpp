@@ -175,6 +175,17 @@ TEST_F(ShortcutsTest, NoFirstEntryGivesFolderAndItsRecordOnly)
     EXPECT_TRUE(FolderExists(m_folder));
 }
 
+// A program folder below new folders: those are named too, before the program folder.
+TEST_F(ShortcutsTest, NewParentsOfTheProgramFolderAreLogged)
+{
+    const std::string parent = ProgramsFolder() + "\\" + kProgramFolder;
+    g_product.pszProgramFolder = const_cast<char*>("Test Mouse Tools\\Vendor\\Mouse");
+    WriteSetupIni("");
+    std::vector<LogRecord> records = Run();
+    EXPECT_EQ(records, (std::vector<LogRecord>{
+                           {254, parent}, {254, parent + "\\Vendor"}, {252, parent + "\\Vendor\\Mouse"}}));
+}
+
 TEST_F(ShortcutsTest, NameThatMakesTooLongALinkPathIsSkipped)
 {
     // The folder path and ".lnk" leave fewer than 250 characters for a name.

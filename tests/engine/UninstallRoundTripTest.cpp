@@ -23,23 +23,6 @@ const FolderName kFolderNames[] = {
     {950, "hanzi gong", "\xA5\x5C\xAF\xE0"},                                   // 功能
 };
 
-std::vector<std::string> NamesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(h, &data));
-    FindClose(h);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The sample package installed into a new parent and target folder and a program folder of
 // that name, then its own uninstaller: every folder made is logged, parents first and right
 // before the target, none is made from part of a name, and the uninstaller takes them all.
@@ -63,7 +46,7 @@ TEST_F(UninstallRoundTripTest, PackageUninstallerRemovesEveryFolderTheSetupMade)
     g_product.pszProgramFolder = const_cast<char*>(name.c_str());
     const std::string programFolder = ProgramsFolder() + "\\" + name;
     RemoveTree(programFolder);
-    const std::vector<std::string> programsBefore = NamesIn(ProgramsFolder());
+    const std::vector<std::string> programsBefore = NamesInFolder(ProgramsFolder());
 
     std::vector<LogRecord> records = ParseLog(RunInstall());
     std::vector<LogRecord> folders;
@@ -75,17 +58,17 @@ TEST_F(UninstallRoundTripTest, PackageUninstallerRemovesEveryFolderTheSetupMade)
     EXPECT_EQ(folders, expected);
     EXPECT_EQ(records.size(), 23u) << testing::PrintToString(records);
     // Beside the fixture's own folders, only the new parent.
-    std::vector<std::string> rootBefore = NamesIn(m_root);
+    std::vector<std::string> rootBefore = NamesInFolder(m_root);
     std::vector<std::string> withParent = {name, "launch", "package", "src"};
     std::sort(withParent.begin(), withParent.end());
     EXPECT_EQ(rootBefore, withParent);
-    EXPECT_EQ(NamesIn(parent), std::vector<std::string>{name});
+    EXPECT_EQ(NamesInFolder(parent), std::vector<std::string>{name});
 
     std::string report;
     EXPECT_EQ(RunUninstaller("\"" + m_target + "\\remove00.exe\" /S", report), 0) << report;
     EXPECT_EQ(report.find(" kept "), std::string::npos) << report;
-    EXPECT_EQ(NamesIn(m_root), (std::vector<std::string>{"launch", "package", "src"}));
-    EXPECT_EQ(NamesIn(ProgramsFolder()), programsBefore);
+    EXPECT_EQ(NamesInFolder(m_root), (std::vector<std::string>{"launch", "package", "src"}));
+    EXPECT_EQ(NamesInFolder(ProgramsFolder()), programsBefore);
     EXPECT_FALSE(FileExists(DriverPath()));
 }
 }  // namespace

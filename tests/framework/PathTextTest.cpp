@@ -30,23 +30,6 @@ std::vector<TrailBackslash> CasesOfThisCodePage()
     return cases;
 }
 
-// The names in a folder, "." and ".." left out.
-std::vector<std::string> NamesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(h, &data));
-    FindClose(h);
-    return names;
-}
-
 TEST(PathText, FindsCharactersNeverTrailBytes)
 {
     std::vector<TrailBackslash> cases = CasesOfThisCodePage();
@@ -101,8 +84,8 @@ TEST(CreateDirectoryPath, TrailBackslashMakesNoStrayFolder)
         const std::string folder = parent + "\\" + c.name;
         CStringArray created;
         EXPECT_TRUE(CreateDirectoryPath(folder.c_str(), FALSE, &created));
-        EXPECT_EQ(NamesIn(root), std::vector<std::string>{c.name});
-        EXPECT_EQ(NamesIn(parent), std::vector<std::string>{c.name});
+        EXPECT_EQ(NamesInFolder(root), std::vector<std::string>{c.name});
+        EXPECT_EQ(NamesInFolder(parent), std::vector<std::string>{c.name});
         ASSERT_EQ(created.GetSize(), 2);
         EXPECT_EQ(std::string(created[0]), parent);
         EXPECT_EQ(std::string(created[1]), folder);

@@ -35,6 +35,7 @@ CASES = [
 PLATFORM_KEYS = [
     re.compile(r"HKEY_CURRENT_USER\\Software\\Wine(\\|$)", re.I),
     re.compile(r"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts$", re.I),
+    re.compile(r"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards(\\|$)", re.I),
 ]
 PLATFORM_FILES = [
     re.compile(r"^windows/(Fonts|temp|logs|inf)(/|$)", re.I),
@@ -218,6 +219,10 @@ def run_case(prefix, case):
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(os.path.join(prefix.build, "package"), os.path.join(work, "package"))
     shutil.copytree(os.path.join(prefix.build, "launchdir"), os.path.join(work, "launch"))
+    # A machine without the product: the driver that other test programs copied goes first.
+    driver = os.path.join(prefix.drive_c, "windows", "system32", "drivers", "PTRFILT.SYS")
+    if os.path.exists(driver):
+        os.remove(driver)
     temp = prefix.temp_folder()
     before = prefix.snapshot(lang)
 
@@ -252,6 +257,8 @@ def run_case(prefix, case):
     if int(count.split(":")[-1] or "0", 16) != int(before_count.split(":")[-1], 16) + case.get("installs", 1):
         problems.append("install counter %s after %s" % (count, before_count))
     shutil.rmtree(work, ignore_errors=True)
+    if case.get("user_file"):  # what the user's file kept goes now, for the tests after this one
+        shutil.rmtree(windows_to_unix(prefix.drive_c, target), ignore_errors=True)
     return problems
 
 

@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 std::string WindowsPathOf(const std::string& unixPath)
@@ -154,4 +155,21 @@ void PumpMessages(DWORD nMilliseconds)
         }
         Sleep(5);
     } while (GetTickCount() - start < nMilliseconds);
+}
+
+std::vector<std::string> NamesInFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = data.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(h, &data));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 #include "framework/Afx.h"
 
 // Windows path of a Unix path ("/a/b" -> "Z:\a\b").
@@ -21,6 +22,8 @@ std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+// The names in a folder, "." and ".." left out, sorted byte by byte.
+std::vector<std::string> NamesInFolder(const std::string& folder);
 // Deletes a registry key with all its sub-keys; missing is fine.
 void DeleteRegistryTree(HKEY root, const std::string& path);
 // Pumps the thread's messages for about nMilliseconds.
