@@ -8,6 +8,7 @@
 #include "engine/InstallFileTable.h"
 #include "engine/InstallLog.h"
 #include "framework/LibraryLoader.h"
+#include "framework/PathText.h"
 #include "framework/Paths.h"
 #include "engine/UsbFilterCleanup.h"
 #include "framework/CWinApp.h"
@@ -28,7 +29,7 @@ BOOL LegacyArgument(char* pszArgument, size_t nSize)
     DWORD n = GetShortPathNameA(g_szCurrentDir, szShort, sizeof szShort);
     LPCSTR pszFolder = (n > 0 && n < sizeof szShort) ? szShort : g_szCurrentDir;
     LPCSTR pszSuffix = g_platform.bWinMe ? "\\winme" : "";
-    LPCSTR pszQuote = std::strchr(pszFolder, ' ') ? "\"" : "";
+    LPCSTR pszQuote = FindChar(pszFolder, ' ') >= 0 ? "\"" : "";
     return FormatBounded(pszArgument, nSize, "%s%s%s%s", pszQuote, pszFolder, pszSuffix, pszQuote);
 }
 

@@ -1,5 +1,6 @@
 #include "wizard/CBackdropDlg.h"
 
+#include "controls/FaceName.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
 #include "framework/CClientDC.h"
@@ -38,7 +39,7 @@ LOGFONTA MakeTitleLogFont(LPCSTR pszFaceName, int nCharWidth, int nCharHeight, i
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = ANTIALIASED_QUALITY;
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
-    lstrcpynA(lf.lfFaceName, pszFaceName ? pszFaceName : "", LF_FACESIZE);
+    CopyFaceName(lf.lfFaceName, pszFaceName);  // never half a double-byte character
     return lf;
 }
 
