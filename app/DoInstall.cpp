@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include "app/CSetupApp.h"
+#include "app/CSingleSetup.h"
+#include "core/SetupMessages.h"
 #include "core/SetupState.h"
 #include "wizard/CBackdropDlg.h"
+#include "wizard/SetupMessageBox.h"
 
 namespace {
 CSetupApp theApp;
@@ -20,6 +23,16 @@ int RunWizard()
     if (pApp)
         pApp->m_pMainWnd = nullptr;
     return nResult;
+}
+
+// Told in the system's language from the package given, since the running setup's state
+// belongs to it.
+void TellAnotherSetupRuns(LPCSTR pszSourceFolder)
+{
+    int nRow = LanguageRowOf(GetSystemDefaultLangID());
+    LPCSTR pszCode = LanguageTable[nRow >= 0 ? nRow : 0].pszCode;
+    ShowSetupMessage(nullptr, SetupMessageText(msgAnotherSetupRuns, pszSourceFolder, pszCode),
+                     SetupMessageText(msgCaption, pszSourceFolder, pszCode));
 }
 }  // namespace
 
@@ -41,6 +54,15 @@ int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
 {
     // A path that does not fit would name another folder once cut.
     if (!pszSourceFolder || std::strlen(pszSourceFolder) >= sizeof g_szSourceFolder)
+        return 0;
+    CSingleSetup single;
+    if (single.AnotherSetupRuns()) {
+        TellAnotherSetupRuns(pszSourceFolder);
+        return 0;
+    }
+    // Without a package the wizard would show empty texts and install into the program
+    // files folder itself.
+    if (!IsSetupPackage(pszSourceFolder))
         return 0;
     lstrcpynA(g_szSourceFolder, pszSourceFolder, sizeof g_szSourceFolder);
     DetectPlatform();

@@ -2,17 +2,24 @@
 
 CString FormatPackageText(LPCSTR pszText, LPCSTR pszArg)
 {
+    return FormatPackageText(pszText, pszArg, nullptr);
+}
+
+CString FormatPackageText(LPCSTR pszText, LPCSTR pszArg, LPCSTR pszSecondArg)
+{
     CString strResult;
     if (!pszText)
         return strResult;
-    BOOL bArgPlaced = FALSE;
+    int nArgsPlaced = 0;
+    const int nArgs = pszSecondArg ? 2 : 1;
     for (LPCSTR p = pszText; *p;) {
         if (p[0] == '%' && p[1] == '%') {
             strResult += '%';
             p += 2;
-        } else if (p[0] == '%' && p[1] == 's' && !bArgPlaced) {
-            strResult += pszArg ? pszArg : "";
-            bArgPlaced = TRUE;
+        } else if (p[0] == '%' && p[1] == 's' && nArgsPlaced < nArgs) {
+            LPCSTR pszValue = nArgsPlaced == 0 ? pszArg : pszSecondArg;
+            strResult += pszValue ? pszValue : "";
+            ++nArgsPlaced;
             p += 2;
         } else if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) {
             strResult += CString(p, 2);

@@ -76,3 +76,27 @@ void FreeProductDescription()
     for (const ProductMemberSource& source : ProductMembers)
         SetProductString(g_product.*source.pMember, nullptr);
 }
+
+BOOL IsSetupPackage(LPCSTR pszFolder)
+{
+    if (!IsAbsolutePath(pszFolder))
+        return FALSE;
+    DWORD dwAttributes = GetFileAttributesA(pszFolder);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FALSE;
+    CString strFile = CString(pszFolder) + "\\setupm.ini";
+    HANDLE hFile = CreateFileA(strFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    CloseHandle(hFile);
+    for (const MemberSource& source : kMembers) {
+        if (source.pMember != &ProductDescription::pszProductName && source.pMember != &ProductDescription::pszTargetDir)
+            continue;
+        char szValue[kPathBufferSize] = "";
+        GetPrivateProfileStringA(source.pszSection, source.pszKey, "", szValue, sizeof szValue, strFile);
+        if (!szValue[0])
+            return FALSE;
+    }
+    return TRUE;
+}

@@ -36,3 +36,7 @@ BOOL SetProductString(char*& pszMember, LPCSTR pszValue);
 // HKEY_LOCAL_MACHINE), or from the fallback when that key cannot be opened. A folder that
 // would not fit in 259 characters is not cut: g_szTargetFolder is left empty.
 void FormDefaultTargetFolder(LPCSTR pszProgramFilesKey);
+
+// Whether pszFolder holds an installation package: an absolute path of an existing folder
+// whose setupm.ini can be read and names the product and its target folder. Reads only.
+BOOL IsSetupPackage(LPCSTR pszFolder);

@@ -5,11 +5,14 @@
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/CSetupFolders.h"
+#include "engine/InstallFailures.h"
 #include "engine/InstallFileTable.h"
 #include "engine/InstallLog.h"
 #include "framework/LibraryLoader.h"
 #include "framework/PathText.h"
 #include "framework/Paths.h"
+#include "engine/PackageCopy.h"
+#include "engine/TargetCheck.h"
 #include "engine/UsbFilterCleanup.h"
 #include "framework/CWinApp.h"
 
@@ -74,10 +77,11 @@ void RunSetup32()
     }
 }
 
-// Copies source to destination, overwriting; TRUE on success. Paths that do not fit are skipped.
+// Copies source to destination, overwriting; TRUE when the copy is in place. Paths that do
+// not fit are skipped; failures are noted.
 BOOL CopyPackageFile(LPCSTR pszSource, LPCSTR pszDestination)
 {
-    return pszSource[0] && pszDestination[0] && CopyFileA(pszSource, pszDestination, FALSE);
+    return CopyInstallFile(pszSource, pszDestination) == copyDone;
 }
 
 void CopyAndLog(LPCSTR pszSource, LPCSTR pszDestination)
@@ -100,14 +104,14 @@ void CopyCommonFiles(CSetupFolders& folders)
 
 void CopyDriver()
 {
-    char szWindows[kPathBufferSize];
-    UINT n = GetWindowsDirectoryA(szWindows, sizeof szWindows);
-    if (n == 0 || n >= sizeof szWindows)
+    CString strDrivers = DriversFolder();
+    if (strDrivers.IsEmpty()) {
+        NoteInstallFailure(InstallFileTable[rowDriver]);
         return;
+    }
     char szSource[kPathBufferSize], szDestination[kPathBufferSize];
     FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szCurrentDir, InstallFileTable[rowDriver]);
-    FormatBounded(szDestination, sizeof szDestination, "%s\\system32\\Drivers\\%s", szWindows,
-                  InstallFileTable[rowDriver]);
+    FormatBounded(szDestination, sizeof szDestination, "%s\\%s", strDrivers.GetString(), InstallFileTable[rowDriver]);
     CopyAndLog(szSource, szDestination);
 }
 
@@ -152,13 +156,13 @@ void CopyUninstaller(LPCSTR pszLogPath)
         AppendLogRecord(logFile, pszLogPath);
 }
 
-void CopyProfileValue(LPCSTR pszIni, LPCSTR pszSection, LPCSTR pszKey, LPCSTR pszSectionTo, LPCSTR pszKeyTo,
+BOOL CopyProfileValue(LPCSTR pszIni, LPCSTR pszSection, LPCSTR pszKey, LPCSTR pszSectionTo, LPCSTR pszKeyTo,
                       LPCSTR pszTarget)
 {
     char szValue[kPathBufferSize] = "";
     if (pszIni[0])
         GetPrivateProfileStringA(pszSection, pszKey, "", szValue, sizeof szValue, pszIni);
-    WritePrivateProfileStringA(pszSectionTo, pszKeyTo, szValue, pszTarget);
+    return WritePrivateProfileStringA(pszSectionTo, pszKeyTo, szValue, pszTarget);
 }
 
 void WriteInformationFiles()
@@ -166,15 +170,20 @@ void WriteInformationFiles()
     char szIni[kPathBufferSize], szInfo[kPathBufferSize], szPrefs[kPathBufferSize];
     FormatBounded(szIni, sizeof szIni, "%s\\%s", g_szSourceFolder, "setupm.ini");
     if (FormatBounded(szInfo, sizeof szInfo, "%s\\%s", g_szTargetFolder, "MouInfo.ini")) {
-        CopyProfileValue(szIni, "Manufacture", "Manufacture", "Manufacture", "Manufacture", szInfo);
-        CopyProfileValue(szIni, "Applications", "Main", "Applications", "Main", szInfo);
-        CopyProfileValue(szIni, "Applications", "IniFile", "Applications", "IniFile", szInfo);
-        CopyProfileValue(szIni, "Applications", "DllFile", "Applications", "DllFile", szInfo);
+        BOOL bWritten = CopyProfileValue(szIni, "Manufacture", "Manufacture", "Manufacture", "Manufacture", szInfo);
+        bWritten = CopyProfileValue(szIni, "Applications", "Main", "Applications", "Main", szInfo) && bWritten;
+        bWritten = CopyProfileValue(szIni, "Applications", "IniFile", "Applications", "IniFile", szInfo) && bWritten;
+        bWritten = CopyProfileValue(szIni, "Applications", "DllFile", "Applications", "DllFile", szInfo) && bWritten;
         for (LPCSTR pszKey : {"Driver_Remove_Title", "Driver_Remove_Text", "Driver_Removing_Text"})
-            WritePrivateProfileStringA("Strings", pszKey, pszKey, szInfo);
+            bWritten = WritePrivateProfileStringA("Strings", pszKey, pszKey, szInfo) && bWritten;
+        if (!bWritten)
+            NoteInstallFailure(szInfo);
+    } else {
+        NoteInstallFailure("MouInfo.ini");
     }
-    if (FormatBounded(szPrefs, sizeof szPrefs, "%s\\%s", g_szTargetFolder, "PREFS.INI"))
-        CopyProfileValue(szIni, "Product", "VER", "Main", "VER", szPrefs);
+    if (!FormatBounded(szPrefs, sizeof szPrefs, "%s\\%s", g_szTargetFolder, "PREFS.INI") ||
+        !CopyProfileValue(szIni, "Product", "VER", "Main", "VER", szPrefs))
+        NoteInstallFailure(szPrefs[0] ? szPrefs : "PREFS.INI");
 }
 
 void DeployPackage()
@@ -193,9 +202,10 @@ void DeployPackage()
     g_installLog.Close();  // a log still open from an earlier run in this process
     if (bLogFits)
         folders.ReadEarlierLog(szLogPath);
-    CreateDirectoryPath(g_szTargetFolder, FALSE, folders.Created());
-    if (bLogFits)
-        CreateInstallLog(szLogPath);
+    if (!CreateDirectoryPath(g_szTargetFolder, FALSE, folders.Created()))
+        NoteInstallFailure(g_szTargetFolder);
+    if (!bLogFits || !CreateInstallLog(szLogPath))
+        NoteInstallFailure(bLogFits ? szLogPath : InstallFileTable[rowInstallLog]);
 
     CopyCommonFiles(folders);
     CopyDriver();
@@ -203,8 +213,8 @@ void DeployPackage()
 
     char szResFolder[kPathBufferSize];
     BOOL bResFits = FormatBounded(szResFolder, sizeof szResFolder, "%s\\%s", g_szTargetFolder, "RES");
-    if (bResFits)
-        CreateDirectoryPath(szResFolder, FALSE, folders.Created());
+    if (!bResFits || !CreateDirectoryPath(szResFolder, FALSE, folders.Created()))
+        NoteInstallFailure(bResFits ? szResFolder : "RES");
 
     std::strcpy(g_szVariant, g_nSetupType ? "3D" : "4D");
     CopySubfolderFiles(g_szVariant, rowFirstVariantFile, rowLastVariantFile);
@@ -233,6 +243,7 @@ void DeployPackage()
 unsigned WINAPI InstallWorker(void* pParam)
 {
     g_bWorkerBusy.store(1);
+    ResetInstallFailures();
     DeployPackage();
     g_bWorkerBusy.store(0, std::memory_order_release);
     return 0;

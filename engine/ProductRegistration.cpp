@@ -2,6 +2,7 @@
 
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
+#include "engine/InstallFailures.h"
 #include "engine/InstallFileTable.h"
 #include "engine/InstallLog.h"
 #include "framework/Paths.h"
@@ -22,16 +23,45 @@ CString QuotedTargetPath(LPCSTR pszName)
     return CString(szPath);
 }
 
-void CountInstallation(CRegistryAccess& reg)
+CString CounterKey()
 {
     CString strCounterKey;
     strCounterKey.Format("SOFTWARE\\QUELVINSETUP\\%s", Text(g_product.pszMainTitle));
+    return strCounterKey;
+}
+
+CString UninstallKey()
+{
+    CString strUninstallKey;
+    strUninstallKey.Format("Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\%s",
+                           Text(g_product.pszProductName));
+    return strUninstallKey;
+}
+
+void NoteValueFailure(LPCSTR pszKey, LPCSTR pszName)
+{
+    NoteInstallFailure(CString("HKEY_LOCAL_MACHINE\\") + pszKey + "\\" + pszName);
+}
+
+// Writes a text value of the key reg has open (bOpen), noting the value when it fails.
+void SetNoted(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName, const CString& strText)
+{
+    if (!bOpen || !reg.SetString(pszName, strText))
+        NoteValueFailure(pszKey, pszName);
+}
+
+void CountInstallation(CRegistryAccess& reg)
+{
+    CString strCounterKey = CounterKey();
     DWORD dwCount = 1;
+    BOOL bOpen = TRUE;
     if (reg.OpenKey(strCounterKey, FALSE))
         dwCount = reg.GetDword("INSTALLCOUNT", 0) + 1;
-    else if (!reg.OpenKey(strCounterKey, TRUE))
-        return;  // the counter would land in whatever key is still current
-    reg.SetDword("INSTALLCOUNT", dwCount);
+    else
+        bOpen = reg.OpenKey(strCounterKey, TRUE);
+    // Without the key the counter would land in whatever key is still current.
+    if (!bOpen || !reg.SetDword("INSTALLCOUNT", dwCount))
+        NoteValueFailure(strCounterKey, "INSTALLCOUNT");
 }
 }  // namespace
 
@@ -41,14 +71,15 @@ void RegisterProduct()
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (reg.OpenKey(kRunKey, TRUE)) {
         CString strCommand = QuotedTargetPath(Text(g_product.pszProductKey));
-        if (!strCommand.IsEmpty())
-            reg.SetString(kRunValue, strCommand);
+        if (strCommand.IsEmpty() || !reg.SetString(kRunValue, strCommand))
+            NoteValueFailure(kRunKey, kRunValue);
         AppendLogRecord(logRunValue, kRunValue);
+    } else {
+        NoteValueFailure(kRunKey, kRunValue);
     }
-    if (reg.OpenKey(kProductKey, TRUE)) {
-        reg.SetString("InstallName", Text(g_product.pszMainTitle));
-        reg.SetString("SubInstallName", Text(g_product.pszCaptionBar));
-    }
+    BOOL bOpen = reg.OpenKey(kProductKey, TRUE);
+    SetNoted(reg, bOpen, kProductKey, "InstallName", Text(g_product.pszMainTitle));
+    SetNoted(reg, bOpen, kProductKey, "SubInstallName", Text(g_product.pszCaptionBar));
     CountInstallation(reg);
 }
 
@@ -56,22 +87,30 @@ void WriteUninstallEntry()
 {
     CRegistryAccess reg;
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
-    CString strUninstallKey;
-    strUninstallKey.Format("Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\%s",
-                           Text(g_product.pszProductName));
+    CString strUninstallKey = UninstallKey();
     // Without a product name the path would name the Uninstall key itself, and the
     // uninstaller would remove every product's entry with it.
     BOOL bHasName = Text(g_product.pszProductName)[0] != '\0';
-    if (bHasName && reg.OpenKey(strUninstallKey, TRUE)) {
-        AppendLogRecord(logUninstallKey, strUninstallKey);
-        reg.SetString("DisplayName", Text(g_product.pszProductName));
+    if (bHasName) {
+        BOOL bOpen = reg.OpenKey(strUninstallKey, TRUE);
+        if (bOpen)
+            AppendLogRecord(logUninstallKey, strUninstallKey);
+        SetNoted(reg, bOpen, strUninstallKey, "DisplayName", Text(g_product.pszProductName));
         CString strCommand = QuotedTargetPath(InstallFileTable[rowUninstaller]);
-        if (!strCommand.IsEmpty())
-            reg.SetString("UninstallString", strCommand);
+        SetNoted(reg, bOpen && !strCommand.IsEmpty(), strUninstallKey, "UninstallString", strCommand);
     }
-    if (reg.OpenKey(kProductKey, TRUE)) {
-        reg.SetString("AppPath", g_szTargetFolder);
-        reg.SetString("ProductName", Text(g_product.pszProductName));
-        reg.SetString("ProductKey", Text(g_product.pszProductKey));
-    }
+    BOOL bOpen = reg.OpenKey(kProductKey, TRUE);
+    SetNoted(reg, bOpen, kProductKey, "AppPath", g_szTargetFolder);
+    SetNoted(reg, bOpen, kProductKey, "ProductName", Text(g_product.pszProductName));
+    SetNoted(reg, bOpen, kProductKey, "ProductKey", Text(g_product.pszProductKey));
+}
+
+BOOL CanWriteRegistration()
+{
+    CRegistryAccess reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    for (const CString& strKey : {CString(kRunKey), CString(kProductKey), CounterKey(), UninstallKey()})
+        if (!reg.CanWriteKey(strKey))
+            return FALSE;
+    return TRUE;
 }

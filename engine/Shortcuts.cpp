@@ -7,6 +7,7 @@
 #include "framework/CRegistryAccess.h"
 #include "framework/LibraryLoader.h"
 #include "engine/CShortcut.h"
+#include "engine/InstallFailures.h"
 #include "engine/InstallLog.h"
 #include "framework/Paths.h"
 
@@ -48,11 +49,15 @@ void CreateShortcut(const CString& strFolder, IconEntry& entry)
         entry.strName = FormatPackageText(entry.strName, CatalogueSystemText("MSG", "12"));
     char szTarget[kPathBufferSize], szIcon[kPathBufferSize], szLink[kPathBufferSize];
     if (!FormatBounded(szTarget, sizeof szTarget, "%s\\%s", g_szTargetFolder, entry.strFile.GetString()) ||
-        !FormatBounded(szLink, sizeof szLink, "%s\\%s.lnk", strFolder.GetString(), entry.strName.GetString()))
+        !FormatBounded(szLink, sizeof szLink, "%s\\%s.lnk", strFolder.GetString(), entry.strName.GetString())) {
+        NoteInstallFailure(entry.strName);
         return;
+    }
     if (entry.bHasIcon) {
-        if (!FormatBounded(szIcon, sizeof szIcon, "%s\\%s", g_szTargetFolder, entry.strIconFile.GetString()))
+        if (!FormatBounded(szIcon, sizeof szIcon, "%s\\%s", g_szTargetFolder, entry.strIconFile.GetString())) {
+            NoteInstallFailure(szLink);
             return;
+        }
     } else {
         lstrcpynA(szIcon, szTarget, sizeof szIcon);
     }
@@ -64,8 +69,11 @@ void CreateShortcut(const CString& strFolder, IconEntry& entry)
     info.m_strIconPath = szIcon;
     CShortcut shortcut;
     if (shortcut.Assign(info)) {
-        shortcut.Save(szLink);
+        if (!shortcut.Save(szLink))
+            NoteInstallFailure(szLink);
         AppendLogRecord(logShortcut, szLink);
+    } else {
+        NoteInstallFailure(szLink);
     }
 }
 }  // namespace
@@ -103,7 +111,8 @@ void CreateShortcuts()
     CString strFolder = ProgramFolderPath();
     CComScope com;
     CStringArray created;
-    CreateDirectoryPath(strFolder, FALSE, &created);
+    if (!CreateDirectoryPath(strFolder, FALSE, &created))
+        NoteInstallFailure(strFolder);
 
     for (int n = 1; bIniFits; ++n) {
         char szKey[16], szValue[kPathBufferSize] = "";

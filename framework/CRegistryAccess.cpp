@@ -8,6 +8,16 @@ namespace {
 const DWORD kValueBufferSize = 256;
 const DWORD kValueOffered = kValueBufferSize - 1;
 const int kMaxStringLength = 254;
+
+// Index of the last backslash, stepping by character (a trail byte may be 0x5C), or -1.
+int LastBackslash(LPCSTR psz)
+{
+    int nLast = -1;
+    for (LPCSTR p = psz; *p; p = CharNextA(p))
+        if (*p == '\\')
+            nLast = static_cast<int>(p - psz);
+    return nLast;
+}
 }  // namespace
 
 CRegistryAccess::CRegistryAccess()
@@ -77,6 +87,28 @@ BOOL CRegistryAccess::DeleteKey(const CString& strPath)
             return TRUE;
     }
     return RegDeleteKeyA(m_hRootKey, strPath) == ERROR_SUCCESS;
+}
+
+BOOL CRegistryAccess::CanWriteKey(const CString& strPath)
+{
+    for (CString strKey = strPath; !strKey.IsEmpty();) {
+        if (KeyExists(strKey))
+            return TRUE;
+        HKEY hKey = nullptr;
+        LONG lResult = RegOpenKeyExA(m_hRootKey, strKey, 0, KEY_QUERY_VALUE, &hKey);
+        if (lResult == ERROR_SUCCESS)
+            RegCloseKey(hKey);
+        if (lResult != ERROR_FILE_NOT_FOUND && lResult != ERROR_PATH_NOT_FOUND)
+            return FALSE;
+        int nSlash = LastBackslash(strKey);
+        strKey = nSlash > 0 ? strKey.Left(nSlash) : CString();
+    }
+    // The root key itself: open it for creating a key below it.
+    HKEY hRoot = nullptr;
+    if (RegOpenKeyExA(m_hRootKey, nullptr, 0, KEY_CREATE_SUB_KEY, &hRoot) != ERROR_SUCCESS)
+        return FALSE;
+    RegCloseKey(hRoot);
+    return TRUE;
 }
 
 BOOL CRegistryAccess::DeleteValue(const CString& strName)

@@ -15,6 +15,9 @@ public:
     BOOL OpenKey(const CString& strPath, BOOL bCreate);
     BOOL KeyExists(const CString& strPath, HKEY hRootKey = nullptr);
     BOOL DeleteKey(const CString& strPath);
+    // Whether the key below the root could be written: it opens for full access, or it is
+    // missing and the nearest key above it that exists opens for full access. Writes nothing.
+    BOOL CanWriteKey(const CString& strPath);
     BOOL DeleteValue(const CString& strName);
     DWORD GetValueType(const CString& strName);
     CString GetString(const CString& strName, const CString& strDefault);

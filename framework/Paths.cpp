@@ -78,3 +78,29 @@ BOOL QuotePath(char* pszPath, BOOL bAdd)
         pszPath[len - 2] = '\0';
     return TRUE;
 }
+
+BOOL IsAbsolutePath(LPCSTR pszPath)
+{
+    if (!pszPath)
+        return FALSE;
+    char c = pszPath[0];
+    if (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && pszPath[1] == ':' && pszPath[2] == '\\')
+        return TRUE;
+    if (pszPath[0] != '\\' || pszPath[1] != '\\')
+        return FALSE;
+    // "\\server\share": two names, each at least one character; a trail byte may be a backslash.
+    LPCSTR p = pszPath + 2;
+    for (int nName = 0; nName < 2; ++nName) {
+        LPCSTR pStart = p;
+        while (*p && *p != '\\')
+            p = CharNextA(p);
+        if (p == pStart)
+            return FALSE;
+        if (nName == 0) {
+            if (*p != '\\')
+                return FALSE;
+            ++p;
+        }
+    }
+    return TRUE;
+}

@@ -26,3 +26,7 @@ BOOL CreateDirectoryPath(const CString& strPath, BOOL bIsFilePath, CStringArray*
 // take them (over 257 characters) is left as it is and gives FALSE. !bAdd: a leading
 // double quote is removed, and then a trailing one.
 BOOL QuotePath(char* pszPath, BOOL bAdd);
+
+// An absolute path: a drive letter, a colon and a backslash ("C:\..."), or a network
+// share ("\\server\share..."). Anything else is relative to some current folder.
+BOOL IsAbsolutePath(LPCSTR pszPath);

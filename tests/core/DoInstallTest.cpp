@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include "app/DoInstall.h"
 #include "core/SetupState.h"
@@ -27,6 +28,13 @@ int RecordingWizard()
                                 g_product.pszDisplayName && g_product.pszCaptionBar &&
                                 g_product.pszMainTitle;
     return g_nWizardResult;
+}
+
+// A folder with the smallest package the setup accepts: a product name and a target folder.
+std::string MinimalPackage(const std::string& folder)
+{
+    WriteFileBytes(folder + "\\setupm.ini", "[Product]\r\nProduct=Mouse\r\n[Target]\r\nDir=Mouse\r\n");
+    return folder;
 }
 
 bool NothingHeld()
@@ -90,26 +98,57 @@ TEST_F(DoInstallTest, SourcePathThatDoesNotFitTouchesNothing)
     EXPECT_TRUE(NothingHeld());
 }
 
+// The longest source folder whose setupm.ini still has a path of 259 characters.
 TEST_F(DoInstallTest, LongestSourcePathIsUsedWhole)
 {
-    std::string path = "C:\\" + std::string(256, 'a');
+    std::string path = FreshFolder("longest");
+    while (path.size() < 248) {
+        path += "\\" + std::string(std::min<size_t>(100, 248 - path.size() - 1), 'a');
+        CreateDirectoryA(path.c_str(), nullptr);
+    }
+    ASSERT_EQ(path.size(), 248u);
+    MinimalPackage(path);
     RunSetupSession(path.c_str(), RecordingWizard);
     EXPECT_EQ(g_record.nCalls, 1);
     EXPECT_EQ(g_record.source, path);
+    EXPECT_EQ(g_record.productName, "Mouse");
 }
 
-TEST_F(DoInstallTest, MissingPackageRunsWithEmptyTexts)
+// Without a package the wizard would show empty texts and install into the program files
+// folder itself: the call returns 0 at once and touches nothing.
+TEST_F(DoInstallTest, SourceThatHoldsNoPackageIsRefused)
 {
-    std::string source = FreshFolder("empty package");
-    g_nWizardResult = 12;
-    EXPECT_EQ(RunSetupSession(source.c_str(), RecordingWizard), 12);
-    EXPECT_EQ(g_record.nCalls, 1);
-    EXPECT_EQ(g_record.source, source);
-    EXPECT_TRUE(g_record.bProductComplete);
-    EXPECT_EQ(g_record.productName, "");
-    EXPECT_EQ(g_record.back, "");
-    EXPECT_EQ(g_record.languageCode, LanguageTable[LanguageIndex].pszCode);
+    std::string root = FreshFolder("no package");
+    std::string empty = root + "\\empty";
+    CreateDirectoryA(empty.c_str(), nullptr);
+    std::string noName = root + "\\no name", noDir = root + "\\no dir", iniFolder = root + "\\ini folder";
+    for (const std::string& folder : {noName, noDir, iniFolder})
+        CreateDirectoryA(folder.c_str(), nullptr);
+    WriteFileBytes(noName + "\\setupm.ini", "[Product]\r\nKey=ptrtray.exe\r\n[Target]\r\nDir=Mouse\r\n");
+    WriteFileBytes(noDir + "\\setupm.ini", "[Product]\r\nProduct=Mouse\r\n[Target]\r\nFolder=Mouse\r\n");
+    CreateDirectoryA((iniFolder + "\\setupm.ini").c_str(), nullptr);
+    std::string good = MinimalPackage(FreshFolder("a package"));
+    // "C" is what a launcher that passes a wide string delivers.
+    const std::string sources[] = {"", "C", "C:", "C:wiztest\\a package", "wiztest\\a package",
+                                   "\\wiztest\\a package", "\\\\", "\\\\server", "\\\\server\\",
+                                   root + "\\missing", good + "\\setupm.ini", empty, noName, noDir, iniFolder};
+    lstrcpyA(g_szSourceFolder, "C:\\before");
+    lstrcpyA(g_szTargetFolder, "C:\\target before");
+    LanguageIndex = 7;
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        g_nWizardResult = 12;
+        EXPECT_EQ(RunSetupSession(source.c_str(), RecordingWizard), 0);
+    }
+    EXPECT_EQ(g_record.nCalls, 0);
+    EXPECT_STREQ(g_szSourceFolder, "C:\\before");
+    EXPECT_STREQ(g_szTargetFolder, "C:\\target before");
+    EXPECT_EQ(LanguageIndex, 7);
     EXPECT_TRUE(NothingHeld());
+
+    // The same package given whole runs.
+    EXPECT_EQ(RunSetupSession(good.c_str(), RecordingWizard), 12);
+    EXPECT_EQ(g_record.nCalls, 1);
 }
 
 TEST_F(DoInstallTest, TwoCallsInARowLoadAgainAndFreeOnce)
@@ -143,5 +182,5 @@ TEST_F(DoInstallTest, RestartNowCodeFollowsTheRunningRelease)
     std::string winver = RequestedWinVer();
     bool b9x = winver == "win95" || winver == "win98" || winver == "winme";
     g_nWizardResult = 6;
-    EXPECT_EQ(RunSetupSession(FreshFolder("restart").c_str(), RecordingWizard), b9x ? 6 : 65542);
+    EXPECT_EQ(RunSetupSession(MinimalPackage(FreshFolder("restart")).c_str(), RecordingWizard), b9x ? 6 : 65542);
 }

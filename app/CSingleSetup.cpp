@@ -1,0 +1,19 @@
+#include "app/CSingleSetup.h"
+
+namespace {
+// Without a namespace prefix: the 9x family and NT 4 take no backslash in the name.
+const char kMutexName[] = "wizsetup.DOINSTALL";
+}
+
+CSingleSetup::CSingleSetup() : m_hMutex(CreateMutexA(nullptr, FALSE, kMutexName)), m_bAnotherRuns(FALSE)
+{
+    // A name that cannot be made at all stops no setup.
+    if (m_hMutex && GetLastError() == ERROR_ALREADY_EXISTS)
+        m_bAnotherRuns = TRUE;
+}
+
+CSingleSetup::~CSingleSetup()
+{
+    if (m_hMutex)
+        CloseHandle(m_hMutex);
+}

@@ -1,0 +1,63 @@
+#include "engine/PackageCopy.h"
+
+#include <vector>
+#include "engine/InstallFailures.h"
+
+BOOL GetFileVersion(LPCSTR pszPath, unsigned long long& nVersion)
+{
+    DWORD dwHandle = 0;
+    DWORD nSize = GetFileVersionInfoSizeA(pszPath, &dwHandle);
+    if (nSize == 0)
+        return FALSE;
+    std::vector<char> info(nSize);
+    VS_FIXEDFILEINFO* pFixed = nullptr;
+    UINT nFixedSize = 0;
+    if (!GetFileVersionInfoA(pszPath, 0, nSize, info.data()) ||
+        !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&pFixed), &nFixedSize) || !pFixed ||
+        nFixedSize < sizeof *pFixed)
+        return FALSE;
+    nVersion = (static_cast<unsigned long long>(pFixed->dwFileVersionMS) << 32) | pFixed->dwFileVersionLS;
+    return TRUE;
+}
+
+namespace {
+void ClearReadOnly(LPCSTR pszPath, DWORD dwAttributes)
+{
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesA(pszPath, dwAttributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
+BOOL IsNewerInPlace(LPCSTR pszSource, LPCSTR pszDestination)
+{
+    unsigned long long nSource = 0, nInPlace = 0;
+    return GetFileVersion(pszDestination, nInPlace) && GetFileVersion(pszSource, nSource) && nInPlace > nSource;
+}
+}  // namespace
+
+CopyOutcome CopyInstallFile(LPCSTR pszSource, LPCSTR pszDestination)
+{
+    // A path that did not fit its buffer is empty.
+    if (!pszSource[0] || !pszDestination[0]) {
+        NoteInstallFailure(pszDestination[0] ? pszDestination : pszSource);
+        return copyFailed;
+    }
+    DWORD dwInPlace = GetFileAttributesA(pszDestination);
+    BOOL bExisted = dwInPlace != INVALID_FILE_ATTRIBUTES;
+    if (bExisted && IsNewerInPlace(pszSource, pszDestination))
+        return copyKeptNewer;
+    if (bExisted)
+        ClearReadOnly(pszDestination, dwInPlace);
+    if (CopyFileA(pszSource, pszDestination, FALSE)) {
+        ClearReadOnly(pszDestination, GetFileAttributesA(pszDestination));
+        return copyDone;
+    }
+    if (!bExisted) {
+        // What a copy stopped half-way (a full disk) left behind.
+        ClearReadOnly(pszDestination, GetFileAttributesA(pszDestination));
+        DeleteFileA(pszDestination);
+    } else {
+        SetFileAttributesA(pszDestination, dwInPlace);
+    }
+    NoteInstallFailure(pszDestination);
+    return copyFailed;
+}

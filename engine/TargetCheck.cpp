@@ -1,0 +1,238 @@
+#include "engine/TargetCheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include "core/PackageText.h"
+#include "core/SetupMessages.h"
+#include "engine/InstallFileTable.h"
+#include "engine/ProductRegistration.h"
+#include "framework/Paths.h"
+
+const char kRequiredSpaceText[] = "2.00 MB";
+
+namespace {
+typedef BOOL(WINAPI* GetDiskFreeSpaceExProc)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+
+// Names the installation writes into the target folder besides the file table's.
+const LPCSTR kOtherTargetNames[] = {"MouInfo.ini", "PREFS.INI", "uninst.un2"};
+
+size_t LongestTargetName()
+{
+    size_t nLongest = 0;
+    for (int row = rowFirstCommonFile; row <= rowInstallLog; ++row)
+        nLongest = std::max(nLongest, std::strlen(InstallFileTable[row]));
+    for (LPCSTR pszName : kOtherTargetNames)
+        nLongest = std::max(nLongest, std::strlen(pszName));
+    return nLongest;
+}
+
+// Length of the part before the first folder name: "C:\" or "\\server\share\" (or the
+// whole share when nothing follows it).
+int RootLength(LPCSTR pszPath)
+{
+    if (pszPath[0] != '\\')
+        return 3;
+    LPCSTR p = pszPath + 2;
+    for (int nName = 0; nName < 2 && *p; ++nName) {
+        while (*p && *p != '\\')
+            p = CharNextA(p);
+        if (*p)
+            ++p;
+    }
+    return static_cast<int>(p - pszPath);
+}
+
+BOOL IsBadCharacter(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || std::strchr("<>:\"/|?*", c) != nullptr;
+}
+
+// Every folder name after the root: not empty, not "." or "..", no character a name cannot
+// hold, not ending in a space or a dot (the system would drop them). A single backslash
+// may end the path.
+BOOL HasValidNames(LPCSTR pszPath)
+{
+    LPCSTR pName = pszPath + RootLength(pszPath);
+    while (*pName) {
+        LPCSTR p = pName;
+        char cLast = 0;
+        while (*p && *p != '\\') {
+            BOOL bLead = IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1];
+            if (!bLead && IsBadCharacter(*p))
+                return FALSE;
+            cLast = bLead ? 0 : *p;
+            p = CharNextA(p);
+        }
+        size_t nLength = static_cast<size_t>(p - pName);
+        if (nLength == 0 && *p)
+            return FALSE;
+        if ((nLength == 1 && pName[0] == '.') || (nLength == 2 && pName[0] == '.' && pName[1] == '.'))
+            return FALSE;
+        if (cLast == ' ' || cLast == '.')
+            return FALSE;
+        pName = *p ? p + 1 : p;
+    }
+    return TRUE;
+}
+
+BOOL FolderExists(LPCSTR pszPath)
+{
+    DWORD dwAttributes = GetFileAttributesA(pszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The path without a final backslash (the root keeps its own).
+CString WithoutFinalBackslash(LPCSTR pszPath)
+{
+    CString strPath(pszPath);
+    int nLength = strPath.GetLength();
+    if (nLength > RootLength(pszPath) && CharPrevA(pszPath, pszPath + nLength) == pszPath + nLength - 1 &&
+        pszPath[nLength - 1] == '\\')
+        strPath = strPath.Left(nLength - 1);
+    return strPath;
+}
+
+// The folders of the path from its root down, each as a full path.
+std::vector<CString> FoldersAlong(const CString& strPath)
+{
+    std::vector<CString> folders;
+    LPCSTR psz = strPath;
+    int nRoot = RootLength(psz);
+    for (LPCSTR p = psz + nRoot; *p; p = CharNextA(p)) {
+        if (*p == '\\')
+            folders.push_back(strPath.Left(static_cast<int>(p - psz)));
+    }
+    if (strPath.GetLength() > nRoot)
+        folders.push_back(strPath);
+    return folders;
+}
+
+unsigned long long FreeBytes(const CString& strFolder, LPCSTR pszRoot)
+{
+    HMODULE hKernel = GetModuleHandleA("KERNEL32.DLL");
+    auto pfnFreeEx = hKernel ? reinterpret_cast<GetDiskFreeSpaceExProc>(
+                                   GetProcAddress(hKernel, "GetDiskFreeSpaceExA"))
+                             : nullptr;
+    ULARGE_INTEGER available, total, free;
+    if (pfnFreeEx && pfnFreeEx(strFolder + "\\", &available, &total, &free))
+        return available.QuadPart;
+    DWORD nSectors = 0, nBytes = 0, nFree = 0, nClusters = 0;
+    if (GetDiskFreeSpaceA(pszRoot, &nSectors, &nBytes, &nFree, &nClusters))
+        return static_cast<unsigned long long>(nSectors) * nBytes * nFree;
+    // Unknown: the writing test decides.
+    return ~0ull;
+}
+
+// Writes a small file into the folder and removes it again.
+BOOL CanWriteInto(const CString& strFolder)
+{
+    char szProbe[MAX_PATH];
+    if (!GetTempFileNameA(strFolder, "wiz", 0, szProbe))
+        return FALSE;
+    BOOL bWritten = FALSE;
+    HANDLE hFile = CreateFileA(szProbe, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile != INVALID_HANDLE_VALUE) {
+        static const char kProbe[] = "setup write test";
+        DWORD nWritten = 0;
+        bWritten = WriteFile(hFile, kProbe, sizeof kProbe, &nWritten, nullptr) && nWritten == sizeof kProbe &&
+                   FlushFileBuffers(hFile);
+        CloseHandle(hFile);
+    }
+    DeleteFileA(szProbe);
+    return bWritten;
+}
+
+// Creates what is missing of the folder, tries a file in it, and removes what it created.
+TargetProblem TryFolder(const CString& strPath, LPCSTR pszRoot)
+{
+    std::vector<CString> created;
+    CString strExisting = pszRoot;
+    BOOL bMade = TRUE;
+    for (const CString& strFolder : FoldersAlong(strPath)) {
+        if (FolderExists(strFolder)) {
+            strExisting = strFolder;
+            continue;
+        }
+        if (created.empty() && FreeBytes(strExisting, pszRoot) < kRequiredSpaceBytes)
+            return targetNoSpace;
+        if (!CreateDirectoryA(strFolder, nullptr)) {
+            bMade = FALSE;
+            break;
+        }
+        created.push_back(strFolder);
+    }
+    TargetProblem nProblem = targetUsable;
+    if (!bMade)
+        nProblem = targetNotWritable;
+    else if (created.empty() && FreeBytes(strPath, pszRoot) < kRequiredSpaceBytes)
+        nProblem = targetNoSpace;
+    else if (!CanWriteInto(strPath))
+        nProblem = targetNotWritable;
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        RemoveDirectoryA(*it);
+    return nProblem;
+}
+}  // namespace
+
+TargetProblem CheckTargetFolder(LPCSTR pszPath)
+{
+    if (!pszPath || !pszPath[0])
+        return targetEmpty;
+    if (!IsAbsolutePath(pszPath))
+        return targetNotAbsolute;
+    if (!HasValidNames(pszPath))
+        return targetBadName;
+    CString strPath = WithoutFinalBackslash(pszPath);
+    if (static_cast<size_t>(strPath.GetLength()) + 1 + LongestTargetName() >= static_cast<size_t>(kPathBufferSize))
+        return targetTooLong;
+    CString strRoot = CString(pszPath).Left(RootLength(pszPath));
+    if (strRoot.GetLength() == 3) {
+        UINT nType = GetDriveTypeA(strRoot);
+        if (nType == DRIVE_UNKNOWN || nType == DRIVE_NO_ROOT_DIR)
+            return targetNoDrive;
+    } else if (strRoot[strRoot.GetLength() - 1] != '\\') {
+        strRoot += "\\";
+    }
+    return TryFolder(strPath, strRoot);
+}
+
+CString TargetProblemText(TargetProblem nProblem, LPCSTR pszPath)
+{
+    switch (nProblem) {
+    case targetEmpty:
+        return SetupMessageText(msgTargetEmpty);
+    case targetNotAbsolute:
+        return SetupMessageText(msgTargetNotAbsolute);
+    case targetBadName:
+        return FormatPackageText(SetupMessageText(msgTargetBadName), pszPath);
+    case targetTooLong:
+        return SetupMessageText(msgTargetTooLong);
+    case targetNoDrive:
+        return FormatPackageText(SetupMessageText(msgTargetNoDrive), pszPath);
+    case targetNotWritable:
+        return FormatPackageText(SetupMessageText(msgTargetNotWritable), pszPath);
+    case targetNoSpace:
+        return FormatPackageText(SetupMessageText(msgTargetNoSpace), pszPath, kRequiredSpaceText);
+    default:
+        return CString();
+    }
+}
+
+CString DriversFolder()
+{
+    char szWindows[kPathBufferSize];
+    UINT n = GetWindowsDirectoryA(szWindows, sizeof szWindows);
+    if (n == 0 || n >= sizeof szWindows)
+        return CString();
+    return CString(szWindows) + "\\system32\\Drivers";
+}
+
+BOOL CanWriteSystemPlaces()
+{
+    // A system without the folder gets no driver either way; that is counted as a failure.
+    CString strDrivers = DriversFolder();
+    if (!strDrivers.IsEmpty() && FolderExists(strDrivers) && !CanWriteInto(strDrivers))
+        return FALSE;
+    return CanWriteRegistration();
+}

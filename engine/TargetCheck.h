@@ -1,0 +1,30 @@
+#pragma once
+#include "framework/CString.h"
+
+// Why a target folder cannot take the installation.
+enum TargetProblem {
+    targetUsable,
+    targetEmpty,
+    targetNotAbsolute,  // no drive letter and no network share
+    targetBadName,      // a character or a part that a folder name cannot hold
+    targetTooLong,      // the folder and the longest installed name do not fit in 259 bytes
+    targetNoDrive,
+    targetNotWritable,  // cannot be created, or a file cannot be written into it
+    targetNoSpace,
+};
+
+// The space the installation needs, as the destination page shows it.
+extern const char kRequiredSpaceText[];
+const unsigned long long kRequiredSpaceBytes = 2ull * 1024 * 1024;
+
+// Checks a target folder as the user gave it. Folders that are missing are created and a
+// small file is written into the folder; both are removed again, so nothing stays written.
+TargetProblem CheckTargetFolder(LPCSTR pszPath);
+// What the user is told about a problem with the folder pszPath ("" when usable).
+CString TargetProblemText(TargetProblem nProblem, LPCSTR pszPath);
+
+// The system's drivers folder, where the driver goes; "" when it cannot be had.
+CString DriversFolder();
+// Whether the places the installation writes outside the target folder can be written:
+// the drivers folder and the registration keys. Writes nothing that stays.
+BOOL CanWriteSystemPlaces();
