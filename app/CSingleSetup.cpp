@@ -5,8 +5,11 @@ namespace {
 const char kMutexName[] = "wizsetup.DOINSTALL";
 }
 
-CSingleSetup::CSingleSetup() : m_hMutex(CreateMutexA(nullptr, FALSE, kMutexName)), m_bAnotherRuns(FALSE)
+CSingleSetup::CSingleSetup() : m_hMutex(nullptr), m_bAnotherRuns(FALSE)
 {
+    // Not every system clears the last error when the name is new.
+    SetLastError(ERROR_SUCCESS);
+    m_hMutex = CreateMutexA(nullptr, FALSE, kMutexName);
     // A name that cannot be made at all stops no setup.
     if (m_hMutex && GetLastError() == ERROR_ALREADY_EXISTS)
         m_bAnotherRuns = TRUE;

@@ -27,6 +27,11 @@ CATALOGUE = {
 }
 # Texts that carry the display name.
 NAME_FORMATS = {("DLG", "P31"), ("DLG", "PF1")}
+# The setup's own messages (section ERR), each with the number of "%s" it takes. The setup
+# reads them into a buffer of 1024 bytes; a package without them gets built-in English texts.
+MESSAGES = {"CAPTION": 0, "RUNNING": 0, "EMPTY": 0, "RELATIVE": 0, "BADNAME": 1, "TOOLONG": 0,
+            "NODRIVE": 1, "NOWRITE": 1, "NOSPACE": 2, "ADMIN": 0, "FAILED": 1, "MAYNOTWORK": 0}
+MESSAGE_LIMIT = 1023
 
 COMMON_FILES = ["prefs.lrd", "hookcore.dll", "ptrtray.exe", "DEVICE.BMP", "prefs.dat", "ptrui32.dll"]
 SUPPORT_FILES = ["remove32.dll", "remove16.exe"]
@@ -82,6 +87,15 @@ def check_catalogue(sections, encoded, origin):
                     fail(where + " needs exactly one %P and no other %")
             elif placeholders:
                 fail(where + " must not contain %")
+    for key, arguments in MESSAGES.items():
+        value = sections.get("ERR", {}).get(key, "")
+        where = "%s: ERR/%s" % (origin, key)
+        if not value:
+            fail(where + " is missing or empty")
+        if len(encoded(value)) > MESSAGE_LIMIT:
+            fail(where + " is longer than %d bytes" % MESSAGE_LIMIT)
+        if value.count("%s") != arguments or value.count("%") != arguments:
+            fail(where + " needs exactly %d %%s and no other %%" % arguments)
     shortcut_word = sections["MSG"]["12"]
     if any(c in shortcut_word for c in '\\/:*?"<>|') or b"\\" in encoded(shortcut_word):
         fail(origin + ": MSG/12 goes into a file name and must be valid in one")

@@ -10,6 +10,12 @@ wine_env "$root"
 
 stop() {
   if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  # Tests mount small disks and read-only folders below the root; a test that died may
+  # have left one behind.
+  if [ -d "$root" ] && [ -r /proc/mounts ]; then
+    awk -v r="$(cd "$root" && pwd -P)/" 'index($2, r) == 1 { print $2 }' /proc/mounts | sort -r |
+      while read -r m; do umount "$m" >/dev/null 2>&1 || umount -l "$m" >/dev/null 2>&1 || true; done
+  fi
   if [ -s "$root/xvfb.pid" ]; then kill "$(cat "$root/xvfb.pid")" >/dev/null 2>&1 || true; rm -f "$root/xvfb.pid"; fi
 }
 

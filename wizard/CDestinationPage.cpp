@@ -3,11 +3,20 @@
 #include "controls/CFolderDialog.h"
 #include "core/PackageText.h"
 #include "core/SetupState.h"
+#include "engine/TargetCheck.h"
 #include "wizard/PageStyle.h"
+#include "wizard/SetupMessageBox.h"
+
+namespace {
+// Posted on the first showing when the default target fails the check, so the page is on
+// screen before the user is told.
+const UINT kTellDefaultProblem = WM_APP + 1;
+}
 
 BEGIN_MESSAGE_MAP(CDestinationPage, CWizardPage)
     ON_WM_SHOWWINDOW()
     ON_BN_CLICKED(IDC_DESTINATION_BROWSE, OnBrowse)
+    ON_MESSAGE(kTellDefaultProblem, OnTellDefaultProblem)
 END_MESSAGE_MAP()
 
 CDestinationPage::CDestinationPage(CWnd* pParent) : CWizardPage(IDD, pParent), m_strPath(g_szTargetFolder) {}
@@ -35,10 +44,38 @@ BOOL CDestinationPage::OnLeavePage(BOOL bForward)
     if (!bForward)
         return TRUE;
     UpdateData(TRUE);
-    // A path cut to fit would name another folder: one that does not fit is refused.
-    if (m_strPath.GetLength() < kPathBufferSize)
-        lstrcpynA(g_szTargetFolder, m_strPath, kPathBufferSize);
+    if (!AcceptTarget(m_strPath)) {
+        m_editPath.SetFocus();
+        return FALSE;
+    }
+    lstrcpynA(g_szTargetFolder, m_strPath, kPathBufferSize);
     return TRUE;
+}
+
+BOOL CDestinationPage::AcceptTarget(LPCSTR pszPath)
+{
+    // The check refuses a path that does not fit, so nothing is ever cut to fit.
+    TargetProblem nProblem = CheckTargetFolder(pszPath);
+    if (nProblem == targetUsable)
+        return TRUE;
+    ShowSetupMessage(::GetParent(m_hWnd), TargetProblemText(nProblem, pszPath));
+    return FALSE;
+}
+
+void CDestinationPage::OnEnterPage()
+{
+    if (m_bDefaultChecked)
+        return;
+    m_bDefaultChecked = TRUE;
+    if (CheckTargetFolder(g_szTargetFolder) != targetUsable)
+        PostMessage(kTellDefaultProblem);
+}
+
+LRESULT CDestinationPage::OnTellDefaultProblem(WPARAM, LPARAM)
+{
+    if (IsWindowVisible())
+        AcceptTarget(g_szTargetFolder);
+    return 0;
 }
 
 void CDestinationPage::OnShowWindow(BOOL bShow, UINT nStatus)
@@ -49,7 +86,7 @@ void CDestinationPage::OnShowWindow(BOOL bShow, UINT nStatus)
     const CWideText title = CatalogueTextW("DLG", "P3T");
     SetFrameCaption(*this, title);
     ApplyTitleStyle(m_labelTitle, title, 15);
-    m_labelSpace.SetText("2.00 MB.").SetTextColor(kPageBlue).SetFontBold(TRUE).SetFontSize(9);
+    m_labelSpace.SetText(CString(kRequiredSpaceText) + ".").SetTextColor(kPageBlue).SetFontBold(TRUE).SetFontSize(9);
     SetDlgItemText(IDC_DESTINATION_PATH, g_szTargetFolder);
     // A package text, so never a printf format.
     SetDlgItemText(IDC_DESTINATION_TEXT, FormatPackageText(CatalogueTextW("DLG", "P31"), CWideText::FromAnsi(DisplayName())));

@@ -3,10 +3,12 @@
 #include <process.h>
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
+#include "engine/InstallFailures.h"
 #include "engine/InstallWorker.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
 #include "framework/LibraryLoader.h"
+#include "wizard/SetupMessageBox.h"
 
 namespace {
 const unsigned kWorkerStackSize = 65536;
@@ -108,6 +110,7 @@ void CProgressDlg::RunStep()
         ShowStepText(CatalogueTextW("MSG", step.pszTextKey));
         step.pfnRun();
         if (i + 1 == nCount) {
+            TellFailures();
             EndDialog(IDOK);
         } else {
             m_nStep = kThreadSteps[i + 1].nStep;
@@ -129,6 +132,12 @@ void CProgressDlg::StartWorkerStep()
     m_animate.Play(0, 0xFFFF, static_cast<UINT>(-1));
     StartInstallWorker();
     SetTimer(kPollTimer, kPollMs);
+}
+
+void CProgressDlg::TellFailures()
+{
+    if (g_installFailures.nCount > 0)
+        ShowSetupMessage(m_hWnd, InstallFailureReport());
 }
 
 void CProgressDlg::ShowStepText(const CWideText& text)

@@ -45,6 +45,8 @@ private:
     void RunStep();
     void StartWorkerStep();
     void ShowStepText(const CWideText& text);
+    // When anything failed, tells the user what before the finish page follows.
+    void TellFailures();
 
     DECLARE_MESSAGE_MAP()
 };

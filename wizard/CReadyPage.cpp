@@ -1,6 +1,9 @@
 #include "wizard/CReadyPage.h"
 #include "core/SetupState.h"
+#include "core/SetupMessages.h"
+#include "engine/TargetCheck.h"
 #include "wizard/PageStyle.h"
+#include "wizard/SetupMessageBox.h"
 
 BEGIN_MESSAGE_MAP(CReadyPage, CWizardPage)
     ON_WM_SHOWWINDOW()
@@ -24,4 +27,12 @@ void CReadyPage::OnShowWindow(BOOL bShow, UINT nStatus)
     SetFrameCaption(*this, title);
     ApplyTitleStyle(m_labelTitle, title, 15);
     m_labelText.SetText(CatalogueTextW("DLG", "P51")).SetFontSize(9);
+}
+
+BOOL CReadyPage::OnLeavePage(BOOL bForward)
+{
+    if (!bForward || CanWriteSystemPlaces())
+        return TRUE;
+    ShowSetupMessage(::GetParent(m_hWnd), SetupMessageText(msgNeedsAdministrator));
+    return FALSE;
 }

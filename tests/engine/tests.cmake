@@ -18,3 +18,19 @@ endforeach()
 foreach(locale ja_JP zh_CN zh_TW)
   add_wine_test(engine_${locale} test_engine LANG ${locale}.UTF-8 FILTER "UninstallRoundTripTest.*")
 endforeach()
+# Files that hold only a version resource, an older and a newer one (a driver of either
+# version for the copy tests; the wizard's tests use them too).
+foreach(version "5;20" "9;1")
+  list(GET version 0 major)
+  list(GET version 1 minor)
+  set(name versioned_${major}_${minor})
+  add_library(${name} SHARED ${CMAKE_CURRENT_LIST_DIR}/doubles/VersionedFile.rc)
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".sys" LINKER_LANGUAGE C)
+  target_compile_definitions(${name} PRIVATE VER_MAJOR=${major} VER_MINOR=${minor})
+  target_link_options(${name} PRIVATE -nostdlib -Wl,--entry=0)
+endforeach()
+add_dependencies(test_engine versioned_5_20 versioned_9_1)
+target_compile_definitions(test_engine PRIVATE OLDER_VERSIONED_FILE="$<TARGET_FILE:versioned_5_20>"
+                                               NEWER_VERSIONED_FILE="$<TARGET_FILE:versioned_9_1>")
+# The target check with double-byte folder names.
+add_wine_test(engine_jpn test_engine LANG ja_JP.UTF-8 FILTER "TargetCheck*")

@@ -7,6 +7,8 @@
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
 #include "wizard/CProgressDlg.h"
+#include "engine/InstallFailures.h"
+#include "support/MessageBoxWatch.h"
 #include "support/TestEnv.h"
 #include "support/UninstallLog.h"
 #include "support/ScreenCapture.h"
@@ -281,6 +283,7 @@ void RunRecordingTexts()
     g_hProgressDlg = nullptr;
     HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordCaptions, nullptr, GetCurrentThreadId());
     ASSERT_NE(hHook, nullptr);
+    MessageBoxWatch watch;
     RunProgressDialog();
     UnhookWindowsHookEx(hHook);
 }
@@ -291,6 +294,9 @@ TEST_F(ProgressSequence, RunsTheWholeInstallationAndClosesTheLog)
     g_pCaptions = &captions;
     RunRecordingTexts();
     g_pCaptions = nullptr;
+    // The whole package installs: nothing to tell.
+    EXPECT_EQ(watch.AllText(), "");
+    EXPECT_EQ(g_installFailures.nCount, 0) << g_installFailures.strNames[0].GetString();
 
     EXPECT_FALSE(IsWindow(g_hProgressDlg));
     EXPECT_EQ(captions, (std::vector<std::string>{Text("301"), Text("302"), Text("304"), Text("306")}));
@@ -429,8 +435,17 @@ TEST_F(ProgressSequence, AnEmptyPackageFailsEveryStepYetEndsWithOkAndEmptyTexts)
 {
     m_strTarget = "Q:\\no such drive\\target";
     UsePackage(FreshFolder("progress empty"));
+    MessageBoxWatch watch;
     ProbeRun run = RunProbe();
     EXPECT_EQ(run.nResult, IDOK);
+    // The user is told before the dialog ends, in the built-in texts of a package without any.
+    std::vector<std::string> told = watch.Texts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Setup could not install " + std::to_string(g_installFailures.nCount) + " of its items:", 0), 0u)
+        << told[0];
+    EXPECT_GT(g_installFailures.nCount, 10);
+    EXPECT_NE(told[0].find("Q:\\no such drive\\target"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("The product may not work"), std::string::npos) << told[0];
     ASSERT_GE(run.snapshots.size(), 5u);
     EXPECT_EQ(run.snapshots.back().nStep, 4);
     for (const Snapshot& s : run.snapshots) {

@@ -1,0 +1,33 @@
+#pragma once
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+#include "framework/Afx.h"
+
+// Answers (with OK) every message box with the caption that appears while the watch lives,
+// from a thread of its own, so it works inside any modal loop; keeps what each one said.
+// By default only this process's boxes are answered; nProcessId names another process.
+class MessageBoxWatch {
+public:
+    explicit MessageBoxWatch(std::string caption = "Setup", DWORD nProcessId = GetCurrentProcessId());
+    ~MessageBoxWatch();
+    MessageBoxWatch(const MessageBoxWatch&) = delete;
+    MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+
+    // The texts of the boxes answered so far, in order.
+    std::vector<std::string> Texts() const;
+    // All of them, one after another.
+    std::string AllText() const;
+
+private:
+    void Run();
+
+    std::string m_caption;
+    DWORD m_nProcessId;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_texts;
+    std::vector<HWND> m_answered;
+    HANDLE m_hStop;
+    std::thread m_thread;
+};
