@@ -2,24 +2,17 @@
 
 CString FormatPackageText(LPCSTR pszText, LPCSTR pszArg)
 {
-    return FormatPackageText(pszText, pszArg, nullptr);
-}
-
-CString FormatPackageText(LPCSTR pszText, LPCSTR pszArg, LPCSTR pszSecondArg)
-{
     CString strResult;
     if (!pszText)
         return strResult;
-    int nArgsPlaced = 0;
-    const int nArgs = pszSecondArg ? 2 : 1;
+    BOOL bArgPlaced = FALSE;
     for (LPCSTR p = pszText; *p;) {
         if (p[0] == '%' && p[1] == '%') {
             strResult += '%';
             p += 2;
-        } else if (p[0] == '%' && p[1] == 's' && nArgsPlaced < nArgs) {
-            LPCSTR pszValue = nArgsPlaced == 0 ? pszArg : pszSecondArg;
-            strResult += pszValue ? pszValue : "";
-            ++nArgsPlaced;
+        } else if (p[0] == '%' && p[1] == 's' && !bArgPlaced) {
+            strResult += pszArg ? pszArg : "";
+            bArgPlaced = TRUE;
             p += 2;
         } else if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) {
             strResult += CString(p, 2);
@@ -33,15 +26,26 @@ CString FormatPackageText(LPCSTR pszText, LPCSTR pszArg, LPCSTR pszSecondArg)
 
 CWideText FormatPackageText(const CWideText& text, const CWideText& arg)
 {
+    return FormatPackageText(text, arg, nullptr);
+}
+
+CWideText FormatPackageText(const CWideText& text, const CWideText& arg, const CWideText& secondArg)
+{
+    return FormatPackageText(text, arg, &secondArg);
+}
+
+CWideText FormatPackageText(const CWideText& text, const CWideText& arg, const CWideText* pSecondArg)
+{
     CWideText result(L"", text.GetCodePage());
-    BOOL bArgPlaced = FALSE;
+    int nArgsPlaced = 0;
+    const int nArgs = pSecondArg ? 2 : 1;
     for (LPCWSTR p = text; *p;) {
         if (p[0] == L'%' && p[1] == L'%') {
             result += L'%';
             p += 2;
-        } else if (p[0] == L'%' && p[1] == L's' && !bArgPlaced) {
-            result += arg;
-            bArgPlaced = TRUE;
+        } else if (p[0] == L'%' && p[1] == L's' && nArgsPlaced < nArgs) {
+            result += nArgsPlaced == 0 ? arg : *pSecondArg;
+            ++nArgsPlaced;
             p += 2;
         } else {
             result += *p++;

@@ -90,7 +90,7 @@ BOOL IsSetupPackage(LPCSTR pszFolder)
     if (hFile == INVALID_HANDLE_VALUE)
         return FALSE;
     CloseHandle(hFile);
-    for (const MemberSource& source : kMembers) {
+    for (const ProductMemberSource& source : ProductMembers) {
         if (source.pMember != &ProductDescription::pszProductName && source.pMember != &ProductDescription::pszTargetDir)
             continue;
         char szValue[kPathBufferSize] = "";

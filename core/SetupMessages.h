@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/CString.h"
+#include "framework/CWideText.h"
 
 // The setup's own messages to the user (refusals, failures). Their texts live in section
 // "ERR" of the language files; a package without them gets a built-in English text.
@@ -22,7 +22,8 @@ enum SetupMessageId {
 // Key of a message in section "ERR".
 LPCSTR SetupMessageKey(SetupMessageId nId);
 // The text of a message in the language file of pszLanguageCode in the source folder
-// pszSourceFolder, or its built-in English text when the file has none.
-CString SetupMessageText(SetupMessageId nId, LPCSTR pszSourceFolder, LPCSTR pszLanguageCode);
+// pszSourceFolder (in that language's code page), or its built-in English text when the
+// file has none.
+CWideText SetupMessageText(SetupMessageId nId, LPCSTR pszSourceFolder, LPCSTR pszLanguageCode);
 // The same for the running setup's source folder and language.
-CString SetupMessageText(SetupMessageId nId);
+CWideText SetupMessageText(SetupMessageId nId);

@@ -20,16 +20,20 @@ void NoteInstallFailure(LPCSTR pszItem)
     ++g_installFailures.nCount;
 }
 
-CString InstallFailureReport()
+CWideText InstallFailureReport()
 {
     if (g_installFailures.nCount <= 0)
-        return CString();
+        return CWideText();
     char szCount[16];
     std::snprintf(szCount, sizeof szCount, "%d", g_installFailures.nCount);
-    CString strReport = FormatPackageText(SetupMessageText(msgItemsFailed), szCount) + "\r\n";
-    for (int i = 0; i < g_installFailures.nCount && i < kNamedFailureCount; ++i)
-        strReport += "\r\n" + g_installFailures.strNames[i];
+    CWideText report = FormatPackageText(SetupMessageText(msgItemsFailed), CWideText::FromAnsi(szCount));
+    report += L"\r\n";
+    for (int i = 0; i < g_installFailures.nCount && i < kNamedFailureCount; ++i) {
+        report += L"\r\n";
+        report += CWideText::FromAnsi(g_installFailures.strNames[i]);
+    }
     if (g_installFailures.nCount > kNamedFailureCount)
-        strReport += "\r\n...";
-    return strReport + "\r\n\r\n" + SetupMessageText(msgMayNotWork);
+        report += L"\r\n...";
+    report += L"\r\n\r\n";
+    return report + SetupMessageText(msgMayNotWork);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/CString.h"
+#include "framework/CWideText.h"
 
 // What failed during one installation (files, folders, registry values, shortcuts). The
 // worker notes its failures before it clears g_bWorkerBusy; the later steps note theirs on
@@ -17,4 +18,4 @@ void ResetInstallFailures();
 void NoteInstallFailure(LPCSTR pszItem);
 // The message for the user: how many items failed, the first few, and that the product
 // may not work. Empty when nothing failed.
-CString InstallFailureReport();
+CWideText InstallFailureReport();

@@ -1,5 +1,6 @@
 #include "engine/ProductRegistration.h"
 
+#include <initializer_list>
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/InstallFailures.h"

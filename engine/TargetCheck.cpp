@@ -197,25 +197,26 @@ TargetProblem CheckTargetFolder(LPCSTR pszPath)
     return TryFolder(strPath, strRoot);
 }
 
-CString TargetProblemText(TargetProblem nProblem, LPCSTR pszPath)
+CWideText TargetProblemText(TargetProblem nProblem, LPCSTR pszPath)
 {
+    CWideText path = CWideText::FromAnsi(pszPath);
     switch (nProblem) {
     case targetEmpty:
         return SetupMessageText(msgTargetEmpty);
     case targetNotAbsolute:
         return SetupMessageText(msgTargetNotAbsolute);
     case targetBadName:
-        return FormatPackageText(SetupMessageText(msgTargetBadName), pszPath);
+        return FormatPackageText(SetupMessageText(msgTargetBadName), path);
     case targetTooLong:
         return SetupMessageText(msgTargetTooLong);
     case targetNoDrive:
-        return FormatPackageText(SetupMessageText(msgTargetNoDrive), pszPath);
+        return FormatPackageText(SetupMessageText(msgTargetNoDrive), path);
     case targetNotWritable:
-        return FormatPackageText(SetupMessageText(msgTargetNotWritable), pszPath);
+        return FormatPackageText(SetupMessageText(msgTargetNotWritable), path);
     case targetNoSpace:
-        return FormatPackageText(SetupMessageText(msgTargetNoSpace), pszPath, kRequiredSpaceText);
+        return FormatPackageText(SetupMessageText(msgTargetNoSpace), path, CWideText::FromAnsi(kRequiredSpaceText));
     default:
-        return CString();
+        return CWideText();
     }
 }
 

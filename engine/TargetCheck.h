@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/CString.h"
+#include "framework/CWideText.h"
 
 // Why a target folder cannot take the installation.
 enum TargetProblem {
@@ -21,7 +22,7 @@ const unsigned long long kRequiredSpaceBytes = 2ull * 1024 * 1024;
 // small file is written into the folder; both are removed again, so nothing stays written.
 TargetProblem CheckTargetFolder(LPCSTR pszPath);
 // What the user is told about a problem with the folder pszPath ("" when usable).
-CString TargetProblemText(TargetProblem nProblem, LPCSTR pszPath);
+CWideText TargetProblemText(TargetProblem nProblem, LPCSTR pszPath);
 
 // The system's drivers folder, where the driver goes; "" when it cannot be had.
 CString DriversFolder();

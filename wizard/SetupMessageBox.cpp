@@ -2,12 +2,12 @@
 
 #include "core/SetupMessages.h"
 
-void ShowSetupMessage(HWND hOwner, const CString& strText, const CString& strCaption)
+void ShowSetupMessage(HWND hOwner, const CWideText& text, const CWideText& caption)
 {
-    MessageBoxA(hOwner, strText, strCaption, MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+    AfxMessageBox(hOwner, text, caption, MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
 }
 
-void ShowSetupMessage(HWND hOwner, const CString& strText)
+void ShowSetupMessage(HWND hOwner, const CWideText& text)
 {
-    ShowSetupMessage(hOwner, strText, SetupMessageText(msgCaption));
+    ShowSetupMessage(hOwner, text, SetupMessageText(msgCaption));
 }

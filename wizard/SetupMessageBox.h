@@ -1,8 +1,8 @@
 #pragma once
-#include "framework/CString.h"
+#include "framework/CWideText.h"
 
 // Tells the user a setup message in a message box owned by hOwner (may be null) and
 // returns when it is dismissed.
-void ShowSetupMessage(HWND hOwner, const CString& strText, const CString& strCaption);
+void ShowSetupMessage(HWND hOwner, const CWideText& text, const CWideText& caption);
 // The same with the running setup's caption text.
-void ShowSetupMessage(HWND hOwner, const CString& strText);
+void ShowSetupMessage(HWND hOwner, const CWideText& text);

@@ -167,11 +167,11 @@ TEST_F(TargetCheck, DiskWithoutTheSpaceNeeded)
 TEST_F(TargetCheck, MessagesNameThePathAndNeverFormatIt)
 {
     g_szSourceFolder[0] = '\0';
-    EXPECT_EQ(std::string(TargetProblemText(targetNoSpace, "R:\\%s%n")),
+    EXPECT_EQ(std::string(TargetProblemText(targetNoSpace, "R:\\%s%n").ToAnsi()),
               "There is not enough free space for R:\\%s%n. Setup needs 2.00 MB.");
-    EXPECT_EQ(std::string(TargetProblemText(targetNotWritable, "C:\\x")),
+    EXPECT_EQ(std::string(TargetProblemText(targetNotWritable, "C:\\x").ToAnsi()),
               "Setup cannot create or write to the folder C:\\x. Please choose another folder.");
-    EXPECT_EQ(std::string(TargetProblemText(targetUsable, "C:\\x")), "");
+    EXPECT_EQ(std::string(TargetProblemText(targetUsable, "C:\\x").ToAnsi()), "");
     for (int n = targetEmpty; n <= targetNoSpace; ++n)
         EXPECT_FALSE(TargetProblemText(static_cast<TargetProblem>(n), "C:\\x").IsEmpty()) << n;
 }
@@ -313,18 +313,18 @@ TEST_F(FailureCounting, EveryKindOfFailureIsCountedAndTheFirstFewNamed)
         EXPECT_EQ(std::string(g_installFailures.strNames[i]), expected[i]);
 
     g_szSourceFolder[0] = '\0';
-    std::string report = InstallFailureReport().GetString();
+    std::string report = InstallFailureReport().ToAnsi().GetString();
     EXPECT_EQ(report, "Setup could not install 4 of its items:\r\n\r\n" + expected[0] + "\r\n" + expected[1] + "\r\n" +
                           expected[2] + "\r\n" + expected[3] +
                           "\r\n\r\nThe product may not work as it should. Please remove the cause and run Setup again.");
 
     // Beyond the first few only the count grows.
     ResetInstallFailures();
-    EXPECT_EQ(std::string(InstallFailureReport()), "");
+    EXPECT_TRUE(InstallFailureReport().IsEmpty());
     for (int i = 0; i < 7; ++i)
         NoteInstallFailure(("item " + std::to_string(i)).c_str());
     EXPECT_EQ(g_installFailures.nCount, 7);
-    report = InstallFailureReport().GetString();
+    report = InstallFailureReport().ToAnsi().GetString();
     EXPECT_NE(report.find("item 4\r\n..."), std::string::npos) << report;
     EXPECT_EQ(report.find("item 5"), std::string::npos) << report;
 }

@@ -77,9 +77,9 @@ public:
     // The text of a message as the running setup tells it.
     static std::string Told(SetupMessageId nId, const std::string& arg = "", const std::string& arg2 = "")
     {
-        CString text = SetupMessageText(nId);
-        return std::string(arg2.empty() ? FormatPackageText(text, arg.c_str())
-                                        : FormatPackageText(text, arg.c_str(), arg2.c_str()));
+        CWideText text = SetupMessageText(nId);
+        CWideText first = CWideText::FromAnsi(arg.c_str()), second = CWideText::FromAnsi(arg2.c_str());
+        return FormatPackageText(text, first, arg2.empty() ? nullptr : &second).ToAnsi().GetString();
     }
 
     std::unique_ptr<SmallDrive> m_drive;
@@ -232,7 +232,7 @@ protected:
         if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
             return;
         {
-            MessageBoxWatch other(SetupMessageText(msgCaption).GetString(), pi.dwProcessId);
+            MessageBoxWatch other(SetupMessageText(msgCaption).ToAnsi().GetString(), pi.dwProcessId);
             if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) {
                 DWORD code = 0;
                 GetExitCodeProcess(pi.hProcess, &code);
@@ -358,7 +358,7 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
     // The caption in the language the setup will pick.
     int nRow = LanguageRowOf(GetSystemDefaultLangID());
     LPCSTR pszCode = LanguageTable[nRow >= 0 ? nRow : LanguageIndex].pszCode;
-    MessageBoxWatch watch(SetupMessageText(msgCaption, m_package.c_str(), pszCode).GetString());
+    MessageBoxWatch watch(SetupMessageText(msgCaption, m_package.c_str(), pszCode).ToAnsi().GetString());
     PrefixSnapshot before = TakePrefixSnapshot();
 
     int nCode = -1;
