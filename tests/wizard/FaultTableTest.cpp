@@ -201,7 +201,8 @@ protected:
     // The page stays while the user is told why.
     void WaitForMessage(TimedScript& script, MessageBoxWatch& watch, int nPage)
     {
-        script.WaitFor([&watch] { return !watch.Texts().empty(); }).Do([this] { m_nPageAtEnd = PageIndex(); });
+        script.WaitFor([this, &watch] { return watch.Texts().size() >= m_told.size(); })
+        .Do([this] { m_nPageAtEnd = PageIndex(); });
         script.Do([] { PumpMessages(200); }).Do([this, nPage] {
             if (PageIndex() != nPage)
                 m_nPageAtEnd = PageIndex();
@@ -298,6 +299,14 @@ const FaultRow kRows[] = {
     {"RelativeTarget", Run::RefusedAtDestination,
      [](FaultTable& t) {
          return Typed(t, "Mouse\\Files", [](FaultTable&) { return FaultTable::Told(msgTargetNotAbsolute); });
+     }},
+    {"BadDefaultTarget", Run::RefusedAtDestination,
+     [](FaultTable& t) {
+         // Told when the page first shows the default, and again on Next.
+         WritePrivateProfileStringA("Target", "Dir", "Nimbrel|Mouse", (t.Package() + "\\setupm.ini").c_str());
+         t.m_told.push_back([](FaultTable&) { return FaultTable::Told(msgTargetBadName, g_szTargetFolder); });
+         return Typed(t, "C:\\Program Files\\Nimbrel|Mouse",
+                      [](FaultTable&) { return FaultTable::Told(msgTargetBadName, "C:\\Program Files\\Nimbrel|Mouse"); });
      }},
     {"LongDoubleByteTarget", Run::RefusedAtDestination,
      [](FaultTable& t) { return Typed(t, LongTarget(), [](FaultTable&) { return FaultTable::Told(msgTargetTooLong); }); }},

@@ -4,6 +4,7 @@
 #include "WizardTestKit.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
+#include "support/MessageBoxWatch.h"
 #include "support/TestEnv.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/CDestinationPage.h"
@@ -50,8 +51,13 @@ protected:
     void Back() { Click(m_hFrame, kBack); }
     void GoTo(int nPage)
     {
-        while (Frame().GetPageIndex() < nPage)
+        while (Frame().GetPageIndex() < nPage) {
+            // The tagged package installs no file: the progress window says so, and is answered.
+            std::unique_ptr<MessageBoxWatch> watch;
+            if (Frame().GetPageIndex() == CWizardFrameDlg::PAGE_READY)
+                watch.reset(new MessageBoxWatch);
             Next();
+        }
     }
     // Indices of the visible pages among those made.
     std::vector<int> VisiblePages()
@@ -189,42 +195,54 @@ TEST_F(WizardFrameTest, SetupTypeChoiceIsKeptByNextAndLostByBack)
     EXPECT_EQ(1, g_nSetupType);
 }
 
-TEST_F(WizardFrameTest, DestinationIsStoredByNextAsTypedEvenEmptyAndDiscardedByBack)
+TEST_F(WizardFrameTest, DestinationIsStoredByNextWhenUsableAndDiscardedByBack)
 {
     GoTo(CWizardFrameDlg::PAGE_DESTINATION);
     HWND hPage = Page(CWizardFrameDlg::PAGE_DESTINATION);
-    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, "D:\\Typed Folder");
+    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, "C:\\wiztest\\Typed Folder");
     Back();
     EXPECT_STREQ("C:\\wiztest\\target", g_szTargetFolder);
 
     Next();
-    struct Case {
-        const char* typed;
-    } cases[] = {{"D:\\Typed Folder"}, {"relative\\ not checked "}, {""}};
-    for (const Case& c : cases) {
-        SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, c.typed);
+    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, "C:\\wiztest\\Typed Folder");
+    Next();
+    EXPECT_EQ(CWizardFrameDlg::PAGE_PROGRAM_FOLDER, g_pWizardFrame->GetPageIndex());
+    EXPECT_STREQ("C:\\wiztest\\Typed Folder", g_szTargetFolder);
+    EXPECT_FALSE(FolderExists("C:\\wiztest\\Typed Folder")) << "the check leaves nothing behind";
+    Back();
+    // A target that cannot take the installation keeps the page and the stored folder.
+    for (const char* pszTyped : {"relative\\ not checked ", "", "C:\\wiztest\\a|b"}) {
+        MessageBoxWatch watch;
+        SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, pszTyped);
         Next();
-        EXPECT_STREQ(c.typed, g_szTargetFolder);
-        Back();
+        EXPECT_EQ(1u, watch.Texts().size()) << pszTyped;
+        EXPECT_EQ(CWizardFrameDlg::PAGE_DESTINATION, g_pWizardFrame->GetPageIndex()) << pszTyped;
+        EXPECT_STREQ("C:\\wiztest\\Typed Folder", g_szTargetFolder);
     }
 }
 
-TEST_F(WizardFrameTest, DestinationLongerThanATargetFolderHoldsIsRefused)
+// The longest target leaves room for the longest name installed in it (res\notify.ico)
+// within 259 characters; a longer one is refused, never cut.
+TEST_F(WizardFrameTest, DestinationLongerThanTheInstallationFitsIsRefused)
 {
     GoTo(CWizardFrameDlg::PAGE_DESTINATION);
     HWND hPage = Page(CWizardFrameDlg::PAGE_DESTINATION);
-    std::string fits = "C:\\" + std::string(256, 'f');
-    std::string tooLong = "C:\\" + std::string(257, 'l');
-    ASSERT_EQ(259u, fits.size());
-    // WM_SETTEXT passes the edit box's typing limit.
+    std::string fits = "C:\\" + std::string(241, 'f');
+    ASSERT_EQ(244u, fits.size());
     SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, fits.c_str());
     Next();
     EXPECT_EQ(fits, g_szTargetFolder);
     Back();
-    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, tooLong.c_str());
-    ASSERT_EQ(tooLong, ItemText(hPage, IDC_DESTINATION_PATH));
-    Next();
-    EXPECT_EQ(fits, g_szTargetFolder) << "the previous folder stays";
+    for (size_t nLength : {245u, 259u, 260u}) {
+        std::string tooLong = "C:\\" + std::string(nLength - 3, 'l');
+        // WM_SETTEXT passes the edit box's typing limit.
+        SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, tooLong.c_str());
+        ASSERT_EQ(tooLong, ItemText(hPage, IDC_DESTINATION_PATH));
+        MessageBoxWatch watch;
+        Next();
+        EXPECT_EQ(1u, watch.Texts().size()) << nLength;
+        EXPECT_EQ(fits, g_szTargetFolder) << "the previous folder stays";
+    }
 }
 
 TEST_F(WizardFrameTest, EmptyProgramFolderKeepsTheOldName)
