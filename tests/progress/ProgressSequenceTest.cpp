@@ -25,14 +25,7 @@ std::string IniValue(const std::string& file, const char* pszSection, const char
     return sz;
 }
 
-std::string ProgramsFolder()
-{
-    char sz[MAX_PATH] = {};
-    DWORD cb = sizeof sz;
-    RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                 "Programs", RRF_RT_REG_SZ, nullptr, sz, &cb);
-    return sz;
-}
+std::string ProgramsFolder() { return UserProgramsFolder(); }
 
 // The state of the dialog after each timer message it handled.
 struct Snapshot {

@@ -173,3 +173,12 @@ std::vector<std::string> NamesInFolder(const std::string& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::string UserProgramsFolder()
+{
+    char sz[MAX_PATH] = {};
+    DWORD cb = sizeof sz;
+    RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                 "Programs", RRF_RT_REG_SZ, nullptr, sz, &cb);
+    return sz;
+}

@@ -38,14 +38,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& start)
     return text.size() >= start.size() && lstrcmpiA(text.substr(0, start.size()).c_str(), start.c_str()) == 0;
 }
 
-std::string ProgramsFolder()
-{
-    char sz[MAX_PATH] = {};
-    DWORD cb = sizeof sz;
-    RegGetValueA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                 "Programs", RRF_RT_REG_SZ, nullptr, sz, &cb);
-    return sz;
-}
+std::string ProgramsFolder() { return UserProgramsFolder(); }
 
 std::string DriverPath() { return std::string(DriversFolder()) + "\\PTRFILT.SYS"; }
 
