@@ -25,7 +25,7 @@ std::string IniValue(const std::string& file, const char* pszSection, const char
     return sz;
 }
 
-std::string ProgramsFolder() { return UserProgramsFolder(); }
+std::string ProgramsFolder() { return ShellProgramsFolder(); }
 
 // The state of the dialog after each timer message it handled.
 struct Snapshot {

@@ -174,7 +174,7 @@ std::vector<std::string> NamesInFolder(const std::string& folder)
     return names;
 }
 
-std::string UserProgramsFolder()
+std::string ShellProgramsFolder()
 {
     char sz[MAX_PATH] = {};
     DWORD cb = sizeof sz;

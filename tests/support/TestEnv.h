@@ -27,6 +27,6 @@ std::vector<std::string> NamesInFolder(const std::string& folder);
 // Deletes a registry key with all its sub-keys; missing is fine.
 void DeleteRegistryTree(HKEY root, const std::string& path);
 // The current user's Start-menu "Programs" folder ("" when unknown).
-std::string UserProgramsFolder();
+std::string ShellProgramsFolder();
 // Pumps the thread's messages for about nMilliseconds.
 void PumpMessages(DWORD nMilliseconds);

@@ -38,7 +38,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& start)
     return text.size() >= start.size() && lstrcmpiA(text.substr(0, start.size()).c_str(), start.c_str()) == 0;
 }
 
-std::string ProgramsFolder() { return UserProgramsFolder(); }
+std::string ProgramsFolder() { return ShellProgramsFolder(); }
 
 std::string DriverPath() { return std::string(DriversFolder()) + "\\PTRFILT.SYS"; }
 
