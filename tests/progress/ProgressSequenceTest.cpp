@@ -270,25 +270,27 @@ LRESULT CALLBACK RecordCaptions(int nCode, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-// Runs the progress dialog with RecordCaptions watching the thread's messages.
-void RunRecordingTexts()
+// Runs the progress dialog with RecordCaptions watching the thread's messages; what the
+// dialog tells the user at the end is answered and returned.
+std::string RunRecordingTexts()
 {
     g_hProgressDlg = nullptr;
     HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROC, RecordCaptions, nullptr, GetCurrentThreadId());
-    ASSERT_NE(hHook, nullptr);
+    EXPECT_NE(hHook, nullptr);
     MessageBoxWatch watch;
     RunProgressDialog();
     UnhookWindowsHookEx(hHook);
+    return watch.AllText();
 }
 
 TEST_F(ProgressSequence, RunsTheWholeInstallationAndClosesTheLog)
 {
     std::vector<std::string> captions;
     g_pCaptions = &captions;
-    RunRecordingTexts();
+    std::string told = RunRecordingTexts();
     g_pCaptions = nullptr;
     // The whole package installs: nothing to tell.
-    EXPECT_EQ(watch.AllText(), "");
+    EXPECT_EQ(told, "");
     EXPECT_EQ(g_installFailures.nCount, 0) << g_installFailures.strNames[0].GetString();
 
     EXPECT_FALSE(IsWindow(g_hProgressDlg));
