@@ -7,16 +7,9 @@
 #include "wizard/PageStyle.h"
 #include "wizard/SetupMessageBox.h"
 
-namespace {
-// Posted on the first showing when the default target fails the check, so the page is on
-// screen before the user is told.
-const UINT kTellDefaultProblem = WM_APP + 1;
-}
-
 BEGIN_MESSAGE_MAP(CDestinationPage, CWizardPage)
     ON_WM_SHOWWINDOW()
     ON_BN_CLICKED(IDC_DESTINATION_BROWSE, OnBrowse)
-    ON_MESSAGE(kTellDefaultProblem, OnTellDefaultProblem)
 END_MESSAGE_MAP()
 
 CDestinationPage::CDestinationPage(CWnd* pParent) : CWizardPage(IDD, pParent), m_strPath(g_szTargetFolder) {}
@@ -62,21 +55,6 @@ BOOL CDestinationPage::AcceptTarget(LPCSTR pszPath)
     return FALSE;
 }
 
-void CDestinationPage::OnEnterPage()
-{
-    if (m_bDefaultChecked)
-        return;
-    m_bDefaultChecked = TRUE;
-    if (CheckTargetFolder(g_szTargetFolder) != targetUsable)
-        PostMessage(kTellDefaultProblem);
-}
-
-LRESULT CDestinationPage::OnTellDefaultProblem(WPARAM, LPARAM)
-{
-    if (IsWindowVisible())
-        AcceptTarget(g_szTargetFolder);
-    return 0;
-}
 
 void CDestinationPage::OnShowWindow(BOOL bShow, UINT nStatus)
 {

@@ -6,7 +6,7 @@
 
 // Page 3: the target folder, typed or picked with Browse. Next copies what the box holds
 // into the target folder once it has passed the target check; otherwise the user is told
-// why and the page stays. A default target that fails the check is told when first shown.
+// why and the page stays.
 class CDestinationPage : public CWizardPage {
 public:
     enum { IDD = IDD_DESTINATION_PAGE };
@@ -14,7 +14,6 @@ public:
     explicit CDestinationPage(CWnd* pParent = nullptr);
 
     BOOL OnLeavePage(BOOL bForward) override;
-    void OnEnterPage() override;
 
     CTextLabel m_labelTitle;
     CTextLabel m_labelSpace;
@@ -26,13 +25,10 @@ protected:
     BOOL OnInitDialog() override;
     void OnShowWindow(BOOL bShow, UINT nStatus);
     void OnBrowse();
-    LRESULT OnTellDefaultProblem(WPARAM wParam, LPARAM lParam);
 
 private:
     // Tells the user why the folder cannot be used; TRUE when it can.
     BOOL AcceptTarget(LPCSTR pszPath);
-
-    BOOL m_bDefaultChecked = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -293,14 +293,6 @@ const FaultRow kRows[] = {
      [](FaultTable& t) {
          return Typed(t, "Mouse\\Files", [](FaultTable&) { return FaultTable::Told(msgTargetNotAbsolute); });
      }},
-    {"BadDefaultTarget", Run::RefusedAtDestination,
-     [](FaultTable& t) {
-         // Told when the page first shows the default, and again on Next.
-         WritePrivateProfileStringA("Target", "Dir", "Nimbrel|Mouse", (t.Package() + "\\setupm.ini").c_str());
-         t.m_told.push_back([](FaultTable&) { return FaultTable::Told(msgTargetBadName, g_szTargetFolder); });
-         return Typed(t, "C:\\Program Files\\Nimbrel|Mouse",
-                      [](FaultTable&) { return FaultTable::Told(msgTargetBadName, "C:\\Program Files\\Nimbrel|Mouse"); });
-     }},
     {"LongDoubleByteTarget", Run::RefusedAtDestination,
      [](FaultTable& t) { return Typed(t, LongTarget(), [](FaultTable&) { return FaultTable::Told(msgTargetTooLong); }); }},
     {"NoRightsForTheDriversFolder", Run::RefusedAtReady,
