@@ -170,6 +170,44 @@ TEST_F(DestinationPageTest, TheEditBoxTakesNoMoreThanATargetFolderHolds)
     EXPECT_EQ(page.m_strPath.GetLength(), 259);
 }
 
+// Under a double-byte code page the edit box counts characters: 153 of them can take 303
+// bytes, more than the target folder holds. Next refuses such a path where the user sees
+// it, keeps the page and the stored target, and cuts nothing.
+TEST_F(DestinationPageTest, APathOfTooManyBytesIsRefusedVisibly)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "needs code page 932, not " << GetACP();
+    std::string path = "C:\\";
+    for (int i = 0; i < 150; ++i)
+        path += "\x83\x5C";  // katakana so, whose trail byte is a backslash
+    ASSERT_EQ(path.size(), 303u);
+    CDestinationPage page;
+    CreateAndShow(page, CDestinationPage::IDD);
+    SetDlgItemTextA(page.m_hWnd, IDC_DESTINATION_PATH, path.c_str());
+    ASSERT_EQ(ItemText(page, IDC_DESTINATION_PATH), path) << "the box took fewer characters";
+
+    struct Answer {
+        DWORD dwUiThread;
+        std::vector<HWND> exclude;
+        HWND hBox = nullptr;
+        static DWORD WINAPI Run(LPVOID pv)
+        {
+            auto* self = static_cast<Answer*>(pv);
+            self->hBox = WaitForDialog(self->dwUiThread, self->exclude, 10000);
+            if (self->hBox)
+                PostMessageA(self->hBox, WM_COMMAND, IDOK, 0);
+            return 0;
+        }
+    } answer{GetCurrentThreadId(), {m_frame.m_hWnd, m_backdrop.m_hWnd, page.m_hWnd}};
+    HANDLE hThread = CreateThread(nullptr, 0, &Answer::Run, &answer, 0, nullptr);
+    EXPECT_FALSE(page.OnLeavePage(TRUE));
+    WaitForSingleObject(hThread, 15000);
+    CloseHandle(hThread);
+    EXPECT_NE(answer.hBox, nullptr) << "the user was not told";
+    EXPECT_STREQ(g_szTargetFolder, "C:\\Program Files\\Wheel Mouse");
+    EXPECT_EQ(ItemText(page, IDC_DESTINATION_PATH), path);
+}
+
 TEST_F(DestinationPageTest, BrowseStartsAtTheTypedFolderAndStoresTheChoiceAtOnce)
 {
     std::string chosen = m_strPackage + "\\Chosen Folder";
