@@ -1,9 +1,7 @@
 #include "core/SetupMessages.h"
 
-#include <cstring>
-#include <new>
+#include "core/CProfileReader.h"
 #include "core/SetupState.h"
-#include "framework/CFile.h"
 
 namespace {
 struct MessageRow {
@@ -30,86 +28,43 @@ const MessageRow kMessages[kSetupMessageCount] = {
 };
 
 const char kSection[] = "ERR";
-// Larger files are not language files.
-const DWORD kFileLimit = 1 << 20;
 
-bool IsSpace(char ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r') || ch == '\x1A';
-}
+// The value of one key in section "ERR" of a language file, as its bytes in the file's
+// code page, whole: a message is not cut.
+class MessageReader : public CProfileReader {
+public:
+    explicit MessageReader(LPCSTR pszKey) : m_pszKey(pszKey) {}
+    // "" when the file gives no value.
+    const CString& Value() const { return m_strValue; }
 
-void Trim(const char*& pBegin, const char*& pEnd)
-{
-    while (pBegin < pEnd && IsSpace(*pBegin))
-        ++pBegin;
-    while (pEnd > pBegin && IsSpace(pEnd[-1]))
-        --pEnd;
-}
-
-bool Is(const char* pBegin, const char* pEnd, LPCSTR pszName)
-{
-    size_t nLength = std::strlen(pszName);
-    return static_cast<size_t>(pEnd - pBegin) == nLength && _strnicmp(pBegin, pszName, nLength) == 0;
-}
-
-// The value of the key in section "ERR" of the file, as its bytes (a profile file's lines:
-// "[section]" and "key=value", names without regard to case, the first of a name counts).
-// The file is read as bytes, since it is in its language's code page, not the system's.
-CString ReadMessage(const CString& strFile, LPCSTR pszKey)
-{
-    CFile file;
-    if (!file.Open(strFile, CFile::modeRead | CFile::shareDenyWrite))
-        return CString();
-    DWORD dwSize = ::GetFileSize(file.m_hFile, nullptr);
-    if (dwSize == INVALID_FILE_SIZE || dwSize == 0 || dwSize > kFileLimit)
-        return CString();
-    char* pText = new (std::nothrow) char[dwSize];
-    if (!pText)
-        return CString();
-    CString strValue;
-    bool bInSection = false, bSectionSeen = false;
-    if (file.Read(pText, dwSize) == dwSize) {
-        for (const char *p = pText, *pEnd = pText + dwSize; p < pEnd;) {
-            const char* pLineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(pEnd - p)));
-            if (!pLineEnd)
-                pLineEnd = pEnd;
-            const char *pBegin = p, *pStop = pLineEnd;
-            p = pLineEnd + 1;
-            Trim(pBegin, pStop);
-            if (pBegin < pStop && *pBegin == '[' && pStop[-1] == ']') {
-                const char *pName = pBegin + 1, *pNameEnd = pStop - 1;
-                Trim(pName, pNameEnd);
-                bInSection = !bSectionSeen && Is(pName, pNameEnd, kSection);
-                bSectionSeen = bSectionSeen || bInSection;
-                continue;
-            }
-            const char* pEquals = static_cast<const char*>(std::memchr(pBegin, '=', static_cast<size_t>(pStop - pBegin)));
-            if (!bInSection || !pEquals)
-                continue;
-            const char *pName = pBegin, *pNameEnd = pEquals, *pValue = pEquals + 1;
-            Trim(pName, pNameEnd);
-            if (!Is(pName, pNameEnd, pszKey))
-                continue;
-            Trim(pValue, pStop);
-            if (pStop - pValue >= 2 && (*pValue == '"' || *pValue == '\'') && pStop[-1] == *pValue) {
-                ++pValue;
-                --pStop;
-            }
-            const char* pZero = static_cast<const char*>(std::memchr(pValue, 0, static_cast<size_t>(pStop - pValue)));
-            strValue = CString(pValue, static_cast<int>((pZero ? pZero : pStop) - pValue));
-            break;
-        }
+protected:
+    int OnSection(const TextRange& name) override
+    {
+        if (m_bSectionSeen || !IsProfileName(name, kSection))
+            return -1;
+        m_bSectionSeen = TRUE;
+        return 0;
     }
-    delete[] pText;
-    return strValue;
-}
+    void OnKey(int, const TextRange& name, const TextRange& value, BOOL bHasValue) override
+    {
+        if (m_bKeySeen || !IsProfileName(name, m_pszKey))
+            return;
+        m_bKeySeen = TRUE;
+        if (bHasValue)
+            m_strValue = CString(value.pBegin, value.Length());
+    }
+
+private:
+    LPCSTR m_pszKey;
+    CString m_strValue;
+    BOOL m_bSectionSeen = FALSE;
+    BOOL m_bKeySeen = FALSE;
+};
 
 UINT CodePageOf(LPCSTR pszLanguageCode)
 {
-    for (const LanguageRow& row : LanguageTable)
-        if (_stricmp(row.pszCode, pszLanguageCode) == 0)
-            return row.nCodePage;
-    return CP_ACP;
+    int nRow = LanguageRowOfCode(pszLanguageCode);
+    return nRow >= 0 ? LanguageTable[nRow].nCodePage : CP_ACP;
 }
 }  // namespace
 
@@ -123,10 +78,10 @@ CWideText SetupMessageText(SetupMessageId nId, LPCSTR pszSourceFolder, LPCSTR ps
     if (nId < 0 || nId >= kSetupMessageCount)
         return CWideText();
     if (pszSourceFolder && pszSourceFolder[0] && pszLanguageCode && pszLanguageCode[0]) {
-        CString strFile = CString(pszSourceFolder) + "\\txt-0001\\wizardtx." + pszLanguageCode;
-        CString strValue = ReadMessage(strFile, kMessages[nId].pszKey);
-        if (!strValue.IsEmpty())
-            return CWideText(strValue, CodePageOf(pszLanguageCode));
+        MessageReader reader(kMessages[nId].pszKey);
+        reader.ReadWholeFile(LanguageFilePath(pszSourceFolder, pszLanguageCode));
+        if (!reader.Value().IsEmpty())
+            return CWideText(reader.Value(), CodePageOf(pszLanguageCode));
     }
     // Plain ASCII, the same in every code page.
     return CWideText(kMessages[nId].pszEnglish, CP_ACP);

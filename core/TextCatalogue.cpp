@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <new>
+#include "core/CProfileReader.h"
 #include "core/SetupState.h"
-#include "framework/CFile.h"
 #include "framework/CString.h"
 
 const LanguageRow LanguageTable[kLanguageCount] = {
@@ -60,173 +60,68 @@ void MakeDisplayNameFormat(char* pszText)
 }
 
 // The values of the catalogue's entries in one language file, read as the profile
-// functions read it: lines end at LF (a CR before it is white space); leading and trailing
-// white space of a line goes; "[name]" starts a section (up to the last "]", white space
-// around the name does not count); a key line is "name = value", and a line without "="
-// is a key without a value. Names match without regard to case; the first section of a
-// name and the first key of a name in it count. A value in matching quotes loses them; at
-// most kValueLimit bytes of a value are kept, cut between characters.
-class LanguageFile {
+// functions read it: the first section of a name and the first key of a name in it count.
+// At most kValueLimit bytes of a value are kept, cut between characters.
+class LanguageFile : public CProfileReader {
 public:
     LanguageFile(const CString& strPath, UINT nCodePage);
-    ~LanguageFile() { delete[] m_pText; }
-    LanguageFile(const LanguageFile&) = delete;
-    LanguageFile& operator=(const LanguageFile&) = delete;
 
     // The value of entry i; empty when the file does not give one.
-    CString Value(int i) const { return CString(m_values[i].pBegin, m_values[i].nLength); }
-    BOOL HasValue(int i) const { return m_values[i].nLength > 0; }
+    CString Value(int i) const { return CString(m_values[i].pBegin, m_values[i].Length()); }
+    BOOL HasValue(int i) const { return m_values[i].Length() > 0; }
+
+protected:
+    int OnSection(const TextRange& name) override;
+    void OnKey(int nSection, const TextRange& name, const TextRange& value, BOOL bHasValue) override;
 
 private:
-    struct Range {
-        const char* pBegin;
-        int nLength;
-    };
-    enum { kOtherSection = -1, kMsgSection, kDlgSection };
-
-    void ReadLine(const char* pBegin, const char* pEnd);
-    Range Limited(const char* pBegin, const char* pEnd) const;
+    enum { kMsgSection, kDlgSection, kSectionCount };
 
     UINT m_nCodePage;
-    char* m_pText = nullptr;
-    Range m_values[kCatalogueEntryCount] = {};
+    TextRange m_values[kCatalogueEntryCount] = {};
     bool m_bKeySeen[kCatalogueEntryCount] = {};
-    // The catalogue's section the lines are in (keys before any section are in none), and
-    // whether each of its sections has been seen: only the first of a name counts.
-    int m_nSection = kOtherSection;
-    bool m_bSectionSeen[2] = {};
+    // Whether each of the catalogue's sections has been seen: only the first of a name counts.
+    bool m_bSectionSeen[kSectionCount] = {};
 };
 
 LPCSTR const kSectionNames[2] = {"MSG", "DLG"};
 
 // A value of the buffer the profile functions are read with (260 bytes, terminator included).
 const int kValueLimit = kPathBufferSize - 1;
-// Larger files are not language files; they are read no further.
-const DWORD kFileLimit = 1 << 20;
-
-bool IsProfileSpace(char ch)
-{
-    // Control-Z ends old DOS files and counts as white space.
-    return ch == ' ' || (ch >= '\t' && ch <= '\r') || ch == '\x1A';
-}
-
-bool SameName(const char* pBegin, const char* pEnd, LPCSTR pszName)
-{
-    size_t nLength = std::strlen(pszName);
-    return static_cast<size_t>(pEnd - pBegin) == nLength && _strnicmp(pBegin, pszName, nLength) == 0;
-}
-
-// A name or value stops at a zero byte, as a string of the profile functions does.
-const char* EndAtZero(const char* pBegin, const char* pEnd)
-{
-    const void* pZero = std::memchr(pBegin, 0, static_cast<size_t>(pEnd - pBegin));
-    return pZero ? static_cast<const char*>(pZero) : pEnd;
-}
-
-void TrimProfileSpace(const char*& pBegin, const char*& pEnd)
-{
-    while (pBegin < pEnd && IsProfileSpace(*pBegin))
-        ++pBegin;
-    while (pEnd > pBegin && IsProfileSpace(pEnd[-1]))
-        --pEnd;
-}
 
 LanguageFile::LanguageFile(const CString& strPath, UINT nCodePage) : m_nCodePage(nCodePage)
 {
-    CFile file;
-    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite))
-        return;
-    DWORD dwSize = ::GetFileSize(file.m_hFile, nullptr);
-    if (dwSize == INVALID_FILE_SIZE || dwSize == 0 || dwSize > kFileLimit)
-        return;
-    m_pText = new (std::nothrow) char[dwSize];
-    if (!m_pText || file.Read(m_pText, dwSize) != dwSize)
-        return;
-    const char* p = m_pText;
-    const char* pEnd = p + dwSize;
-    while (p < pEnd) {
-        const char* pLineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(pEnd - p)));
-        if (!pLineEnd)
-            pLineEnd = pEnd;
-        ReadLine(p, pLineEnd);
-        p = pLineEnd + 1;
-    }
+    ReadWholeFile(strPath);
 }
 
-void LanguageFile::ReadLine(const char* pBegin, const char* pEnd)
+int LanguageFile::OnSection(const TextRange& name)
 {
-    TrimProfileSpace(pBegin, pEnd);
-    if (pBegin == pEnd)
-        return;
-    if (*pBegin == '[') {
-        const char* pClose = pEnd;
-        while (pClose > pBegin && pClose[-1] != ']')
-            --pClose;
-        if (pClose > pBegin) {
-            const char* pName = pBegin + 1;
-            const char* pNameEnd = EndAtZero(pName, pClose - 1);
-            TrimProfileSpace(pName, pNameEnd);
-            m_nSection = kOtherSection;
-            for (int n = kMsgSection; n <= kDlgSection; ++n) {
-                if (SameName(pName, pNameEnd, kSectionNames[n]) && !m_bSectionSeen[n]) {
-                    m_bSectionSeen[n] = true;
-                    m_nSection = n;
-                }
-            }
-            return;
+    for (int n = kMsgSection; n < kSectionCount; ++n) {
+        if (IsProfileName(name, kSectionNames[n]) && !m_bSectionSeen[n]) {
+            m_bSectionSeen[n] = true;
+            return n;
         }
-        // Without a closing bracket the line is an ordinary key line.
     }
-    if (m_nSection == kOtherSection)
-        return;
-    const char* pEquals = static_cast<const char*>(std::memchr(pBegin, '=', static_cast<size_t>(pEnd - pBegin)));
-    const char* pNameEnd = pEquals ? pEquals : pEnd;
-    while (pNameEnd > pBegin && IsProfileSpace(pNameEnd[-1]))
-        --pNameEnd;
-    pNameEnd = EndAtZero(pBegin, pNameEnd);
+    return -1;
+}
+
+void LanguageFile::OnKey(int nSection, const TextRange& name, const TextRange& value, BOOL bHasValue)
+{
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
-        if (m_bKeySeen[i] || _stricmp(CatalogueEntries[i].pszSection, kSectionNames[m_nSection]) != 0 ||
-            !SameName(pBegin, pNameEnd, CatalogueEntries[i].pszKey))
+        if (m_bKeySeen[i] || _stricmp(CatalogueEntries[i].pszSection, kSectionNames[nSection]) != 0 ||
+            !IsProfileName(name, CatalogueEntries[i].pszKey))
             continue;
         m_bKeySeen[i] = true;
-        if (!pEquals)
-            return;
-        const char* pValue = pEquals + 1;
-        while (pValue < pEnd && IsProfileSpace(*pValue))
-            ++pValue;
-        m_values[i] = Limited(pValue, EndAtZero(pValue, pEnd));
+        if (bHasValue)
+            m_values[i] = LimitedValue(value, kValueLimit, m_nCodePage);
         return;
     }
-}
-
-LanguageFile::Range LanguageFile::Limited(const char* pBegin, const char* pEnd) const
-{
-    if (pEnd - pBegin >= 2 && (*pBegin == '"' || *pBegin == '\'') && pEnd[-1] == *pBegin) {
-        ++pBegin;
-        --pEnd;
-    }
-    const char* p = pBegin;
-    while (p < pEnd) {
-        int nChar = IsDBCSLeadByteEx(m_nCodePage, static_cast<BYTE>(*p)) && p + 1 < pEnd ? 2 : 1;
-        if (p - pBegin + nChar > kValueLimit)
-            break;
-        p += nChar;
-    }
-    return Range{pBegin, static_cast<int>(p - pBegin)};
 }
 
 UINT CodePageOfCode(LPCSTR pszCode)
 {
-    for (const LanguageRow& row : LanguageTable) {
-        if (pszCode && _stricmp(row.pszCode, pszCode) == 0)
-            return row.nCodePage;
-    }
-    return LanguageTable[0].nCodePage;
-}
-
-CString LanguageFilePath(LPCSTR pszCode)
-{
-    return CString(g_szSourceFolder) + "\\txt-0001\\wizardtx." + pszCode;
+    int nRow = LanguageRowOfCode(pszCode);
+    return LanguageTable[nRow >= 0 ? nRow : 0].nCodePage;
 }
 
 // Entry i of a file as the catalogue keeps it.
@@ -291,7 +186,7 @@ void LoadTextCatalogue()
     LPCSTR pszCode = g_pszLanguageCode ? g_pszLanguageCode : LanguageTable[0].pszCode;
     const UINT nCodePage = CodePageOfCode(pszCode);
     FreeTextCatalogue();
-    const LanguageFile file(LanguageFilePath(pszCode), nCodePage);
+    const LanguageFile file(LanguageFilePath(g_szSourceFolder, pszCode), nCodePage);
     BOOL bMissing = FALSE;
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
         if (!file.HasValue(i))
@@ -303,11 +198,25 @@ void LoadTextCatalogue()
     if (!bMissing || _stricmp(pszCode, english.pszCode) == 0)
         return;
     // What the language's file does not give, the English one does.
-    const LanguageFile fallback(LanguageFilePath(english.pszCode), english.nCodePage);
+    const LanguageFile fallback(LanguageFilePath(g_szSourceFolder, english.pszCode), english.nCodePage);
     for (int i = 0; i < kCatalogueEntryCount; ++i) {
         if (!g_catalogue.entries[i] && fallback.HasValue(i))
             StoreEntry(i, EntryText(fallback, i), english.nCodePage);
     }
+}
+
+int LanguageRowOfCode(LPCSTR pszCode)
+{
+    for (int nRow = 0; pszCode && nRow < kLanguageCount; ++nRow) {
+        if (_stricmp(LanguageTable[nRow].pszCode, pszCode) == 0)
+            return nRow;
+    }
+    return -1;
+}
+
+CString LanguageFilePath(LPCSTR pszSourceFolder, LPCSTR pszCode)
+{
+    return CString(pszSourceFolder) + "\\txt-0001\\wizardtx." + pszCode;
 }
 
 int LanguageRowOf(LANGID wLangId)
@@ -350,7 +259,7 @@ CString CatalogueSystemText(LPCSTR pszSection, LPCSTR pszKey)
         return str;
     int i = EntryIndex(pszSection, pszKey);
     const LanguageRow& english = LanguageTable[0];
-    const LanguageFile file(LanguageFilePath(english.pszCode), english.nCodePage);
+    const LanguageFile file(LanguageFilePath(g_szSourceFolder, english.pszCode), english.nCodePage);
     if (i >= 0 && InSystemCodePage(EntryText(file, i), english.nCodePage, str))
         return str;
     return CString();

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Afx.h"
+#include "framework/CString.h"
 #include "framework/CWideText.h"
 
 struct LanguageRow {
@@ -33,6 +34,10 @@ struct TextCatalogue {
 
 // Row of LanguageTable for a system language identifier, or -1 when none matches.
 int LanguageRowOf(LANGID wLangId);
+// Row of LanguageTable for a language code ("deu", without regard to case), or -1.
+int LanguageRowOfCode(LPCSTR pszCode);
+// The language file of a language in a source folder: "<folder>\txt-0001\wizardtx.<code>".
+CString LanguageFilePath(LPCSTR pszSourceFolder, LPCSTR pszCode);
 void SelectSystemLanguage();
 // Reads the language file of g_pszLanguageCode; an entry it does not give comes from the
 // English file (row 0), and stays absent only when neither gives it.

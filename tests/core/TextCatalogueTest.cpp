@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "core/SetupMessages.h"
 #include "core/SetupState.h"
 #include "support/TestEnv.h"
 
@@ -249,6 +250,34 @@ TEST_F(TextCatalogueTest, ReadsAFileAsTheProfileFunctionsDo)
             EXPECT_EQ(Text(e[0], e[1]), buffer) << e[0] << "/" << e[1] << " of\n" << file;
         }
     }
+}
+
+// The setup's messages come from section "ERR" of the language file, read as the profile
+// functions read it but never cut; a file without the text gives the built-in English one.
+TEST_F(TextCatalogueTest, SetupMessagesAreReadAsTheProfileFunctionsDoAndWhole)
+{
+    const std::string kLong(400, 'm');
+    const std::string files[] = {
+        "[ERR]\r\nCAPTION=Installation\r\n",
+        "  [err] \r\n  caption =  'Quoted'  \r\n",
+        "[ERR]\r\nCAPTION\r\nCAPTION=after a line without a value\r\n",
+        "[ERR] trailing words\r\nCAPTION=first\r\n[ERR]\r\nCAPTION=second\r\n",
+        "[ERR\r\nCAPTION=no section\r\n[MSG]\r\nCAPTION=other section\r\n",
+        "[ERR]\r\nCAPTION=" + kLong + "\r\n",
+        "[ERR]\r\nCAPTION=\"\"\r\n",
+    };
+    const std::string path = m_strSource + "\\txt-0001\\wizardtx.enu";
+    for (const std::string& file : files) {
+        Write("enu", file);
+        char buffer[1024] = "";
+        GetPrivateProfileStringA("ERR", "CAPTION", "", buffer, sizeof buffer, path.c_str());
+        EXPECT_EQ(std::string(SetupMessageText(msgCaption, m_strSource.c_str(), "enu").ToAnsi()),
+                  buffer[0] ? buffer : "Setup")
+            << file;
+    }
+    // In the code page of its language, whatever the system's.
+    Write("jpn", "[ERR]\r\nCAPTION=\x83\x5C\x83\x74\x83\x67\r\n");
+    EXPECT_EQ(std::wstring(SetupMessageText(msgCaption, m_strSource.c_str(), "jpn")), L"\x30BD\x30D5\x30C8");
 }
 
 // A language file is kept as its bytes, in the code page of its language, whatever the
