@@ -94,12 +94,12 @@ bool IsEnglish(const LanguageRow& language)
 void CheckLanguageFile(const std::string& folder, const LanguageRow& language, CFindings& findings)
 {
     const std::string file = LanguageFileOf(language.pszCode);
-    const LanguageEncoding encoding = EncodingOf(language.pszCode);
+    const LanguageEncoding encoding = EncodingOf(language);
     CProfileFile english;
     if (!IsEnglish(language))
-        english.Load(folder + "\\" + LanguageFileOf(LanguageTable[0].pszCode));
+        english.Load(folder + "\\" + LanguageFileOf(LanguageTable[0].pszCode), LanguageTable[0].nCodePage);
     CProfileFile texts;
-    if (!texts.Load(folder + "\\" + file)) {
+    if (!texts.Load(folder + "\\" + file, encoding.nCodePage)) {
         findings.Error(file, "", IsEnglish(language)
                                      ? std::string("missing: the wizard shows no texts in English, nor where another file lacks one")
                                      : "missing: the wizard shows English texts when " + std::string(language.pszDisplayName) + " is chosen");

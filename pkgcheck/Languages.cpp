@@ -1,23 +1,11 @@
 #include "pkgcheck/Languages.h"
 
-#include <cstring>
 #include "engine/InstallFileTable.h"
+#include "framework/CWideText.h"
 
-LanguageEncoding EncodingOf(const char* pszLanguageCode)
+LanguageEncoding EncodingOf(const LanguageRow& language)
 {
-    struct Row {
-        const char* pszCode;
-        LanguageEncoding encoding;
-    };
-    static const Row kRows[] = {
-        {"cht", {950, CHINESEBIG5_CHARSET}}, {"chs", {936, GB2312_CHARSET}},
-        {"jpn", {932, SHIFTJIS_CHARSET}},    {"kor", {949, HANGUL_CHARSET}},
-    };
-    for (const Row& row : kRows) {
-        if (_stricmp(row.pszCode, pszLanguageCode) == 0)
-            return row.encoding;
-    }
-    return {1252, ANSI_CHARSET};
+    return {language.nCodePage, AfxCharSetOfCodePage(language.nCodePage)};
 }
 
 std::string LanguageFileOf(const char* pszLanguageCode)

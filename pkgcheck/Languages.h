@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <windows.h>
+#include "core/TextCatalogue.h"
 
 // The code page a language file of the language table is written in, and the character
 // set of the fonts that show its texts.
@@ -8,7 +9,7 @@ struct LanguageEncoding {
     UINT nCodePage;
     BYTE nCharSet;
 };
-LanguageEncoding EncodingOf(const char* pszLanguageCode);
+LanguageEncoding EncodingOf(const LanguageRow& language);
 
 // The file of a language, relative to the package folder: "txt-0001\wizardtx.deu".
 std::string LanguageFileOf(const char* pszLanguageCode);

@@ -61,7 +61,8 @@ void CheckShortcutPaths(const std::string& packageFolder, CFindings& findings)
     for (const LanguageRow& language : LanguageTable) {
         const std::string file = LanguageFileOf(language.pszCode);
         CProfileFile texts;
-        const std::string word = texts.Load(packageFolder + "\\" + file) ? texts.Value("MSG", "12") : std::string();
+        const bool bLoaded = texts.Load(packageFolder + "\\" + file, language.nCodePage);
+        const std::string word = bLoaded ? texts.Value("MSG", "12") : std::string();
         if (word.empty() || texts.Value("MSG", "12", 0).size() >= kPathBufferSize)
             continue;
         for (const auto& use : takesWord) {

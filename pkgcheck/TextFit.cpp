@@ -312,9 +312,9 @@ void CheckTextFit(const PackageCheckOptions& options, CFindings& findings)
     const std::string productName = ini.Value("Product", "Product");
     for (const LanguageRow& language : LanguageTable) {
         const std::string file = LanguageFileOf(language.pszCode);
-        const LanguageEncoding encoding = EncodingOf(language.pszCode);
+        const LanguageEncoding encoding = EncodingOf(language);
         CProfileFile texts;
-        if (!texts.Load(options.packageFolder + "\\" + file))
+        if (!texts.Load(options.packageFolder + "\\" + file, encoding.nCodePage))
             continue;
         for (size_t i = 0; i < sizeof kUses / sizeof kUses[0]; ++i) {
             const TextUse& use = kUses[i];
