@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #include "core/PackageText.h"
 #include "core/SetupMessages.h"
 #include "engine/InstallFileTable.h"
 #include "engine/ProductRegistration.h"
+#include "framework/CStringArray.h"
 #include "framework/Paths.h"
 
 const char kRequiredSpaceText[] = "2.00 MB";
@@ -93,21 +93,6 @@ CString WithoutFinalBackslash(LPCSTR pszPath)
     return strPath;
 }
 
-// The folders of the path from its root down, each as a full path.
-std::vector<CString> FoldersAlong(const CString& strPath)
-{
-    std::vector<CString> folders;
-    LPCSTR psz = strPath;
-    int nRoot = RootLength(psz);
-    for (LPCSTR p = psz + nRoot; *p; p = CharNextA(p)) {
-        if (*p == '\\')
-            folders.push_back(strPath.Left(static_cast<int>(p - psz)));
-    }
-    if (strPath.GetLength() > nRoot)
-        folders.push_back(strPath);
-    return folders;
-}
-
 unsigned long long FreeBytes(const CString& strFolder, LPCSTR pszRoot)
 {
     HMODULE hKernel = GetModuleHandleA("KERNEL32.DLL");
@@ -146,31 +131,43 @@ BOOL CanWriteInto(const CString& strFolder)
 // Creates what is missing of the folder, tries a file in it, and removes what it created.
 TargetProblem TryFolder(const CString& strPath, LPCSTR pszRoot)
 {
-    std::vector<CString> created;
+    // The folders below the root, from the root down; the root and a share's server
+    // name are no folders to create.
+    CStringArray chain;
+    FolderChain(strPath, chain);
+    const int nRoot = RootLength(strPath);
+    CStringArray created;
     CString strExisting = pszRoot;
     BOOL bMade = TRUE;
-    for (const CString& strFolder : FoldersAlong(strPath)) {
+    for (int i = 0; i < chain.GetSize(); ++i) {
+        const CString& strFolder = chain[i];
+        if (strFolder.GetLength() <= nRoot)
+            continue;
         if (FolderExists(strFolder)) {
             strExisting = strFolder;
             continue;
         }
-        if (created.empty() && FreeBytes(strExisting, pszRoot) < kRequiredSpaceBytes)
+        if (created.GetSize() == 0 && FreeBytes(strExisting, pszRoot) < kRequiredSpaceBytes)
             return targetNoSpace;
         if (!CreateDirectoryA(strFolder, nullptr)) {
             bMade = FALSE;
             break;
         }
-        created.push_back(strFolder);
+        if (!created.Add(strFolder)) {
+            RemoveDirectoryA(strFolder);
+            bMade = FALSE;
+            break;
+        }
     }
     TargetProblem nProblem = targetUsable;
     if (!bMade)
         nProblem = targetNotWritable;
-    else if (created.empty() && FreeBytes(strPath, pszRoot) < kRequiredSpaceBytes)
+    else if (created.GetSize() == 0 && FreeBytes(strPath, pszRoot) < kRequiredSpaceBytes)
         nProblem = targetNoSpace;
     else if (!CanWriteInto(strPath))
         nProblem = targetNotWritable;
-    for (auto it = created.rbegin(); it != created.rend(); ++it)
-        RemoveDirectoryA(*it);
+    for (int i = created.GetSize() - 1; i >= 0; --i)
+        RemoveDirectoryA(created[i]);
     return nProblem;
 }
 }  // namespace
