@@ -29,31 +29,6 @@ void MakeReadOnly(const std::string& path)
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
-// Every file below a folder, with its content.
-void ListFiles(const std::string& folder, std::vector<std::string>& files)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = fd.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        files.push_back(folder + "\\" + name);
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ListFiles(folder + "\\" + name, files);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-}
-
-std::vector<std::string> FilesBelow(const std::string& folder)
-{
-    std::vector<std::string> files;
-    ListFiles(folder, files);
-    return files;
-}
-
 class TargetCheck : public EngineTest {};
 class PackageCopy : public EngineTest {
 protected:
@@ -115,7 +90,7 @@ TEST_F(TargetCheck, UsableFolderIsLeftAsItWas)
     for (const std::string& path :
          {existing, existing + "\\", existing + "\\new\\deeper\\still", root + "\\Program Files\\Mouse"}) {
         EXPECT_EQ(CheckTargetFolder(path.c_str()), targetUsable) << path;
-        EXPECT_EQ(FilesBelow(root), (std::vector<std::string>{existing, existing + "\\kept.txt"})) << path;
+        EXPECT_EQ(PathsBelow(root), (std::vector<std::string>{existing, existing + "\\kept.txt"})) << path;
     }
 }
 
@@ -151,7 +126,7 @@ TEST_F(TargetCheck, FolderThatCannotBeWritten)
     ASSERT_TRUE(readOnly.Ready()) << "mounting needs root";
     EXPECT_EQ(CheckTargetFolder(locked.c_str()), targetNotWritable);
     EXPECT_EQ(CheckTargetFolder((locked + "\\Mouse").c_str()), targetNotWritable);
-    EXPECT_EQ(FilesBelow(root), (std::vector<std::string>{root + "\\a file", locked}));
+    EXPECT_EQ(PathsBelow(root), (std::vector<std::string>{root + "\\a file", locked}));
 }
 
 TEST_F(TargetCheck, DiskWithoutTheSpaceNeeded)
@@ -161,7 +136,7 @@ TEST_F(TargetCheck, DiskWithoutTheSpaceNeeded)
     CreateDirectoryA((drive.Root() + "existing").c_str(), nullptr);
     for (const std::string& path : {drive.Root() + "Mouse", drive.Root() + "Mouse\\Files", drive.Root() + "existing"})
         EXPECT_EQ(CheckTargetFolder(path.c_str()), targetNoSpace) << path;
-    EXPECT_EQ(FilesBelow(drive.Root().substr(0, 2)), (std::vector<std::string>{drive.Root() + "existing"}));
+    EXPECT_EQ(PathsBelow(drive.Root().substr(0, 2)), (std::vector<std::string>{drive.Root() + "existing"}));
 }
 
 TEST_F(TargetCheck, MessagesNameThePathAndNeverFormatIt)
@@ -280,7 +255,7 @@ TEST_F(PackageCopy, FailedCopyLeavesNothingWhereNothingWas)
 TEST_F(FailureCounting, ReadOnlyPackageAndNewerDriver)
 {
     MakePackage();
-    for (const std::string& file : FilesBelow(m_source))
+    for (const std::string& file : PathsBelow(m_source))
         MakeReadOnly(file);
     ASSERT_TRUE(CopyFileA(OlderVersioned().c_str(), (m_launch + "\\PTRFILT.SYS").c_str(), FALSE));
     ASSERT_TRUE(CopyFileA(NewerVersioned().c_str(), DriverPath().c_str(), FALSE));
@@ -289,13 +264,13 @@ TEST_F(FailureCounting, ReadOnlyPackageAndNewerDriver)
     std::vector<LogRecord> second = ParseLog(RunInstall());
     EXPECT_EQ(first, second);
     EXPECT_EQ(g_installFailures.nCount, 0) << g_installFailures.strNames[0].GetString();
-    for (const std::string& file : FilesBelow(m_target))
+    for (const std::string& file : PathsBelow(m_target))
         EXPECT_FALSE(IsReadOnly(file)) << file;
     EXPECT_EQ(ReadFileBytes(DriverPath()), ReadFileBytes(NewerVersioned()));
     for (const LogRecord& r : second)
         EXPECT_NE(r.text, DriverPath());
     EXPECT_EQ(second.size(), 20u);
-    for (const std::string& file : FilesBelow(m_source))
+    for (const std::string& file : PathsBelow(m_source))
         SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

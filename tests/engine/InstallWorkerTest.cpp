@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <string>
 #include <vector>
 #include "EngineFixture.h"
@@ -176,16 +175,6 @@ TEST_F(InstallWorkerTest, PathsThatDoNotFitAreSkippedNotCut)
     EXPECT_EQ(g_bWorkerBusy.load(), 0);
 
     ASSERT_TRUE(FolderExists(target));
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((target + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            names.push_back(fd.cFileName);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "RES"}));
+    EXPECT_EQ(NamesInFolder(target), std::vector<std::string>{"RES"});
 }
 }  // namespace

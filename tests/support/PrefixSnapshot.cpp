@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include "framework/Afx.h"
+#include "support/TestEnv.h"
 
 namespace {
 unsigned long long Fnv(const void* pData, size_t nSize, unsigned long long nHash = 14695981039346656037ull)
@@ -73,28 +74,18 @@ std::string CachedFileHash(const std::string& path, const WIN32_FIND_DATAA& fd)
 
 void AddFiles(const std::string& folder, PrefixSnapshot& snapshot)
 {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = fd.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        std::string path = folder + "\\" + name;
+    WalkFolder(folder, [&](const std::string& path, const WIN32_FIND_DATAA& fd) {
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (IsLinkedUserFolder(path, name))
-                continue;
+            if (IsLinkedUserFolder(path, fd.cFileName))
+                return false;
             snapshot.entries[path] = "folder";
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                AddFiles(path, snapshot);
-        } else {
-            char attr[16];
-            std::snprintf(attr, sizeof attr, "%s", (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? " read-only" : "");
-            snapshot.entries[path] = std::to_string(fd.nFileSizeLow) + " bytes " + CachedFileHash(path, fd) + attr;
+            return !(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
         }
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
+        char attr[16];
+        std::snprintf(attr, sizeof attr, "%s", (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? " read-only" : "");
+        snapshot.entries[path] = std::to_string(fd.nFileSizeLow) + " bytes " + CachedFileHash(path, fd) + attr;
+        return false;
+    });
 }
 
 void AddKey(HKEY hRoot, const std::string& rootName, const std::string& path, PrefixSnapshot& snapshot)

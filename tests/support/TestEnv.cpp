@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 std::string WindowsPathOf(const std::string& unixPath)
 {
@@ -39,11 +40,10 @@ std::string FreshFolder(const std::string& name)
     return path;
 }
 
-bool CopyTree(const std::string& from, const std::string& to)
+bool WalkFolder(const std::string& folder, const FolderVisit& visit)
 {
-    CreateDirectoryA(to.c_str(), nullptr);
     WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((from + "\\*").c_str(), &fd);
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     bool ok = true;
@@ -51,14 +51,37 @@ bool CopyTree(const std::string& from, const std::string& to)
         std::string name = fd.cFileName;
         if (name == "." || name == "..")
             continue;
-        std::string src = from + "\\" + name, dst = to + "\\" + name;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = CopyTree(src, dst) && ok;
-        else
-            ok = CopyFileA(src.c_str(), dst.c_str(), FALSE) && ok;
+        std::string path = folder + "\\" + name;
+        if (visit(path, fd) && (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ok = WalkFolder(path, visit) && ok;
     } while (FindNextFileA(h, &fd));
     FindClose(h);
     return ok;
+}
+
+std::vector<std::string> PathsBelow(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    WalkFolder(folder, [&](const std::string& path, const WIN32_FIND_DATAA&) {
+        paths.push_back(path);
+        return true;
+    });
+    return paths;
+}
+
+bool CopyTree(const std::string& from, const std::string& to)
+{
+    CreateDirectoryA(to.c_str(), nullptr);
+    bool copied = true;
+    bool listed = WalkFolder(from, [&](const std::string& path, const WIN32_FIND_DATAA& fd) {
+        std::string copy = to + path.substr(from.size());
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            CreateDirectoryA(copy.c_str(), nullptr);
+        else
+            copied = CopyFileA(path.c_str(), copy.c_str(), FALSE) && copied;
+        return true;
+    });
+    return listed && copied;
 }
 
 void RemoveTree(const std::string& path)
@@ -71,15 +94,19 @@ void RemoveTree(const std::string& path)
         DeleteFileA(path.c_str());
         return;
     }
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = fd.cFileName;
-            if (name != "." && name != "..")
-                RemoveTree(path + "\\" + name);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
+    std::vector<std::pair<std::string, bool>> below;
+    WalkFolder(path, [&](const std::string& entry, const WIN32_FIND_DATAA& fd) {
+        below.push_back({entry, (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        return true;
+    });
+    // Backwards, what a folder holds goes before the folder.
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+        if (it->second) {
+            RemoveDirectoryA(it->first.c_str());
+        } else {
+            SetFileAttributesA(it->first.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(it->first.c_str());
+        }
     }
     RemoveDirectoryA(path.c_str());
 }
@@ -160,16 +187,10 @@ void PumpMessages(DWORD nMilliseconds)
 std::vector<std::string> NamesInFolder(const std::string& folder)
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(h, &data));
-    FindClose(h);
+    WalkFolder(folder, [&](const std::string&, const WIN32_FIND_DATAA& data) {
+        names.push_back(data.cFileName);
+        return false;
+    });
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "framework/Afx.h"
@@ -22,6 +23,13 @@ std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+// Walks the tree below a folder: visit gets the path and find data of every entry, "." and
+// ".." left out, a folder before what it holds, in the order the system lists them, and
+// says whether to go into a folder. False when a folder of the walk cannot be listed.
+typedef std::function<bool(const std::string& path, const WIN32_FIND_DATAA& data)> FolderVisit;
+bool WalkFolder(const std::string& folder, const FolderVisit& visit);
+// Every file and folder below a folder as a path, in the order WalkFolder visits them.
+std::vector<std::string> PathsBelow(const std::string& folder);
 // The names in a folder, "." and ".." left out, sorted byte by byte.
 std::vector<std::string> NamesInFolder(const std::string& folder);
 // Deletes a registry key with all its sub-keys; missing is fine.

@@ -107,19 +107,10 @@ protected:
 
     static void ClearReadOnlyBelow(const std::string& folder)
     {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
-        if (h == INVALID_HANDLE_VALUE)
-            return;
-        do {
-            std::string name = fd.cFileName, path = folder + "\\" + name;
-            if (name == "." || name == "..")
-                continue;
+        WalkFolder(folder, [](const std::string& path, const WIN32_FIND_DATAA& fd) {
             SetFileAttributesA(path.c_str(), fd.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                ClearReadOnlyBelow(path);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
+            return true;
+        });
     }
 
     static void CleanProduct()
