@@ -2,6 +2,12 @@
 
 #include "framework/LibraryLoader.h"
 
+namespace {
+// The shell's link object; its interfaces come with their ids from the headers, so the
+// system's whole table of GUIDs does not come along.
+const CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+}  // namespace
+
 CShortcut::~CShortcut()
 {
     if (m_pPersistFile)
@@ -16,12 +22,12 @@ BOOL CShortcut::EnsureShellObjects()
         return m_pShellLink && m_pPersistFile;
     m_bCreateTried = TRUE;
     auto pfnCreate = reinterpret_cast<decltype(&::CoCreateInstance)>(SystemLibraryProc("ole32.dll", "CoCreateInstance"));
-    if (!pfnCreate || FAILED(pfnCreate(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    if (!pfnCreate || FAILED(pfnCreate(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkA),
                                        reinterpret_cast<void**>(&m_pShellLink)))) {
         m_pShellLink = nullptr;
         return FALSE;
     }
-    if (FAILED(m_pShellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&m_pPersistFile)))) {
+    if (FAILED(m_pShellLink->QueryInterface(__uuidof(IPersistFile), reinterpret_cast<void**>(&m_pPersistFile)))) {
         m_pPersistFile = nullptr;
         return FALSE;
     }

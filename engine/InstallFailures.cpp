@@ -1,8 +1,8 @@
 #include "engine/InstallFailures.h"
 
-#include <cstdio>
 #include "core/PackageText.h"
 #include "core/SetupMessages.h"
+#include "framework/Paths.h"
 
 InstallFailures g_installFailures;
 
@@ -25,7 +25,7 @@ CWideText InstallFailureReport()
     if (g_installFailures.nCount <= 0)
         return CWideText();
     char szCount[16];
-    std::snprintf(szCount, sizeof szCount, "%d", g_installFailures.nCount);
+    FormatBounded(szCount, sizeof szCount, "%d", g_installFailures.nCount);
     CWideText report = FormatPackageText(SetupMessageText(msgItemsFailed), CWideText::FromAnsi(szCount));
     report += L"\r\n";
     for (int i = 0; i < g_installFailures.nCount && i < kNamedFailureCount; ++i) {

@@ -1,6 +1,5 @@
 #include "engine/PackageCopy.h"
 
-#include <vector>
 #include "engine/InstallFailures.h"
 
 BOOL GetFileVersion(LPCSTR pszPath, unsigned long long& nVersion)
@@ -9,11 +8,12 @@ BOOL GetFileVersion(LPCSTR pszPath, unsigned long long& nVersion)
     DWORD nSize = GetFileVersionInfoSizeA(pszPath, &dwHandle);
     if (nSize == 0)
         return FALSE;
-    std::vector<char> info(nSize);
+    CString strInfo;
+    char* pInfo = strInfo.GetBuffer(static_cast<int>(nSize));
     VS_FIXEDFILEINFO* pFixed = nullptr;
     UINT nFixedSize = 0;
-    if (!GetFileVersionInfoA(pszPath, 0, nSize, info.data()) ||
-        !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&pFixed), &nFixedSize) || !pFixed ||
+    if (!pInfo || !GetFileVersionInfoA(pszPath, 0, nSize, pInfo) ||
+        !VerQueryValueA(pInfo, "\\", reinterpret_cast<void**>(&pFixed), &nFixedSize) || !pFixed ||
         nFixedSize < sizeof *pFixed)
         return FALSE;
     nVersion = (static_cast<unsigned long long>(pFixed->dwFileVersionMS) << 32) | pFixed->dwFileVersionLS;
