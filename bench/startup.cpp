@@ -39,6 +39,7 @@ int g_nProductReads = 0, g_nTextReads = 0, g_nPagesCreated = 0, g_nPagesAtPaint 
 std::atomic<HWND> g_hBackdrop{nullptr}, g_hFrame{nullptr}, g_hPage{nullptr};
 std::atomic<bool> g_bReturned{false};
 DWORD g_dwUiThread = 0;
+HANDLE g_hWake = nullptr;  // set when the watcher has something to look at
 
 void SetMark(Mark mark)
 {
@@ -202,6 +203,7 @@ BOOL WINAPI OnShowWindow(HWND hWnd, int nCmdShow)
         GetClassNameA(hWnd, szClass, sizeof szClass) && std::strcmp(szClass, "#32770") == 0) {
         g_hPage = hWnd;
         SetMark(kPageShown);
+        SetEvent(g_hWake);
     }
     return g_pfnShowWindow(hWnd, nCmdShow);
 }
@@ -241,26 +243,40 @@ BOOL CALLBACK AnswerConfirmation(HWND hWnd, LPARAM)
     return TRUE;
 }
 
+// Each message the wizard's thread takes, and each page it shows, wakes the watcher: it
+// looks at the windows only then, so that it costs the wizard no calls to the window
+// system while the wizard is busy.
+LRESULT CALLBACK GetMessageHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && g_marked[kPageShown] && !g_marked[kPainted])
+        SetEvent(g_hWake);
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
 // Watches from a thread of its own; once the page is painted, leaves the wizard through
 // its exit confirmation.
 DWORD WINAPI Watcher(LPVOID)
 {
     DWORD dwStart = GetTickCount();
     while (!g_bReturned && GetTickCount() - dwStart < 30000) {
-        if (!g_marked[kPainted] && g_marked[kPageShown] && AllPainted()) {
+        if (!g_marked[kPainted]) {
+            WaitForSingleObject(g_hWake, 50);
+            if (!g_marked[kPageShown])
+                continue;
+            // Answered once the wizard's thread is back in its message loop: then nothing
+            // it has to paint is left unless a paint is still waiting there, and taking
+            // that paint wakes the watcher again.
             DWORD_PTR dwResult = 0;
-            // Answered once the wizard's thread is back in its message loop.
             SendMessageTimeoutA(g_hFrame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &dwResult);
             if (AllPainted()) {
                 SetMark(kPainted);
                 g_nPagesAtPaint = g_nPagesCreated;
                 PostMessageA(g_hFrame, WM_COMMAND, kFrameCancel, 0);
             }
-        } else if (g_marked[kPainted]) {
+        } else {
             EnumThreadWindows(g_dwUiThread, AnswerConfirmation, 0);
             Sleep(5);
         }
-        Sleep(g_marked[kPageShown] ? 0 : 1);
     }
     if (!g_bReturned) {
         std::printf("error=the wizard did not come up or did not end within 30 s\n");
@@ -314,12 +330,15 @@ int main(int argc, char** argv)
     Hook(hDll, "user32.dll", "ShowWindow", g_pfnShowWindow, &OnShowWindow);
     g_dwUiThread = GetCurrentThreadId();
     HHOOK hCbt = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, g_dwUiThread);
+    g_hWake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    HHOOK hGetMessage = SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, nullptr, g_dwUiThread);
     HANDLE hWatcher = CreateThread(nullptr, 0, Watcher, nullptr, 0, nullptr);
 
     SetMark(kCall);
     int nResult = pfnDoInstall(argv[2]);
     g_bReturned = true;
     WaitForSingleObject(hWatcher, INFINITE);
+    UnhookWindowsHookEx(hGetMessage);
     UnhookWindowsHookEx(hCbt);
     if (!g_marked[kPainted]) {
         std::printf("error=DOINSTALL returned %d before a page was painted\n", nResult);
