@@ -90,9 +90,14 @@ void AddFiles(const std::string& folder, PrefixSnapshot& snapshot)
 
 void AddKey(HKEY hRoot, const std::string& rootName, const std::string& path, PrefixSnapshot& snapshot)
 {
-    // Wine makes up the performance texts when they are read, and reading them hangs.
-    if (lstrcmpiA(path.c_str(), "Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib") == 0)
-        return;
+    // Wine makes up the performance texts when they are read, and reading them hangs; it
+    // writes the other two itself, whenever its services or a program's first window come up.
+    for (LPCSTR pszWineOwn : {"Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib",
+                              "Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards",
+                              "Software\\Wine\\Temporary System Parameters"}) {
+        if (lstrcmpiA(path.c_str(), pszWineOwn) == 0)
+            return;
+    }
     HKEY hKey;
     if (RegOpenKeyExA(hRoot, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) {
         snapshot.entries[rootName + "\\" + path] = "key (unreadable)";

@@ -1,5 +1,6 @@
 #include "support/UnixShell.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include "support/TestEnv.h"
 
@@ -40,7 +41,7 @@ std::string UnixPathOf(const std::string& windowsPath)
     return unixPath;
 }
 
-int RunUnixShell(const std::string& script, DWORD nTimeoutMs)
+int RunUnixShell(const std::string& script, DWORD nTimeoutMs, std::string* pOutput)
 {
     static int nRun = 0;
     std::string folder = WorkFolder();
@@ -63,9 +64,14 @@ int RunUnixShell(const std::string& script, DWORD nTimeoutMs)
     CloseHandle(pi.hProcess);
     std::string status = WindowsPathOf(base + ".status");
     for (DWORD start = GetTickCount(); GetTickCount() - start < nTimeoutMs; Sleep(20)) {
-        if (FileExists(status))
+        if (FileExists(status)) {
+            if (pOutput)
+                *pOutput = ReadFileBytes(WindowsPathOf(base + ".out"));
             return std::atoi(ReadFileBytes(status).c_str());
+        }
     }
+    if (pOutput)
+        *pOutput = "(the script did not end within " + std::to_string(nTimeoutMs) + " ms)";
     return -1;
 }
 
@@ -77,18 +83,31 @@ SmallDrive::SmallDrive(char cDrive, int nKilobytes) : m_cDrive(cDrive)
     char cLower = static_cast<char>(cDrive | 0x20);
     m_mountPoint = WorkFolder() + "/drive-" + std::string(1, cLower);
     m_link = std::string(pszPrefix) + "/dosdevices/" + cLower + ":";
-    std::string script = "mkdir -p " + ShellQuote(m_mountPoint) + " && mount -t tmpfs -o size=" +
-                         std::to_string(nKilobytes) + "k tmpfs " + ShellQuote(m_mountPoint) + " && ln -sfn " +
-                         ShellQuote(m_mountPoint) + " " + ShellQuote(m_link);
-    m_bReady = RunUnixShell(script) == 0 && GetDriveTypeA(Root().c_str()) == DRIVE_FIXED;
+    std::string mountPoint = ShellQuote(m_mountPoint);
+    // A disk an earlier run could not take away (still busy then) goes first.
+    std::string script = "while mountpoint -q " + mountPoint + "; do umount -l " + mountPoint +
+                         " || break; done\nmkdir -p " + mountPoint + " && mount -t tmpfs -o size=" +
+                         std::to_string(nKilobytes) + "k tmpfs " + mountPoint + " && ln -sfn " + mountPoint +
+                         " " + ShellQuote(m_link);
+    std::string output;
+    int nStatus = RunUnixShell(script, 60000, &output);
+    // Ready once Windows sees a disk of that size there.
+    ULARGE_INTEGER total = {};
+    bool bSized = GetDiskFreeSpaceExA(Root().c_str(), nullptr, &total, nullptr) &&
+                  total.QuadPart <= static_cast<ULONGLONG>(nKilobytes) * 1024;
+    m_bReady = nStatus == 0 && bSized;
+    if (!m_bReady)
+        std::fprintf(stderr, "small drive %s: script status %d, %s a disk of %llu bytes there; script said: %s\n",
+                     Root().c_str(), nStatus, bSized ? "with" : "without", total.QuadPart, output.c_str());
 }
 
 SmallDrive::~SmallDrive()
 {
     if (m_link.empty())
         return;
-    RunUnixShell("rm -f " + ShellQuote(m_link) + "; umount " + ShellQuote(m_mountPoint) + " 2>/dev/null; rmdir " +
-                 ShellQuote(m_mountPoint) + " 2>/dev/null; true");
+    // Lazily: a handle still open there must not keep the disk for the next run.
+    RunUnixShell("rm -f " + ShellQuote(m_link) + "; umount -l " + ShellQuote(m_mountPoint) + " 2>/dev/null; rmdir " +
+                 ShellQuote(m_mountPoint) + " 2>/dev/null; true", 60000);
 }
 
 ReadOnlyFolder::ReadOnlyFolder(const std::string& windowsPath) : m_unixPath(UnixPathOf(windowsPath))
@@ -96,13 +115,19 @@ ReadOnlyFolder::ReadOnlyFolder(const std::string& windowsPath) : m_unixPath(Unix
     if (m_unixPath.empty())
         return;
     std::string path = ShellQuote(m_unixPath);
-    m_bReady = RunUnixShell("mount --bind " + path + " " + path + " && mount -o remount,bind,ro " + path) == 0;
-    if (!m_bReady)
-        RunUnixShell("umount " + path + " 2>/dev/null; true");
+    std::string output;
+    int nStatus = RunUnixShell("mount --bind " + path + " " + path + " && mount -o remount,bind,ro " + path, 60000,
+                               &output);
+    m_bReady = nStatus == 0;
+    if (!m_bReady) {
+        std::fprintf(stderr, "read-only folder %s: script status %d; script said: %s\n", m_unixPath.c_str(), nStatus,
+                     output.c_str());
+        RunUnixShell("umount -l " + path + " 2>/dev/null; true", 60000);
+    }
 }
 
 ReadOnlyFolder::~ReadOnlyFolder()
 {
     if (m_bReady)
-        RunUnixShell("umount " + ShellQuote(m_unixPath));
+        RunUnixShell("umount -l " + ShellQuote(m_unixPath), 60000);
 }

@@ -7,8 +7,8 @@
 // rights to mount, the helpers report that they could not set the fault up.
 
 // Runs a shell script on the host and waits for it (at most nTimeoutMs); its exit status,
-// or -1 when it could not be started or did not end.
-int RunUnixShell(const std::string& script, DWORD nTimeoutMs = 20000);
+// or -1 when it could not be started or did not end; what it printed into *pOutput.
+int RunUnixShell(const std::string& script, DWORD nTimeoutMs = 20000, std::string* pOutput = nullptr);
 // The host path of a Windows path ("" when Wine cannot tell).
 std::string UnixPathOf(const std::string& windowsPath);
 // A single-quoted shell word.
