@@ -32,6 +32,16 @@ BOOL CDestinationPage::OnInitDialog()
     return TRUE;
 }
 
+void CDestinationPage::OnEnterPage()
+{
+    // The default target is checked before the page first shows it, so that the user learns
+    // at once what is wrong with it; a typed one is checked on Next.
+    if (m_bDefaultChecked)
+        return;
+    m_bDefaultChecked = TRUE;
+    AcceptTarget(g_szTargetFolder);
+}
+
 BOOL CDestinationPage::OnLeavePage(BOOL bForward)
 {
     if (!bForward)

@@ -159,8 +159,12 @@ protected:
             Leave(script);
             return;
         }
+        // A page counts as reached once it is on screen: what the user is told on the way
+        // comes first.
         for (int i = 0; i < CWizardFrameDlg::PAGE_DESTINATION; ++i)
-            script.Do([] { PostClick(Frame(), IDC_FRAME_NEXT); }).WaitFor([i] { return PageIndex() == i + 1; });
+            script.Do([] { PostClick(Frame(), IDC_FRAME_NEXT); }).WaitFor([i] {
+                return PageIndex() == i + 1 && IsWindowVisible(Page(i + 1));
+            });
         script.Do([typed] { SetDlgItemTextA(Page(CWizardFrameDlg::PAGE_DESTINATION), IDC_DESTINATION_PATH, typed.c_str()); })
             .Do([] { PostClick(Frame(), IDC_FRAME_NEXT); });
         if (row.run == Run::RefusedAtDestination) {
@@ -283,6 +287,14 @@ const FaultRow kRows[] = {
     {"RelativeTarget", Run::RefusedAtDestination,
      [](FaultTable& t) {
          return Typed(t, "Mouse\\Files", [](FaultTable&) { return FaultTable::Told(msgTargetNotAbsolute); });
+     }},
+    {"BadDefaultTarget", Run::RefusedAtDestination,
+     [](FaultTable& t) {
+         // Told before the page first shows the default, and again on Next.
+         WritePrivateProfileStringA("Target", "Dir", "Nimbrel|Mouse", (t.Package() + "\\setupm.ini").c_str());
+         t.m_told.push_back([](FaultTable&) { return FaultTable::Told(msgTargetBadName, g_szTargetFolder); });
+         return Typed(t, "C:\\Program Files\\Nimbrel|Mouse",
+                      [](FaultTable&) { return FaultTable::Told(msgTargetBadName, "C:\\Program Files\\Nimbrel|Mouse"); });
      }},
     {"LongDoubleByteTarget", Run::RefusedAtDestination,
      [](FaultTable& t) { return Typed(t, LongTarget(), [](FaultTable&) { return FaultTable::Told(msgTargetTooLong); }); }},
