@@ -3,6 +3,11 @@
 // with the same program. Prints one line of name=value pairs for scripts/run-benchmarks.sh.
 //   startup.exe --bare LAUNCH-NS
 //   startup.exe DLL SOURCE-FOLDER LAUNCH-NS
+//   startup.exe --floor DLL LAUNCH-NS
+//                        the wizard's first windows made from the library's own templates
+//                        (backdrop, frame, first page), shown, focused and painted the way the
+//                        library does it, by this program and with none of the library's code:
+//                        what the window system alone costs for them.
 //   startup.exe --hold   keeps a window open until it is ended: Wine closes the desktop of a
 //                        prefix in which no program has windows, and the next program then
 //                        waits for a new one, so a run of measurements keeps one open.
@@ -23,6 +28,7 @@
 
 namespace {
 const UINT kFrameCancel = 1010;  // the frame's Cancel button
+const UINT kFrameNext = 1002;    // and its Next button
 
 enum Mark { kMain, kWindows, kLoaded, kCall, kProduct, kTexts, kBackdrop, kFrame, kPageShown, kPainted, kMarkCount };
 const char* const kMarkNames[kMarkCount] = {"main",  "windows", "loaded", "call",  "product", "texts",
@@ -286,6 +292,57 @@ DWORD WINAPI Watcher(LPVOID)
     return 0;
 }
 
+// --- the window system's share --------------------------------------------------------
+
+HMODULE g_hTemplates = nullptr;
+
+INT_PTR CALLBACK FloorDialogProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM)
+{
+    if (nMsg == WM_INITDIALOG)
+        return FALSE;
+    if (nMsg == WM_COMMAND && LOWORD(wParam) == kFrameCancel && hDlg == g_hFrame) {
+        DestroyWindow(g_hBackdrop);
+        PostQuitMessage(0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+HWND FloorDialog(int nTemplate, HWND hParent)
+{
+    HRSRC hRes = FindResourceA(g_hTemplates, MAKEINTRESOURCEA(nTemplate), reinterpret_cast<LPCSTR>(RT_DIALOG));
+    HGLOBAL hData = hRes ? LoadResource(g_hTemplates, hRes) : nullptr;
+    if (!hData)
+        return nullptr;
+    return CreateDialogIndirectParamW(g_hTemplates, static_cast<LPCDLGTEMPLATEW>(LockResource(hData)), hParent,
+                                      FloorDialogProc, 0);
+}
+
+// In place of DOINSTALL: the backdrop (template 102), the frame over it (142) and the
+// language page in it (140), in the library's order of creating, showing and painting.
+int WINAPI FloorInstall(LPCSTR)
+{
+    HWND hBackdrop = FloorDialog(102, nullptr);
+    HWND hFrame = hBackdrop ? FloorDialog(142, hBackdrop) : nullptr;
+    HWND hPage = hFrame ? FloorDialog(140, hFrame) : nullptr;
+    if (!hPage)
+        return -1;
+    OnShowWindow(hPage, SW_SHOW);
+    ShowWindow(hBackdrop, SW_SHOWMAXIMIZED);
+    ShowWindow(hFrame, SW_SHOW);
+    SetFocus(GetDlgItem(hFrame, kFrameNext));
+    UpdateWindow(hBackdrop);
+    RedrawWindow(hFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(hFrame, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return 2;
+}
+
 double Mb(SIZE_T n)
 {
     return static_cast<double>(n) / (1024.0 * 1024.0);
@@ -309,15 +366,23 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: startup --bare LAUNCH-NS | startup DLL SOURCE-FOLDER LAUNCH-NS\n");
+        std::fprintf(stderr, "usage: startup --bare LAUNCH-NS | startup DLL SOURCE-FOLDER LAUNCH-NS | startup --floor DLL LAUNCH-NS\n");
         return 2;
     }
     // A launcher is a program with windows of its own: the window system is up before it
     // loads the library, whichever system libraries the library brings along.
     DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
     SetMark(kWindows);
+    bool bFloor = std::strcmp(argv[1], "--floor") == 0;
+    if (bFloor) {
+        argv[1] = argv[2];
+        argv[2] = const_cast<char*>("");
+    }
     HMODULE hDll = LoadLibraryA(argv[1]);
+    g_hTemplates = hDll;
     auto pfnDoInstall = hDll ? reinterpret_cast<int(WINAPI*)(LPCSTR)>(GetProcAddress(hDll, "DOINSTALL")) : nullptr;
+    if (bFloor && pfnDoInstall)
+        pfnDoInstall = FloorInstall;
     if (!pfnDoInstall) {
         std::printf("error=cannot load DOINSTALL from %s (error %lu)\n", argv[1], GetLastError());
         return 1;

@@ -4,7 +4,9 @@
 usage: bench-table.py RUNS-DIR NEW-DLL [BASELINE-DLL]
 
 RUNS-DIR holds the lines the startup benchmark printed, one file per build (new.txt,
-baseline.txt) and the bare process starts (bare.txt); the sizes are read from the DLLs.
+baseline.txt), the bare process starts (bare.txt) and the window system's share (floor.txt:
+the library's first windows made from its templates by the benchmark itself); the sizes are
+read from the DLLs.
 """
 import os
 import re
@@ -100,6 +102,7 @@ def main():
     runs_dir, new_dll = sys.argv[1], sys.argv[2]
     base_dll = sys.argv[3] if len(sys.argv) > 3 else None
     new, new_failed = runs(os.path.join(runs_dir, "new.txt"))
+    floor, _ = runs(os.path.join(runs_dir, "floor.txt"))
     base, base_failed = runs(os.path.join(runs_dir, "baseline.txt")) if base_dll else ([], [])
     bare = []
     for line in open(os.path.join(runs_dir, "bare.txt")):
@@ -131,6 +134,8 @@ def main():
         f"<= {fmt(base_total / 2)}" if base_total else "")
     for key, label in PHASES:
         row(f"  {label}", fmt(median(base, key)), fmt(median(new, key)))
+    row("the same first windows without the library's code (ms)", "", fmt(median(floor, "total")))
+    row("  made from its templates, shown, focused and painted", "", "")
     row("process start to first painted page (ms)", fmt(median(base, "launch_to_page")),
         fmt(median(new, "launch_to_page")))
     row("language-file reads / setupm.ini reads",

@@ -36,10 +36,12 @@ done
 # run of each only warms the Wine server and the font caches.
 results=$root/startup
 mkdir -p "$results"
-: >"$results/bare.txt"; : >"$results/new.txt"; : >"$results/baseline.txt"
-run() {  # run OUTPUT [DLL]
+: >"$results/bare.txt"; : >"$results/new.txt"; : >"$results/baseline.txt"; : >"$results/floor.txt"
+run() {  # run OUTPUT [DLL] | run OUTPUT --floor DLL
   local out=$1; shift
-  if [ $# -gt 0 ]; then
+  if [ "${1:-}" = --floor ]; then
+    "$top/scripts/wine-run.sh" "$startup" --floor "$(winpath "$2")" "$(date +%s%N)" >>"$out" || true
+  elif [ $# -gt 0 ]; then
     "$top/scripts/wine-run.sh" "$startup" "$(winpath "$1")" "$package" "$(date +%s%N)" >>"$out" || true
   else
     "$top/scripts/wine-run.sh" "$startup" --bare "$(date +%s%N)" >>"$out" || true
@@ -51,6 +53,7 @@ for _ in $(seq "${BENCH_RUNS:-9}"); do
   run "$results/bare.txt"
   run "$results/new.txt" "$build/wizsetup.dll"
   [ -z "$baseline" ] || run "$results/baseline.txt" "$baseline/wizsetup.dll"
+  run "$results/floor.txt" --floor "$build/wizsetup.dll"
 done
 echo "== startup: process start, DLL load, DOINSTALL to the first painted page"
 python3 "$top/scripts/bench-table.py" "$results" "$build/wizsetup.dll" ${baseline:+"$baseline/wizsetup.dll"}
