@@ -295,15 +295,39 @@ DWORD WINAPI Watcher(LPVOID)
 // --- the window system's share --------------------------------------------------------
 
 HMODULE g_hTemplates = nullptr;
+const UINT kFloorPaint = WM_APP + 1;
+HWND FloorDialog(int nTemplate, HWND hParent);
 
-INT_PTR CALLBACK FloorDialogProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM)
+// As the library's dialogs do it: the backdrop makes the frame and shows both in its
+// initialisation, the frame makes its first page in its own; the first posted message
+// paints them.
+INT_PTR CALLBACK FloorDialogProc(HWND hDlg, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (nMsg == WM_INITDIALOG)
+    switch (nMsg) {
+    case WM_INITDIALOG:
+        if (lParam == 102) {
+            HWND hFrame = FloorDialog(142, hDlg);
+            ShowWindow(hDlg, SW_SHOWMAXIMIZED);
+            ShowWindow(hFrame, SW_SHOW);
+            SetFocus(hFrame);
+        } else if (lParam == 142) {
+            if (HWND hPage = FloorDialog(140, hDlg))
+                OnShowWindow(hPage, SW_SHOW);
+            SetFocus(GetDlgItem(hDlg, kFrameNext));
+            PostMessageW(hDlg, kFloorPaint, 0, 0);
+        }
         return FALSE;
-    if (nMsg == WM_COMMAND && LOWORD(wParam) == kFrameCancel && hDlg == g_hFrame) {
-        DestroyWindow(g_hBackdrop);
-        PostQuitMessage(0);
+    case kFloorPaint:
+        UpdateWindow(g_hBackdrop);
+        RedrawWindow(hDlg, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kFrameCancel && hDlg == g_hFrame) {
+            DestroyWindow(g_hBackdrop);
+            PostQuitMessage(0);
+            return TRUE;
+        }
+        break;
     }
     return FALSE;
 }
@@ -315,7 +339,7 @@ HWND FloorDialog(int nTemplate, HWND hParent)
     if (!hData)
         return nullptr;
     return CreateDialogIndirectParamW(g_hTemplates, static_cast<LPCDLGTEMPLATEW>(LockResource(hData)), hParent,
-                                      FloorDialogProc, 0);
+                                      FloorDialogProc, nTemplate);
 }
 
 // In place of DOINSTALL: the backdrop (template 102), the frame over it (142) and the
@@ -323,19 +347,11 @@ HWND FloorDialog(int nTemplate, HWND hParent)
 int WINAPI FloorInstall(LPCSTR)
 {
     HWND hBackdrop = FloorDialog(102, nullptr);
-    HWND hFrame = hBackdrop ? FloorDialog(142, hBackdrop) : nullptr;
-    HWND hPage = hFrame ? FloorDialog(140, hFrame) : nullptr;
-    if (!hPage)
+    if (!hBackdrop || !g_hPage)
         return -1;
-    OnShowWindow(hPage, SW_SHOW);
-    ShowWindow(hBackdrop, SW_SHOWMAXIMIZED);
-    ShowWindow(hFrame, SW_SHOW);
-    SetFocus(GetDlgItem(hFrame, kFrameNext));
-    UpdateWindow(hBackdrop);
-    RedrawWindow(hFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(hFrame, &msg)) {
+        if (!IsDialogMessageW(g_hFrame, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
