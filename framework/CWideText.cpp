@@ -4,7 +4,9 @@
 
 BOOL AfxHasWideWindows()
 {
-    return (::GetVersion() & 0x80000000u) == 0;
+    // Asked for every message; the release a process runs under does not change.
+    static const BOOL bWide = (::GetVersion() & 0x80000000u) == 0;
+    return bWide;
 }
 
 BYTE AfxCharSetOfCodePage(UINT nCodePage)
