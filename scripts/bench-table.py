@@ -11,9 +11,9 @@ read from the DLLs.
 import os
 import re
 import statistics
-import struct
-import subprocess
 import sys
+
+from pe_image import Image
 
 KB = 1024
 CODE_AND_DATA = (".text", ".rdata", ".data", ".eh_frame")
@@ -38,35 +38,18 @@ MARKS = [
 ]
 
 
-def sections(dll):
-    out = subprocess.run(["i686-w64-mingw32-objdump", "-h", dll], capture_output=True, text=True,
-                         check=True).stdout
-    sizes = {}
-    for line in out.splitlines():
-        m = re.match(r"\s*\d+\s+(\S+)\s+([0-9a-f]+)\s", line)
-        if m:
-            # A stripped file keeps only the first eight characters of a section name.
-            name = ".eh_frame" if m.group(1).startswith(".eh_fram") else m.group(1)
-            sizes[name] = int(m.group(2), 16)
-    return sizes
-
-
-def symbol_table_bytes(dll):
-    """Bytes of the COFF symbol and string tables, which run to the end of the file."""
-    with open(dll, "rb") as f:
-        data = f.read()
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    pointer = struct.unpack_from("<I", data, pe + 12)[0]
-    return len(data) - pointer if pointer else 0
-
-
 def size_figures(dll):
-    s = sections(dll)
+    with open(dll, "rb") as f:
+        image = Image(f.read())
+    s = image.section_sizes()
+    # A stripped file keeps only the first eight characters of a section name.
+    if ".eh_fram" in s:
+        s[".eh_frame"] = s.pop(".eh_fram")
     return {
         "file": os.path.getsize(dll),
         "code": sum(s.get(name, 0) for name in CODE_AND_DATA),
         "rsrc": s.get(".rsrc", 0),
-        "debug": sum(v for k, v in s.items() if k.startswith(".debug")) + symbol_table_bytes(dll),
+        "debug": sum(v for k, v in s.items() if k.startswith(".debug")) + image.symbol_table_bytes(),
     }
 
 

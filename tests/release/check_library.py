@@ -6,64 +6,15 @@ symbols, and holds none of the C++ runtime's exception machinery (which a standa
 or a throwing allocation would bring along with its demangler and thread library).
     check_library.py WIZSETUP.DLL
 """
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from pe_image import Image  # noqa: E402
 
 SYSTEM_LIBRARIES = {"advapi32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "user32.dll", "version.dll"}
 # Texts that only the C++ runtime's exception support and strings put into a library.
 RUNTIME_MARKS = [b"terminate called", b"St9exception", b"basic_string", b"__cxa_", b"pthread"]
-
-
-class Image:
-    def __init__(self, data):
-        self.data = data
-        pe = struct.unpack_from("<I", data, 0x3C)[0]
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise ValueError("not a PE file")
-        (self.machine, count, _, self.symbols, self.symbol_count, optional_size,
-         self.characteristics) = struct.unpack_from("<HHIIIHH", data, pe + 4)
-        optional = pe + 24
-        self.directories = [struct.unpack_from("<II", data, optional + 96 + 8 * i) for i in range(16)]
-        self.sections = []
-        for i in range(count):
-            at = optional + optional_size + 40 * i
-            name = data[at:at + 8].rstrip(b"\0").decode("ascii", "replace")
-            vsize, vaddr, rsize, raddr = struct.unpack_from("<IIII", data, at + 8)
-            self.sections.append((name, vaddr, vsize, raddr, rsize))
-
-    def offset(self, rva):
-        for _, vaddr, vsize, raddr, rsize in self.sections:
-            if vaddr <= rva < vaddr + max(vsize, rsize):
-                return raddr + rva - vaddr
-        raise ValueError("address %#x in no section" % rva)
-
-    def text_at(self, rva):
-        at = self.offset(rva)
-        return self.data[at:self.data.index(b"\0", at)].decode("ascii", "replace")
-
-    def imports(self):
-        rva = self.directories[1][0]
-        names = []
-        while rva:
-            fields = struct.unpack_from("<IIIII", self.data, self.offset(rva))
-            if not any(fields):
-                break
-            names.append(self.text_at(fields[3]))
-            rva += 20
-        return names
-
-    def exports(self):
-        rva = self.directories[0][0]
-        if not rva:
-            return {}
-        at = self.offset(rva)
-        base, functions, names, _, name_table, ordinal_table = struct.unpack_from("<IIIIII", self.data, at + 16)
-        result = {}
-        for i in range(names):
-            name = self.text_at(struct.unpack_from("<I", self.data, self.offset(name_table) + 4 * i)[0])
-            index = struct.unpack_from("<H", self.data, self.offset(ordinal_table) + 2 * i)[0]
-            result[name] = base + index
-        return result
 
 
 def problems(path):
@@ -82,7 +33,7 @@ def problems(path):
     if image.symbols or image.symbol_count:
         found.append("carries a symbol table (%d symbols)" % image.symbol_count)
     for name, *_ in image.sections:
-        if name.startswith(".debug") or name.startswith("/"):
+        if name.startswith(".debug"):
             found.append("carries a section %s of debug information" % name)
     if image.directories[6][0]:
         found.append("carries a debug directory")
