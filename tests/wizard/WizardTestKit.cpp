@@ -256,8 +256,13 @@ BOOL CALLBACK AddOpenWindow(HWND hWnd, LPARAM lParam)
     if (IsWindowVisible(hWnd)) {
         char cls[64] = "";
         GetClassNameA(hWnd, cls, sizeof cls);
+        // The caption as UTF-8, readable in the log whatever the texts' code page.
+        wchar_t wide[256] = L"";
+        char utf8[768] = "";
+        GetWindowTextW(hWnd, wide, 256);
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
         auto* pList = reinterpret_cast<std::string*>(lParam);
-        *pList += std::string(pList->empty() ? "" : ", ") + "\"" + WindowText(hWnd) + "\" (" + cls + ")";
+        *pList += std::string(pList->empty() ? "" : ", ") + "\"" + utf8 + "\" (" + cls + ")";
     }
     return TRUE;
 }

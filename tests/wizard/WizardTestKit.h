@@ -29,7 +29,8 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD nMs = 5000);
 // The visible top-level dialog of this thread with the caption, or null.
 HWND FindDialog(const std::string& caption);
 
-// The visible top-level windows of this thread, as "caption" (class), comma-separated.
+// The visible top-level windows of this thread, as "caption" (class), comma-separated, the
+// captions in UTF-8.
 std::string OpenWindows();
 
 // Runs steps one after another from a thread timer, so they run inside whatever modal
