@@ -4,38 +4,10 @@
 #include <memory>
 #include <vector>
 #include "framework/CString.h"
-#include "support/ImportHook.h"
+#include "support/LargeAllocations.h"
 
 namespace {
 const bool k64Bit = sizeof(void*) == 8;
-
-// The C runtime's realloc as this program calls it, refusing every request of 1 GB or more
-// (a 64-bit process would get them) and recording the sizes it refused.
-class LargeAllocationsRefused {
-public:
-    LargeAllocationsRefused() : m_hook("msvcrt.dll", "realloc", reinterpret_cast<void*>(&Refuse))
-    {
-        s_pOriginal = reinterpret_cast<Realloc>(m_hook.Original());
-        s_refused.clear();
-    }
-    bool IsActive() const { return m_hook.IsActive(); }
-    const std::vector<size_t>& Refused() const { return s_refused; }
-
-private:
-    typedef void* (*Realloc)(void*, size_t);
-    static void* Refuse(void* p, size_t n)
-    {
-        if (n < 0x40000000u)
-            return s_pOriginal(p, n);
-        s_refused.push_back(n);
-        return nullptr;
-    }
-    static Realloc s_pOriginal;
-    static std::vector<size_t> s_refused;
-    ImportHook m_hook;
-};
-LargeAllocationsRefused::Realloc LargeAllocationsRefused::s_pOriginal = nullptr;
-std::vector<size_t> LargeAllocationsRefused::s_refused;
 }  // namespace
 
 TEST(CString, SearchAndSlices)
@@ -82,7 +54,7 @@ TEST(CString, TextThatCannotBeHadLeavesTheStringAsItWas)
     std::unique_ptr<LargeAllocationsRefused> refused;
     if (k64Bit) {
         refused.reset(new LargeAllocationsRefused);
-        ASSERT_TRUE(refused->IsActive()) << "realloc is not imported from msvcrt.dll";
+        ASSERT_TRUE(refused->IsActive()) << "the allocation functions are not imported from msvcrt.dll";
     }
     CString s("C:\\dir");
     EXPECT_EQ(s.GetBuffer(0x7FFFFFF0), nullptr);
