@@ -56,8 +56,11 @@ private:
     {
         auto* self = static_cast<BrowserAnswer*>(pv);
         self->m_hBrowser = WaitForDialog(self->m_dwUiThread, self->m_exclude, 10000);
-        if (!self->m_hBrowser || !WaitForDialogSettled(self->m_hBrowser, 10000))
+        if (!self->m_hBrowser)
             return 0;
+        // A browser that never settles is still answered: the test then fails on what it
+        // shows instead of waiting for ever.
+        WaitForDialogSettled(self->m_hBrowser, 10000);
         if (!self->m_strSelect.empty()) {
             const std::string strName = self->m_strSelect.substr(self->m_strSelect.find_last_of('\\') + 1);
             if (!WaitForSelection(self->m_hBrowser, strName, 1000)) {

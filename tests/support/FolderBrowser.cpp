@@ -88,8 +88,9 @@ bool WaitForDialogSettled(HWND hDlg, DWORD nMilliseconds)
     if (!answers())
         return false;
     for (HWND hTree = TreeOf(hDlg); hTree;) {
-        if (SendMessageA(hTree, TVM_GETCOUNT, 0, 0) > 0 && NextItem(hTree, nullptr, TVGN_CARET))
-            return answers();  // whatever the selection set off is handled too
+        // Under a Japanese system Wine's browser shows its items without selecting one.
+        if (SendMessageA(hTree, TVM_GETCOUNT, 0, 0) > 0)
+            return answers();  // whatever filling the tree set off is handled too
         if (GetTickCount() - dwStart >= nMilliseconds || !IsWindow(hDlg))
             return false;
         Sleep(20);
