@@ -106,8 +106,9 @@ WNDPROC CurrentProc(HWND hWnd)
 WNDPROC SetProc(HWND hWnd, WNDPROC pfnProc)
 {
     LONG_PTR nProc = reinterpret_cast<LONG_PTR>(pfnProc);
-    return reinterpret_cast<WNDPROC>(AfxHasWideWindows() ? AfxWideFunctions()->pfnSetWindowLongPtr(hWnd, GWLP_WNDPROC, nProc)
-                                                         : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, nProc));
+    LONG_PTR nBefore = AfxHasWideWindows() ? AfxWideFunctions()->pfnSetWindowLongPtr(hWnd, GWLP_WNDPROC, nProc)
+                                           : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, nProc);
+    return reinterpret_cast<WNDPROC>(nBefore);
 }
 
 LRESULT CallSuper(WNDPROC pfnSuper, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -537,7 +538,8 @@ LRESULT AfxCallWindowProc(WNDPROC pfnProc, HWND hWnd, UINT message, WPARAM wPara
 
 BOOL AfxGetMessage(MSG* pMsg)
 {
-    return AfxHasWideWindows() ? AfxWideFunctions()->pfnGetMessage(pMsg, nullptr, 0, 0) : ::GetMessageA(pMsg, nullptr, 0, 0);
+    return AfxHasWideWindows() ? AfxWideFunctions()->pfnGetMessage(pMsg, nullptr, 0, 0)
+                               : ::GetMessageA(pMsg, nullptr, 0, 0);
 }
 
 LRESULT AfxDispatchMessage(const MSG* pMsg)
