@@ -268,7 +268,7 @@ unsigned long long UnguessableBits()
     auto release = advapi ? reinterpret_cast<ReleaseProc>(GetProcAddress(advapi, "CryptReleaseContext")) : nullptr;
     HCRYPTPROV provider = 0;
     if (acquire && random && release &&
-        acquire(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT | CRYPT_SILENT)) {
+        acquire(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) {
         random(provider, sizeof bits, reinterpret_cast<BYTE*>(&bits));
         release(provider, 0);
     }
