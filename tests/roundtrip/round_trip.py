@@ -18,6 +18,9 @@ import time
 PRODUCT = "Nimbrel Wheel Mouse"
 UNINSTALL_KEY = ("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\" + PRODUCT).lower()
 COUNTER_KEY = "HKEY_LOCAL_MACHINE\\Software\\QUELVINSETUP\\Nimbrel Mouse 2.4".lower()
+# What an installed product leaves: its registration, and its default target folder.
+PRODUCT_KEY = "HKEY_LOCAL_MACHINE\\Software\\Corvane".lower()
+DEFAULT_TARGET = "C:\\Program Files\\Nimbrel Mouse"
 
 # Each case: target and program folder typed on the walk (None keeps the default), how
 # many installs before the one uninstall, a file the user adds to the target after the
@@ -155,6 +158,19 @@ class Prefix:
             if user != "Public" and os.path.isdir(temp):
                 return temp
         raise Failure("no temporary folder in the prefix")
+
+
+def check_not_installed(prefix, snapshot):
+    """A round trip proves something only from a machine without the product: one that
+    has it (an earlier case or test program that did not remove it) fails here."""
+    files, registry = snapshot
+    found = [key for key in sorted(registry) if key == UNINSTALL_KEY or key == PRODUCT_KEY
+             or key.startswith(PRODUCT_KEY + "\\")]
+    target = os.path.relpath(windows_to_unix(prefix.drive_c, DEFAULT_TARGET), prefix.drive_c)
+    if target in files:
+        found.append(target)
+    if found:
+        raise Failure("the product is installed before the round trip: " + ", ".join(found))
 
 
 def install(prefix, case, work):
@@ -306,6 +322,7 @@ def run_case(prefix, case):
         os.remove(marker)
     planted = plant(prefix, work, temp) if case.get("planted") else []
     before = prefix.snapshot(lang)
+    check_not_installed(prefix, before)
 
     for _ in range(case.get("installs", 1)):
         install(prefix, case, work)
