@@ -38,11 +38,13 @@ BOOL LegacyArgument(char* pszArgument, size_t nSize)
 
 void RunSetup16(CRegistryAccess& reg)
 {
+    char szProgram[kPathBufferSize];
     char szCommand[kPathBufferSize];
     char szArgument[kPathBufferSize];
     size_t len = 0;
-    BOOL bFits = FormatBounded(szCommand, sizeof szCommand, "%s\\%s", g_szSourceFolder, "SETUP16.EXE") &&
-                 QuotePath(szCommand, TRUE) && LegacyArgument(szArgument, sizeof szArgument);
+    BOOL bFits = FormatBounded(szProgram, sizeof szProgram, "%s\\%s", g_szSourceFolder, "SETUP16.EXE") &&
+                 FormatBounded(szCommand, sizeof szCommand, "%s", szProgram) && QuotePath(szCommand, TRUE) &&
+                 LegacyArgument(szArgument, sizeof szArgument);
     if (bFits) {
         len = std::strlen(szCommand);
         bFits = FormatBounded(szCommand + len, sizeof szCommand - len, " %s", szArgument);
@@ -52,7 +54,8 @@ void RunSetup16(CRegistryAccess& reg)
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi = {};
-        if (CreateProcessA(nullptr, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        // The program by its full path too: the command line is then never searched for it.
+        if (CreateProcessA(szProgram, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
             WaitForSingleObject(pi.hProcess, INFINITE);
             CloseHandle(pi.hThread);
             CloseHandle(pi.hProcess);

@@ -1,19 +1,28 @@
 #include "engine/PackageCopy.h"
 
 #include "engine/InstallFailures.h"
+#include "framework/LibraryLoader.h"
 
 BOOL GetFileVersion(LPCSTR pszPath, unsigned long long& nVersion)
 {
+    // VERSION.DLL is not imported: a file of that name beside the launcher would be loaded.
+    auto pfnSize = reinterpret_cast<decltype(&::GetFileVersionInfoSizeA)>(
+        SystemLibraryProc("version.dll", "GetFileVersionInfoSizeA"));
+    auto pfnInfo = reinterpret_cast<decltype(&::GetFileVersionInfoA)>(
+        SystemLibraryProc("version.dll", "GetFileVersionInfoA"));
+    auto pfnQuery = reinterpret_cast<decltype(&::VerQueryValueA)>(SystemLibraryProc("version.dll", "VerQueryValueA"));
+    if (!pfnSize || !pfnInfo || !pfnQuery)
+        return FALSE;
     DWORD dwHandle = 0;
-    DWORD nSize = GetFileVersionInfoSizeA(pszPath, &dwHandle);
+    DWORD nSize = pfnSize(pszPath, &dwHandle);
     if (nSize == 0)
         return FALSE;
     CString strInfo;
     char* pInfo = strInfo.GetBuffer(static_cast<int>(nSize));
     VS_FIXEDFILEINFO* pFixed = nullptr;
     UINT nFixedSize = 0;
-    if (!pInfo || !GetFileVersionInfoA(pszPath, 0, nSize, pInfo) ||
-        !VerQueryValueA(pInfo, "\\", reinterpret_cast<void**>(&pFixed), &nFixedSize) || !pFixed ||
+    if (!pInfo || !pfnInfo(pszPath, 0, nSize, pInfo) ||
+        !pfnQuery(pInfo, "\\", reinterpret_cast<void**>(&pFixed), &nFixedSize) || !pFixed ||
         nFixedSize < sizeof *pFixed)
         return FALSE;
     nVersion = (static_cast<unsigned long long>(pFixed->dwFileVersionMS) << 32) | pFixed->dwFileVersionLS;

@@ -94,7 +94,7 @@ CSize CDC::GetTextExtent(LPCSTR lpszString, int nCount) const
 int CDC::DrawText(const CWideText& text, LPRECT lpRect, UINT nFormat)
 {
     if (AfxHasWideWindows())
-        return ::DrawTextW(m_hDC, text, text.GetLength(), lpRect, nFormat);
+        return AfxWideFunctions()->pfnDrawText(m_hDC, text, text.GetLength(), lpRect, nFormat);
     return DrawText(text.ToAnsi(), lpRect, nFormat);
 }
 

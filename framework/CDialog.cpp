@@ -72,8 +72,9 @@ BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATEA lpTemplate, HWND hWndParent)
     g_pDialogInit = this;
     // A dialog of the NT family is a UTF-16 window from the start (see AfxCallWindowProc).
     HWND hWnd = AfxHasWideWindows()
-                    ? ::CreateDialogIndirectParamW(AfxGetResourceHandle(), lpTemplate, hWndParent,
-                                                   &AfxDialogProc, reinterpret_cast<LPARAM>(this))
+                    ? AfxWideFunctions()->pfnCreateDialogIndirectParam(AfxGetResourceHandle(), lpTemplate,
+                                                                       hWndParent, &AfxDialogProc,
+                                                                       reinterpret_cast<LPARAM>(this))
                     : ::CreateDialogIndirectParamA(AfxGetResourceHandle(), lpTemplate, hWndParent,
                                                    &AfxDialogProc, reinterpret_cast<LPARAM>(this));
     if (g_pDialogInit == this)

@@ -2,13 +2,6 @@
 #include <cstdlib>
 #include <cstring>
 
-BOOL AfxHasWideWindows()
-{
-    // Asked for every message; the release a process runs under does not change.
-    static const BOOL bWide = (::GetVersion() & 0x80000000u) == 0;
-    return bWide;
-}
-
 BYTE AfxCharSetOfCodePage(UINT nCodePage)
 {
     CHARSETINFO info = {};
@@ -176,7 +169,7 @@ bool operator==(const CWideText& a, const CWideText& b)
 void AfxSetWindowText(HWND hWnd, const CWideText& text)
 {
     if (AfxHasWideWindows())
-        ::SetWindowTextW(hWnd, text);
+        AfxWideFunctions()->pfnSetWindowText(hWnd, text);
     else
         ::SetWindowTextA(hWnd, text.ToAnsi());
 }
@@ -192,11 +185,12 @@ CWideText AfxGetWindowText(HWND hWnd)
         }
         return CWideText(str, CP_ACP);
     }
-    int nLength = ::GetWindowTextLengthW(hWnd);
+    const WideFunctions* pWide = AfxWideFunctions();
+    int nLength = pWide->pfnGetWindowTextLength(hWnd);
     auto* pBuffer = static_cast<WCHAR*>(std::calloc(static_cast<size_t>(nLength) + 1, sizeof(WCHAR)));
     if (!pBuffer)
         return CWideText();
-    ::GetWindowTextW(hWnd, pBuffer, nLength + 1);
+    pWide->pfnGetWindowText(hWnd, pBuffer, nLength + 1);
     CWideText text(pBuffer, CP_ACP);
     std::free(pBuffer);
     return text;

@@ -1,9 +1,6 @@
 #pragma once
 #include "framework/CString.h"
-
-// Whether windows take UTF-16 texts: the NT family. Windows 9x has only the ANSI calls
-// (GetVersion's high bit), through which a text then goes in its own code page.
-BOOL AfxHasWideWindows();
+#include "framework/WideFunctions.h"
 
 // The character set of the fonts that draw ANSI text of a code page.
 BYTE AfxCharSetOfCodePage(UINT nCodePage);

@@ -97,7 +97,7 @@ private:
 
 WNDPROC CurrentProc(HWND hWnd)
 {
-    LONG_PTR nProc = AfxHasWideWindows() ? ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)
+    LONG_PTR nProc = AfxHasWideWindows() ? AfxWideFunctions()->pfnGetWindowLongPtr(hWnd, GWLP_WNDPROC)
                                          : ::GetWindowLongPtrA(hWnd, GWLP_WNDPROC);
     return reinterpret_cast<WNDPROC>(nProc);
 }
@@ -106,15 +106,16 @@ WNDPROC CurrentProc(HWND hWnd)
 WNDPROC SetProc(HWND hWnd, WNDPROC pfnProc)
 {
     LONG_PTR nProc = reinterpret_cast<LONG_PTR>(pfnProc);
-    return reinterpret_cast<WNDPROC>(AfxHasWideWindows() ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, nProc)
-                                                         : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, nProc));
+    LONG_PTR nBefore = AfxHasWideWindows() ? AfxWideFunctions()->pfnSetWindowLongPtr(hWnd, GWLP_WNDPROC, nProc)
+                                           : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, nProc);
+    return reinterpret_cast<WNDPROC>(nBefore);
 }
 
 LRESULT CallSuper(WNDPROC pfnSuper, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (pfnSuper)
         return AfxCallWindowProc(pfnSuper, hWnd, message, wParam, lParam);
-    return AfxHasWideWindows() ? ::DefWindowProcW(hWnd, message, wParam, lParam)
+    return AfxHasWideWindows() ? AfxWideFunctions()->pfnDefWindowProc(hWnd, message, wParam, lParam)
                                : ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
@@ -531,23 +532,24 @@ BOOL AfxPumpMessage()
 
 LRESULT AfxCallWindowProc(WNDPROC pfnProc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return AfxHasWideWindows() ? ::CallWindowProcW(pfnProc, hWnd, message, wParam, lParam)
+    return AfxHasWideWindows() ? AfxWideFunctions()->pfnCallWindowProc(pfnProc, hWnd, message, wParam, lParam)
                                : ::CallWindowProcA(pfnProc, hWnd, message, wParam, lParam);
 }
 
 BOOL AfxGetMessage(MSG* pMsg)
 {
-    return AfxHasWideWindows() ? ::GetMessageW(pMsg, nullptr, 0, 0) : ::GetMessageA(pMsg, nullptr, 0, 0);
+    return AfxHasWideWindows() ? AfxWideFunctions()->pfnGetMessage(pMsg, nullptr, 0, 0)
+                               : ::GetMessageA(pMsg, nullptr, 0, 0);
 }
 
 LRESULT AfxDispatchMessage(const MSG* pMsg)
 {
-    return AfxHasWideWindows() ? ::DispatchMessageW(pMsg) : ::DispatchMessageA(pMsg);
+    return AfxHasWideWindows() ? AfxWideFunctions()->pfnDispatchMessage(pMsg) : ::DispatchMessageA(pMsg);
 }
 
 BOOL AfxIsDialogMessage(HWND hDlg, MSG* pMsg)
 {
-    return AfxHasWideWindows() ? ::IsDialogMessageW(hDlg, pMsg) : ::IsDialogMessageA(hDlg, pMsg);
+    return AfxHasWideWindows() ? AfxWideFunctions()->pfnIsDialogMessage(hDlg, pMsg) : ::IsDialogMessageA(hDlg, pMsg);
 }
 
 void CWnd::SetWindowText(const CWideText& text)

@@ -26,10 +26,15 @@ BOOL LoadLibraryProcs(HMODULE* phModule, LPCSTR pszLibrary, int nCount, ...)
 
 FARPROC SystemLibraryProc(LPCSTR pszLibrary, LPCSTR pszName)
 {
-    HMODULE hModule = GetModuleHandleA(pszLibrary);
     char szPath[MAX_PATH];
-    if (!hModule && SystemLibraryPath(szPath, sizeof szPath, pszLibrary))
-        hModule = LoadLibraryA(szPath);
+    if (!SystemLibraryPath(szPath, sizeof szPath, pszLibrary))
+        return nullptr;
+    // By the full path only: a module of that name loaded from another folder is not it.
+    HMODULE hModule = GetModuleHandleA(szPath);
+    // The libraries it imports itself are looked for in the system folder first too, not
+    // in the folder of the program that loaded the setup.
+    if (!hModule)
+        hModule = LoadLibraryExA(szPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     return hModule ? GetProcAddress(hModule, pszName) : nullptr;
 }
 

@@ -9,9 +9,10 @@
 // the library: callers pass a CScopedLibrary's Receive() as phModule, which frees it.
 BOOL LoadLibraryProcs(HMODULE* phModule, LPCSTR pszLibrary, int nCount, ...);
 
-// A function of a system library that is needed only by one step: the library is loaded
-// from the system folder when first asked for and then stays loaded. Null when the
-// library or the function cannot be found.
+// A function of a system library that the setup does not import: the library is loaded
+// by its full path in the system folder when first asked for (with the libraries it needs
+// looked for there first) and then stays loaded. Null when the library or the function
+// cannot be found.
 FARPROC SystemLibraryProc(LPCSTR pszLibrary, LPCSTR pszName);
 
 // Full path of a library in the system folder, so that a file of that name in the

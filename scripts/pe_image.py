@@ -56,6 +56,30 @@ class Image:
             rva += 20
         return names
 
+    def imported_functions(self):
+        """Each imported library with the functions taken from it, in the file's order: a name,
+        or "#<ordinal>" for a function imported by its number."""
+        rva = self.directories[1][0]
+        result = []
+        while rva:
+            lookup, _, _, name, thunks = struct.unpack_from("<IIIII", self.data, self.offset(rva))
+            if not (lookup or name or thunks):
+                break
+            functions = []
+            at = lookup or thunks
+            while True:
+                entry = struct.unpack_from("<I", self.data, self.offset(at))[0]
+                if not entry:
+                    break
+                if entry & 0x80000000:
+                    functions.append("#%d" % (entry & 0xFFFF))
+                else:
+                    functions.append(self.text_at(entry + 2))  # after the hint
+                at += 4
+            result.append((self.text_at(name), functions))
+            rva += 20
+        return result
+
     def exports(self):
         rva = self.directories[0][0]
         if not rva:

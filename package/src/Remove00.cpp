@@ -254,19 +254,73 @@ std::wstring NamingProduct(std::wstring text, const std::wstring& name)
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// Ends the program's removal: the copy in the temporary folder waits for this process,
-// then deletes the program and removes the folders given. When no copy can run, both are
-// left for the next restart.
+// 64 bits nobody can tell beforehand: the system's random numbers where the release has
+// them (not the first Windows 95), mixed with the clocks, the counter and the process.
+unsigned long long UnguessableBits()
+{
+    unsigned long long bits = 0;
+    typedef BOOL(WINAPI * AcquireProc)(HCRYPTPROV*, LPCSTR, LPCSTR, DWORD, DWORD);
+    typedef BOOL(WINAPI * RandomProc)(HCRYPTPROV, DWORD, BYTE*);
+    typedef BOOL(WINAPI * ReleaseProc)(HCRYPTPROV, DWORD);
+    HMODULE advapi = GetModuleHandleA("advapi32.dll");
+    auto acquire = advapi ? reinterpret_cast<AcquireProc>(GetProcAddress(advapi, "CryptAcquireContextA")) : nullptr;
+    auto random = advapi ? reinterpret_cast<RandomProc>(GetProcAddress(advapi, "CryptGenRandom")) : nullptr;
+    auto release = advapi ? reinterpret_cast<ReleaseProc>(GetProcAddress(advapi, "CryptReleaseContext")) : nullptr;
+    HCRYPTPROV provider = 0;
+    if (acquire && random && release &&
+        acquire(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) {
+        random(provider, sizeof bits, reinterpret_cast<BYTE*>(&bits));
+        release(provider, 0);
+    }
+    LARGE_INTEGER counter = {};
+    QueryPerformanceCounter(&counter);
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    unsigned long long mix[] = {static_cast<unsigned long long>(counter.QuadPart),
+                                (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime,
+                                (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) | GetTickCount(),
+                                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(&counter))};
+    for (unsigned long long value : mix) {
+        bits ^= value + 0x9E3779B97F4A7C15ull + (bits << 6) + (bits >> 2);
+        bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ull;
+        bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBull;
+        bits ^= bits >> 31;
+    }
+    return bits;
+}
+
+// A folder of the copy's own in the temporary folder `temp` (which ends in a backslash),
+// made here with a name nobody can guess: a name that exists already, whoever made it, is
+// never used. Empty when none can be made.
+std::string MakeOwnFolder(const std::string& temp)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned long long bits = UnguessableBits();
+        char name[32];
+        std::snprintf(name, sizeof name, "rm%08lx%08lx", static_cast<unsigned long>(bits >> 32),
+                      static_cast<unsigned long>(bits & 0xFFFFFFFFu));
+        std::string folder = temp + name;
+        if (CreateDirectoryA(folder.c_str(), nullptr))
+            return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return std::string();
+}
+
+// Ends the program's removal: a copy in a folder of its own in the temporary folder waits
+// for this process, then deletes the program and removes the folders given. When no copy
+// can run, both are left for the next restart.
 void HandOverSelfRemoval(const std::string& self, const std::vector<Record*>& folders, int exitCode)
 {
     char temp[MAX_PATH];
     DWORD n = GetTempPathA(sizeof temp, temp);
-    std::string copy = n > 0 && n < sizeof temp ? std::string(temp) : std::string();
-    if (!copy.empty()) {
-        copy += "remove00-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    std::string own = n > 0 && n < sizeof temp ? MakeOwnFolder(temp) : std::string();
+    if (!own.empty()) {
+        std::string copy = own + "\\remove00.exe";
         HANDLE process = nullptr;
         std::string command = Quoted(copy) + " /finish ";
-        if (CopyFileA(self.c_str(), copy.c_str(), FALSE) &&
+        if (CopyFileA(self.c_str(), copy.c_str(), TRUE) &&
             DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &process, SYNCHRONIZE,
                             TRUE, 0)) {
             command += std::to_string(reinterpret_cast<UINT_PTR>(process)) + " " + std::to_string(exitCode) + " " +
@@ -275,7 +329,8 @@ void HandOverSelfRemoval(const std::string& self, const std::vector<Record*>& fo
                 command += " " + std::to_string(folder->type) + " " + Quoted(folder->text);
             STARTUPINFOA startup = {sizeof startup};
             PROCESS_INFORMATION info;
-            if (CreateProcessA(copy.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, temp, &startup,
+            // Started from its own folder, so that no other folder is its current one.
+            if (CreateProcessA(copy.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, own.c_str(), &startup,
                                &info)) {
                 CloseHandle(info.hThread);
                 CloseHandle(info.hProcess);
@@ -286,6 +341,7 @@ void HandOverSelfRemoval(const std::string& self, const std::vector<Record*>& fo
         if (process)
             CloseHandle(process);
         DeleteFileA(copy.c_str());
+        RemoveDirectoryA(own.c_str());
     }
     MoveFileExA(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     Report("self at-restart " + self);
@@ -313,10 +369,15 @@ int Finish(int argc, char** argv)
         Report(std::string(argv[i]) + " " + RemoveFolder(argv[i + 1]) + " " + argv[i + 1]);
     Report(std::string("end ") + argv[3]);
 
+    // A running program cannot delete itself: the copy, then its folder, go at the next restart.
     char copy[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, copy, sizeof copy);
-    if (n > 0 && n < sizeof copy)
-        MoveFileExA(copy, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);  // a running program cannot delete itself
+    if (n > 0 && n < sizeof copy) {
+        MoveFileExA(copy, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        const std::string own = FolderOf(copy);
+        if (!own.empty())
+            MoveFileExA(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    }
     return 0;
 }
 

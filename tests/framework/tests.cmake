@@ -1,7 +1,8 @@
 add_wine_test(framework test_framework)
-# Registry deletes differ between the two families (9x deletes a key with its sub-keys).
+# Registry deletes differ between the two families (9x deletes a key with its sub-keys); the
+# wide window functions are there on the NT family only.
 foreach(release win95 win98 winme nt40 win2k winxp win2003)
-  add_wine_test(framework_${release} test_framework WINVER ${release} FILTER "RegistryAccessTest.*")
+  add_wine_test(framework_${release} test_framework WINVER ${release} FILTER "RegistryAccessTest.*:WideFunctions.*")
 endforeach()
 # Texts of any code page: UTF-16 on the NT family, ANSI on Windows 9x, with a font of their
 # character set; under a double-byte system code page too.

@@ -32,7 +32,17 @@ CASES = [
     dict(name="two-installs", installs=2),
     # Under code page 932 "ソ" is 83 5C: its trail byte is a backslash.
     dict(name="japanese", lang="ja_JP.UTF-8", target="C:\\cdp\\マウスソフト", folder="マウスソフト"),
+    # A library of each name the programs load, planted where Windows looks first; the second
+    # install finds the files in place and reads their versions.
+    dict(name="planted", planted=True, installs=2),
 ]
+
+# Every library that the setup, the uninstaller or the launcher loads beyond KERNEL32, USER32,
+# GDI32 and ADVAPI32, statically or at run time, but the C runtime msvcrt.dll: all three
+# still import it (see the README), and the one planted here would be loaded.
+PLANTED_NAMES = ["version.dll", "comctl32.dll", "shell32.dll", "ole32.dll", "setupapi.dll"]
+PLANTED_MARKER = "planted-loaded.txt"  # below drive_c; each planted library that is loaded writes a line
+PLANTED_PROGRAMS = ["launcher.exe", "remove00.exe"]
 
 # Changes that Wine itself makes while programs run, whatever they are (a 64-bit prefix
 # holds them a second time in the 32-bit view, below Wow6432Node).
@@ -165,7 +175,9 @@ def check_not_installed(prefix, snapshot):
 
 def install(prefix, case, work):
     shots = os.path.join(prefix.build, "roundtrip-shots", case["name"])
-    args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package",
+    # The planted case runs the launcher from the launcher's folder of the package, as it ships.
+    launcher = os.path.join(work, "launch") if case.get("planted") else prefix.build
+    args = [os.path.join(launcher, "launcher.exe"), "C:\\wiztest\\roundtrip\\package",
             "--walk", "Z:" + shots.replace("/", "\\")]
     if case.get("target"):
         args += ["--target", case["target"]]
@@ -187,12 +199,12 @@ def uninstall_command(registry):
     return command.split(" ")[0]
 
 
-def uninstall(prefix, case, registry):
+def uninstall(prefix, case, registry, cwd=None):
     exe = uninstall_command(registry)
     report = os.path.join(prefix.temp_folder(), "remove00.out")
     if os.path.exists(report):
         os.remove(report)
-    result = prefix.wine([exe, "/S"], case.get("lang"))
+    result = prefix.wine([exe, "/S"], case.get("lang"), cwd=cwd)
     if result.returncode != 0:
         raise Failure("the uninstaller ended with %d:\n%s" % (result.returncode, result.stdout.decode("utf-8", "replace")))
     # The copy in the temporary folder removes the original and its folder once the
@@ -202,6 +214,63 @@ def uninstall(prefix, case, registry):
             return
         time.sleep(0.1)
     raise Failure("the uninstaller's copy did not finish")
+
+
+def planted_paths(work, temp):
+    # Not OLE32 beside the launcher: Wine's own input method and shell libraries would take
+    # COM functions from it that no planted library can stand in for (Windows binds them to
+    # its own copy). The setup loads OLE32 the way it loads VERSION.DLL, which is planted there.
+    paths = [os.path.join(work, "launch", name) for name in PLANTED_NAMES if name != "ole32.dll"]
+    for folder in (os.path.join(work, "package"), os.path.join(work, "cwd"), temp):
+        paths += [os.path.join(folder, name) for name in PLANTED_NAMES]
+    return paths
+
+
+def plant(prefix, work, temp):
+    """Puts the launcher and the library into the launcher's folder, and the planted library
+    under each name into that folder (the install's current folder), the package, the uninstaller's current folder and the temporary folder,
+    and tells Wine to prefer a library found there for the programs, as Windows' search
+    order does. Returns the files it planted."""
+    source = os.path.join(prefix.build, "planted.dll")
+    planted = planted_paths(work, temp)
+    for name in ("launcher.exe", "wizsetup.dll"):
+        shutil.copyfile(os.path.join(prefix.build, name), os.path.join(work, "launch", name))
+    for path in planted:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        shutil.copyfile(source, path)
+    for program in PLANTED_PROGRAMS:
+        key = "HKCU\\Software\\Wine\\AppDefaults\\%s\\DllOverrides" % program
+        for name in PLANTED_NAMES:
+            prefix.wine(["reg", "add", key, "/v", name[:-4], "/d", "native,builtin", "/f"])
+    return planted
+
+
+def unplant(prefix, work, temp):
+    for path in planted_paths(work, temp):
+        if os.path.exists(path):
+            os.remove(path)
+    for program in PLANTED_PROGRAMS:
+        prefix.wine(["reg", "delete", "HKCU\\Software\\Wine\\AppDefaults\\%s\\DllOverrides" % program, "/f"])
+
+
+def planted_calls(marker):
+    """The calls into a planted library that did not come from the system's own libraries,
+    with everything the planted libraries wrote as context; removes the marker file.
+
+    Under Wine a planted library is loaded even for a program that never asks for it: Wine's
+    own USER32 imports VERSION.DLL and its COM and sound libraries OLE32, and with the load
+    order that prefers the application's folder they bind to the planted one. Windows binds
+    its own libraries to its own copies. A call from the setup, the uninstaller or the
+    launcher themselves is the fault."""
+    if not os.path.exists(marker):
+        return []
+    lines = open(marker, "rb").read().decode("ascii", "replace").splitlines()
+    os.remove(marker)
+    faults = [line for line in lines if re.match(r"called \S+ from (?!C:\\windows\\)", line, re.I)]
+    if not faults:
+        return []
+    once = lambda found: ["%s (%d times)" % (line, found.count(line)) for line in sorted(set(found))]
+    return ["planted library called: " + line for line in once(faults)] + ["  (all it wrote: %s)" % line for line in once(lines)]
 
 
 def compare(before, after, allowed_files, allowed_keys):
@@ -248,6 +317,10 @@ def run_case(prefix, case):
     if os.path.exists(driver):
         os.remove(driver)
     temp = prefix.temp_folder()
+    marker = os.path.join(prefix.drive_c, PLANTED_MARKER)
+    if os.path.exists(marker):
+        os.remove(marker)
+    planted = plant(prefix, work, temp) if case.get("planted") else []
     before = prefix.snapshot(lang)
     check_not_installed(prefix, before)
 
@@ -265,18 +338,26 @@ def run_case(prefix, case):
         while rel not in ("", "."):
             allowed_files.add(rel)
             rel = os.path.dirname(rel)
-    uninstall(prefix, case, registry)
+    uninstall(prefix, case, registry, cwd=os.path.join(work, "cwd") if planted else None)
     after = prefix.snapshot(lang)
+    if planted:
+        unplant(prefix, work, temp)
 
     # The legacy setup doubles record their calls beside themselves, in the package.
     allowed_files.update(os.path.join("wiztest", "roundtrip", "package", log) for log in ("SETUP16.LOG", "SETUP32.LOG"))
     rel_temp = os.path.relpath(temp, prefix.drive_c)
     allowed_files.add(os.path.join(rel_temp, "remove00.out"))  # the uninstaller's report
-    # Its copy, which cannot remove itself while it runs, goes at the next restart.
-    allowed_files.update(p for p in after[0] if re.match(re.escape(rel_temp) + r"/remove00[^/]*\.exe$", p))
+    allowed_files.add(PLANTED_MARKER)  # looked at on its own
+    # Its copy, which cannot remove itself while it runs, goes at the next restart with the
+    # folder of its own that it was put in, made fresh.
+    copies = sorted(p for p in set(after[0]) - set(before[0]) if re.match(re.escape(rel_temp) + r"/rm[0-9a-f]{16}(/|$)", p))
+    allowed_files.update(copies)
+    problems_copy = []
+    if len(copies) != 2 or copies[1] != copies[0] + "/remove00.exe":
+        problems_copy.append("the uninstaller's copy is not alone in a new folder of its own: %s" % copies)
     counter = COUNTER_KEY.rsplit("\\", 1)[0]
     allowed_keys = {(counter, None), (COUNTER_KEY, None), (COUNTER_KEY, "INSTALLCOUNT")}
-    problems = compare(before, after, allowed_files, allowed_keys)
+    problems = compare(before, after, allowed_files, allowed_keys) + problems_copy
     count = after[1].get(COUNTER_KEY, {}).get("INSTALLCOUNT", "")
     before_count = before[1].get(COUNTER_KEY, {}).get("INSTALLCOUNT", "dword:00000000")
     if int(count.split(":")[-1] or "0", 16) != int(before_count.split(":")[-1], 16) + case.get("installs", 1):
@@ -301,6 +382,9 @@ def main():
             problems = run_case(prefix, case)
         except (Failure, subprocess.TimeoutExpired) as e:
             problems = [str(e)]
+        if case.get("planted"):  # whatever happened, the next run finds no planted library
+            unplant(prefix, os.path.join(prefix.drive_c, "wiztest", "roundtrip"), prefix.temp_folder())
+            problems += planted_calls(os.path.join(prefix.drive_c, PLANTED_MARKER))
         status = "ok" if not problems else "FAILED"
         print("[%s] %s (%.1f s)" % (status, case["name"], time.time() - started))
         for p in problems:

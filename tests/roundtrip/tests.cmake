@@ -7,3 +7,16 @@ if(WIZSETUP_ARCH STREQUAL "x64")
 endif()
 set_tests_properties(roundtrip PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix TIMEOUT ${roundtrip_timeout}
                      ENVIRONMENT "${WINE_ARCH_ENV};WINE_TEST_ROOT=${WINE_TEST_ROOT}")
+
+# The library that the planted case puts under the names of the system libraries the
+# programs load.
+add_library(planted_dll SHARED ${CMAKE_CURRENT_LIST_DIR}/PlantedDll.cpp ${CMAKE_CURRENT_LIST_DIR}/PlantedExports.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/Planted.def)
+target_link_libraries(planted_dll PRIVATE kernel32)
+target_compile_options(planted_dll PRIVATE -fno-exceptions -fno-asynchronous-unwind-tables)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  target_link_options(planted_dll PRIVATE -nostdlib -nostartfiles -Wl,-e,PlantedEntry -Wl,--kill-at -s)
+else()
+  target_link_options(planted_dll PRIVATE -nostdlib -nostartfiles -Wl,-e,_PlantedEntry@12 -Wl,--kill-at -s)
+endif()
+set_target_properties(planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -3,8 +3,19 @@
 #include <cstdlib>
 #include <cstring>
 #include "framework/Afx.h"
+#include "support/WideCallCount.h"
 
 namespace {
+// Fails a test of a 9x run in which the library called a function of its wide table.
+class WideCallListener : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        std::string calls = WideCallCount::Take();
+        if (!calls.empty())
+            ADD_FAILURE() << "the library called wide functions that Windows 9x does not implement:\n" << calls;
+    }
+};
+
 // The ANSI code page a system language of the runs gives, by its locale's name
 // ("ja_JP.UTF-8"): territory first, then language; 0 when the table does not know it.
 UINT CodePageOfLocale(const char* pszLocale)
@@ -54,5 +65,12 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (!SystemLanguageTookEffect())
         return 1;
+    if ((GetVersion() & 0x80000000u) != 0) {
+        if (!WideCallCount::InstallOnWindows9x()) {
+            std::fprintf(stderr, "cannot put the counting wide functions in place\n");
+            return 1;
+        }
+        testing::UnitTest::GetInstance()->listeners().Append(new WideCallListener);
+    }
     return RUN_ALL_TESTS();
 }
