@@ -1,6 +1,7 @@
 #include "engine/InstallFailures.h"
 
 #include "core/PackageText.h"
+#include "core/RunLog.h"
 #include "core/SetupMessages.h"
 #include "framework/Paths.h"
 
@@ -13,8 +14,9 @@ void ResetInstallFailures()
         strName.Empty();
 }
 
-void NoteInstallFailure(LPCSTR pszItem)
+void NoteInstallFailure(LPCSTR pszItem, DWORD dwError)
 {
+    RunLogFailure(dwError, "failed: %s", pszItem ? pszItem : "");
     if (g_installFailures.nCount < kNamedFailureCount)
         g_installFailures.strNames[g_installFailures.nCount] = pszItem ? pszItem : "";
     ++g_installFailures.nCount;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "core/RunLog.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/CSetupFolders.h"
@@ -52,11 +53,19 @@ void RunSetup16(CRegistryAccess& reg)
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi = {};
+        RunLog("legacy setup: %s", szCommand);
         if (CreateProcessA(nullptr, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
             WaitForSingleObject(pi.hProcess, INFINITE);
+            DWORD dwExit = 0;
+            if (GetExitCodeProcess(pi.hProcess, &dwExit))
+                RunLog("legacy setup ended: exit code %lu", dwExit);
             CloseHandle(pi.hThread);
             CloseHandle(pi.hProcess);
+        } else {
+            RunLogFailure(GetLastError(), "legacy setup not started: %s", szCommand);
         }
+    } else {
+        RunLog("legacy setup not run: its command does not fit a path");
     }
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     reg.DeleteKey("SOFTWARE\\RebootFlags");
@@ -73,7 +82,11 @@ void RunSetup32()
     LegacySetupProc pfnSetup = nullptr;
     if (LoadLibraryProcs(library.Receive(), szLibrary, 1, reinterpret_cast<FARPROC*>(&pfnSetup), "Setup")) {
         CWinApp* pApp = AfxGetApp();
-        pfnSetup(pApp ? pApp->m_pMainWnd : nullptr, szSetupFolder, &g_nLegacyRestart);
+        RunLog("legacy setup: %s, entry Setup, folder %s", szLibrary, szSetupFolder);
+        int nExit = pfnSetup(pApp ? pApp->m_pMainWnd : nullptr, szSetupFolder, &g_nLegacyRestart);
+        RunLog("legacy setup ended: result %d, restart flag %d", nExit, g_nLegacyRestart);
+    } else {
+        RunLogFailure(GetLastError(), "legacy setup not run: %s", szLibrary);
     }
 }
 
@@ -178,12 +191,16 @@ void WriteInformationFiles()
             bWritten = WritePrivateProfileStringA("Strings", pszKey, pszKey, szInfo) && bWritten;
         if (!bWritten)
             NoteInstallFailure(szInfo);
+        else
+            RunLog("file written: %s", szInfo);
     } else {
         NoteInstallFailure("MouInfo.ini");
     }
     if (!FormatBounded(szPrefs, sizeof szPrefs, "%s\\%s", g_szTargetFolder, "PREFS.INI") ||
         !CopyProfileValue(szIni, "Product", "VER", "Main", "VER", szPrefs))
         NoteInstallFailure(szPrefs[0] ? szPrefs : "PREFS.INI");
+    else
+        RunLog("file written: %s", szPrefs);
 }
 
 void DeployPackage()
@@ -194,6 +211,8 @@ void DeployPackage()
         RunSetup16(reg);
     else if (g_platform.bWinNtOther)
         RunSetup32();
+    else
+        RunLog("legacy setup: none on this release");
 
     CSetupFolders folders;
     char szLogPath[kPathBufferSize];
@@ -206,6 +225,8 @@ void DeployPackage()
         NoteInstallFailure(g_szTargetFolder);
     if (!bLogFits || !CreateInstallLog(szLogPath))
         NoteInstallFailure(bLogFits ? szLogPath : InstallFileTable[rowInstallLog]);
+    else
+        RunLog("file written: %s (the uninstall log)", szLogPath);
 
     CopyCommonFiles(folders);
     CopyDriver();
@@ -237,6 +258,8 @@ void DeployPackage()
     }
 
     WriteInformationFiles();
+    for (int i = 0; i < folders.Created()->GetSize(); ++i)
+        RunLog("folder made: %s", folders.Created()->GetAt(i).GetString());
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/ProductRegistration.h"
 
 #include <initializer_list>
+#include "core/RunLog.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/InstallFailures.h"
@@ -39,16 +40,23 @@ CString UninstallKey()
     return strUninstallKey;
 }
 
-void NoteValueFailure(LPCSTR pszKey, LPCSTR pszName)
+void NoteValueFailure(LPCSTR pszKey, LPCSTR pszName, LONG lError)
 {
-    NoteInstallFailure(CString("HKEY_LOCAL_MACHINE\\") + pszKey + "\\" + pszName);
+    NoteInstallFailure(CString("HKEY_LOCAL_MACHINE\\") + pszKey + "\\" + pszName, static_cast<DWORD>(lError));
+}
+
+void LogValue(LPCSTR pszKey, LPCSTR pszName, LPCSTR pszText)
+{
+    RunLog("registry value written: HKEY_LOCAL_MACHINE\\%s\\%s = %s", pszKey, pszName, pszText);
 }
 
 // Writes a text value of the key reg has open (bOpen), noting the value when it fails.
 void SetNoted(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName, const CString& strText)
 {
     if (!bOpen || !reg.SetString(pszName, strText))
-        NoteValueFailure(pszKey, pszName);
+        NoteValueFailure(pszKey, pszName, reg.m_lLastError);
+    else
+        LogValue(pszKey, pszName, strText);
 }
 
 void CountInstallation(CRegistryAccess& reg)
@@ -61,8 +69,13 @@ void CountInstallation(CRegistryAccess& reg)
     else
         bOpen = reg.OpenKey(strCounterKey, TRUE);
     // Without the key the counter would land in whatever key is still current.
-    if (!bOpen || !reg.SetDword("INSTALLCOUNT", dwCount))
-        NoteValueFailure(strCounterKey, "INSTALLCOUNT");
+    if (!bOpen || !reg.SetDword("INSTALLCOUNT", dwCount)) {
+        NoteValueFailure(strCounterKey, "INSTALLCOUNT", reg.m_lLastError);
+    } else {
+        char szCount[16];
+        FormatBounded(szCount, sizeof szCount, "%lu", dwCount);
+        LogValue(strCounterKey, "INSTALLCOUNT", szCount);
+    }
 }
 }  // namespace
 
@@ -72,11 +85,15 @@ void RegisterProduct()
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (reg.OpenKey(kRunKey, TRUE)) {
         CString strCommand = QuotedTargetPath(Text(g_product.pszProductKey));
-        if (strCommand.IsEmpty() || !reg.SetString(kRunValue, strCommand))
-            NoteValueFailure(kRunKey, kRunValue);
+        if (strCommand.IsEmpty())
+            NoteValueFailure(kRunKey, kRunValue, ERROR_FILENAME_EXCED_RANGE);
+        else if (!reg.SetString(kRunValue, strCommand))
+            NoteValueFailure(kRunKey, kRunValue, reg.m_lLastError);
+        else
+            LogValue(kRunKey, kRunValue, strCommand);
         AppendLogRecord(logRunValue, kRunValue);
     } else {
-        NoteValueFailure(kRunKey, kRunValue);
+        NoteValueFailure(kRunKey, kRunValue, reg.m_lLastError);
     }
     BOOL bOpen = reg.OpenKey(kProductKey, TRUE);
     SetNoted(reg, bOpen, kProductKey, "InstallName", Text(g_product.pszMainTitle));

@@ -54,7 +54,8 @@ BOOL CRegistryAccess::OpenKey(const CString& strPath, BOOL bCreate)
     }
     CScopedKey key;
     if (bCreate) {
-        if (key.Create(m_hRootKey, strPath, KEY_ALL_ACCESS) != ERROR_SUCCESS)
+        m_lLastError = key.Create(m_hRootKey, strPath, KEY_ALL_ACCESS);
+        if (m_lLastError != ERROR_SUCCESS)
             return FALSE;
     } else {
         m_lLastError = key.Open(m_hRootKey, strPath, KEY_ALL_ACCESS);
@@ -179,8 +180,10 @@ DWORD CRegistryAccess::GetBinary(const CString& strName, BYTE* pBuffer)
 
 BOOL CRegistryAccess::SetString(const CString& strName, const CString& strText)
 {
-    if (strText.GetLength() > kMaxStringLength)
+    if (strText.GetLength() > kMaxStringLength) {
+        m_lLastError = ERROR_INVALID_DATA;
         return FALSE;
+    }
     char buffer[260];
     lstrcpynA(buffer, strText, sizeof buffer);
     return WriteValue(strName, REG_SZ, reinterpret_cast<const BYTE*>(buffer),
@@ -200,9 +203,11 @@ BOOL CRegistryAccess::SetBinary(const CString& strName, const BYTE* pData, DWORD
 BOOL CRegistryAccess::WriteValue(const CString& strName, DWORD dwType, const BYTE* pData, DWORD cbData)
 {
     CScopedKey key;
-    if (key.Open(m_hRootKey, m_strKeyPath, KEY_WRITE) != ERROR_SUCCESS)
+    m_lLastError = key.Open(m_hRootKey, m_strKeyPath, KEY_WRITE);
+    if (m_lLastError != ERROR_SUCCESS)
         return FALSE;
     LONG lResult = RegSetValueExA(key, strName, 0, dwType, pData, cbData);
+    m_lLastError = lResult;
     if (lResult == ERROR_SUCCESS && !m_bLazyWrite)
         RegFlushKey(key);
     return lResult == ERROR_SUCCESS;
