@@ -29,6 +29,9 @@ CASES = [
     dict(name="two-installs", installs=2),
     # Under code page 932 "ソ" is 83 5C: its trail byte is a backslash.
     dict(name="japanese", lang="ja_JP.UTF-8", target="C:\\cdp\\マウスソフト", folder="マウスソフト"),
+    # No walk: the answers beside setupm.ini, no window, and the run's log in the temporary folder.
+    dict(name="silent", answers="[Setup]\r\nMode=silent\r\nTarget=C:\\Halvorsk\\Silent Mouse\r\n"
+         "Restart=later\r\nLog=roundtrip.log\r\n", code=12, log="roundtrip.log"),
 ]
 
 # Changes that Wine itself makes while programs run, whatever they are.
@@ -140,6 +143,18 @@ class Prefix:
 
 
 def install(prefix, case, work):
+    if case.get("answers"):
+        with open(os.path.join(work, "package", "unattend.ini"), "w", newline="") as f:
+            f.write(case["answers"])
+        args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package"]
+        result = prefix.wine(args, case.get("lang"), cwd=os.path.join(work, "launch"))
+        out = result.stdout.decode("utf-8", "replace")
+        if not re.search(r"DOINSTALL returned %d\b" % case["code"], out):
+            raise Failure("the answered setup did not install:\n" + out)
+        log = os.path.join(prefix.temp_folder(), case["log"])
+        if not os.path.exists(log) or b"result code: %d " % case["code"] not in open(log, "rb").read():
+            raise Failure("the run's log does not tell the result")
+        return
     shots = os.path.join(prefix.build, "roundtrip-shots", case["name"])
     args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package",
             "--walk", "Z:" + shots.replace("/", "\\")]
@@ -224,6 +239,8 @@ def run_case(prefix, case):
     if os.path.exists(driver):
         os.remove(driver)
     temp = prefix.temp_folder()
+    if case.get("log") and os.path.exists(os.path.join(temp, case["log"])):
+        os.remove(os.path.join(temp, case["log"]))
     before = prefix.snapshot(lang)
 
     for _ in range(case.get("installs", 1)):
@@ -247,6 +264,8 @@ def run_case(prefix, case):
     allowed_files.update(os.path.join("wiztest", "roundtrip", "package", log) for log in ("SETUP16.LOG", "SETUP32.LOG"))
     rel_temp = os.path.relpath(temp, prefix.drive_c)
     allowed_files.add(os.path.join(rel_temp, "remove00.out"))  # the uninstaller's report
+    if case.get("log"):
+        allowed_files.add(os.path.join(rel_temp, case["log"]))  # the administrator's log
     # Its copy, which cannot remove itself while it runs, goes at the next restart.
     allowed_files.update(p for p in after[0] if re.match(re.escape(rel_temp) + r"/remove00[^/]*\.exe$", p))
     counter = COUNTER_KEY.rsplit("\\", 1)[0]
