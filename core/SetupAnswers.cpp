@@ -32,13 +32,16 @@ protected:
         return -1;
     }
 
-    void OnKey(int nSection, const TextRange& name, const TextRange& value, BOOL) override
+    void OnLineBeforeSections(const TextRange& line) override
     {
-        if (nSection < 0) {
-            if (name.Length() > 0)
-                Problem(Text(name) + ": outside [Setup]");
+        if (!IsComment(line))
+            Problem(Text(line) + ": before [Setup], never read");
+    }
+
+    void OnKey(int, const TextRange& name, const TextRange& value, BOOL) override
+    {
+        if (IsComment(name))
             return;
-        }
         for (int i = 0; i < kKeyCount; ++i) {
             if (!IsProfileName(name, kKeys[i]))
                 continue;
@@ -54,6 +57,7 @@ protected:
     }
 
 private:
+    static BOOL IsComment(const TextRange& text) { return text.Length() > 0 && (*text.pBegin == ';' || *text.pBegin == '#'); }
     void Problem(const CString& strText) { m_answers.problems.Add(strText); }
 
     SetupAnswers& m_answers;

@@ -168,7 +168,8 @@ protected:
 
     std::string AnswerText(const AnswerRow& row) const
     {
-        std::string text = "[Setup]\r\nMode=" + std::string(row.pszMode) + "\r\n";
+        // A comment before the section and one inside it are no answers.
+        std::string text = "; answers for the tests\r\n[Setup]\r\n# the mode\r\nMode=" + std::string(row.pszMode) + "\r\n";
         if (row.pszLanguage)
             text += std::string("Language=") + row.pszLanguage + "\r\n";
         if (row.nType)
@@ -339,7 +340,7 @@ public:
 const RefusedRow kRefusedRows[] = {
     {"UnknownKey", "[Setup]\nMode=silent\nColour=blue\n", "Colour: no such key", nullptr},
     {"UnknownSection", "[Setup]\nMode=silent\n%L[Install]\nTarget=%T\\Mouse\n", "[Install]: no such section", nullptr},
-    {"KeyBeforeAnySection", "Mode=silent\n[Setup]\nMode=silent\n%L", "Mode: outside [Setup]", nullptr},
+    {"KeyBeforeAnySection", "Mode=silent\n[Setup]\nMode=silent\n%L", "Mode=silent: before [Setup], never read", nullptr},
     {"NoMode", "[Setup]\nTarget=%T\\Mouse\n", "Mode: missing", nullptr},
     {"BadMode", "[Setup]\nMode=quiet\n", "Mode=quiet: not a value", nullptr},
     {"BadType", "[Setup]\nMode=silent\nType=3\n", "Type=3: not a value", nullptr},

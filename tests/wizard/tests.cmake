@@ -26,7 +26,8 @@ foreach(locale ja_JP de_DE ko_KR zh_TW)
   add_wine_test(wizard_languages_${locale} test_wizard LANG ${locale}.UTF-8 FILTER "EveryLanguage.*")
 endforeach()
 # Answer files: installs against the same answers given by hand, refused answers, the log;
-# under a 9x release for its result code and under a double-byte system code page.
+# the installs and the log again under a 9x release (its result code, the 16-bit legacy
+# setup) and under a double-byte system code page (the log's UTF-8).
 add_wine_test(wizard_answers test_wizard FILTER "Answers*")
-add_wine_test(wizard_answers_win98 test_wizard WINVER win98 FILTER "Answers*")
-add_wine_test(wizard_answers_jpn test_wizard LANG ja_JP.UTF-8 FILTER "Answers*")
+add_wine_test(wizard_answers_win98 test_wizard WINVER win98 FILTER "Answers/AnsweredInstall.*:AnswersRun.*")
+add_wine_test(wizard_answers_jpn test_wizard LANG ja_JP.UTF-8 FILTER "Answers/AnsweredInstall.*:AnswersRun.*")
