@@ -20,6 +20,8 @@ void NoteInstallFailure(LPCSTR pszItem, DWORD dwError)
     if (g_installFailures.nCount < kNamedFailureCount)
         g_installFailures.strNames[g_installFailures.nCount] = pszItem ? pszItem : "";
     ++g_installFailures.nCount;
+    // The next failure noted after this one may name the same reason.
+    SetLastError(dwError);
 }
 
 CWideText InstallFailureReport()

@@ -40,9 +40,9 @@ CString UninstallKey()
     return strUninstallKey;
 }
 
-void NoteValueFailure(LPCSTR pszKey, LPCSTR pszName, LONG lError)
+void NoteValueFailure(LPCSTR pszKey, LPCSTR pszName, DWORD dwError = GetLastError())
 {
-    NoteInstallFailure(CString("HKEY_LOCAL_MACHINE\\") + pszKey + "\\" + pszName, static_cast<DWORD>(lError));
+    NoteInstallFailure(CString("HKEY_LOCAL_MACHINE\\") + pszKey + "\\" + pszName, dwError);
 }
 
 void LogValue(LPCSTR pszKey, LPCSTR pszName, LPCSTR pszText)
@@ -54,7 +54,7 @@ void LogValue(LPCSTR pszKey, LPCSTR pszName, LPCSTR pszText)
 void SetNoted(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName, const CString& strText)
 {
     if (!bOpen || !reg.SetString(pszName, strText))
-        NoteValueFailure(pszKey, pszName, reg.m_lLastError);
+        NoteValueFailure(pszKey, pszName);
     else
         LogValue(pszKey, pszName, strText);
 }
@@ -70,7 +70,7 @@ void CountInstallation(CRegistryAccess& reg)
         bOpen = reg.OpenKey(strCounterKey, TRUE);
     // Without the key the counter would land in whatever key is still current.
     if (!bOpen || !reg.SetDword("INSTALLCOUNT", dwCount)) {
-        NoteValueFailure(strCounterKey, "INSTALLCOUNT", reg.m_lLastError);
+        NoteValueFailure(strCounterKey, "INSTALLCOUNT");
     } else {
         char szCount[16];
         FormatBounded(szCount, sizeof szCount, "%lu", dwCount);
@@ -88,12 +88,12 @@ void RegisterProduct()
         if (strCommand.IsEmpty())
             NoteValueFailure(kRunKey, kRunValue, ERROR_FILENAME_EXCED_RANGE);
         else if (!reg.SetString(kRunValue, strCommand))
-            NoteValueFailure(kRunKey, kRunValue, reg.m_lLastError);
+            NoteValueFailure(kRunKey, kRunValue);
         else
             LogValue(kRunKey, kRunValue, strCommand);
         AppendLogRecord(logRunValue, kRunValue);
     } else {
-        NoteValueFailure(kRunKey, kRunValue, reg.m_lLastError);
+        NoteValueFailure(kRunKey, kRunValue);
     }
     BOOL bOpen = reg.OpenKey(kProductKey, TRUE);
     SetNoted(reg, bOpen, kProductKey, "InstallName", Text(g_product.pszMainTitle));

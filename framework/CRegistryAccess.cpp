@@ -54,9 +54,11 @@ BOOL CRegistryAccess::OpenKey(const CString& strPath, BOOL bCreate)
     }
     CScopedKey key;
     if (bCreate) {
-        m_lLastError = key.Create(m_hRootKey, strPath, KEY_ALL_ACCESS);
-        if (m_lLastError != ERROR_SUCCESS)
+        LONG lResult = key.Create(m_hRootKey, strPath, KEY_ALL_ACCESS);
+        if (lResult != ERROR_SUCCESS) {
+            SetLastError(static_cast<DWORD>(lResult));
             return FALSE;
+        }
     } else {
         m_lLastError = key.Open(m_hRootKey, strPath, KEY_ALL_ACCESS);
         if (m_lLastError != ERROR_SUCCESS)
@@ -181,7 +183,7 @@ DWORD CRegistryAccess::GetBinary(const CString& strName, BYTE* pBuffer)
 BOOL CRegistryAccess::SetString(const CString& strName, const CString& strText)
 {
     if (strText.GetLength() > kMaxStringLength) {
-        m_lLastError = ERROR_INVALID_DATA;
+        SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }
     char buffer[260];
@@ -203,12 +205,14 @@ BOOL CRegistryAccess::SetBinary(const CString& strName, const BYTE* pData, DWORD
 BOOL CRegistryAccess::WriteValue(const CString& strName, DWORD dwType, const BYTE* pData, DWORD cbData)
 {
     CScopedKey key;
-    m_lLastError = key.Open(m_hRootKey, m_strKeyPath, KEY_WRITE);
-    if (m_lLastError != ERROR_SUCCESS)
+    LONG lResult = key.Open(m_hRootKey, m_strKeyPath, KEY_WRITE);
+    if (lResult == ERROR_SUCCESS)
+        lResult = RegSetValueExA(key, strName, 0, dwType, pData, cbData);
+    if (lResult != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(lResult));
         return FALSE;
-    LONG lResult = RegSetValueExA(key, strName, 0, dwType, pData, cbData);
-    m_lLastError = lResult;
-    if (lResult == ERROR_SUCCESS && !m_bLazyWrite)
+    }
+    if (!m_bLazyWrite)
         RegFlushKey(key);
-    return lResult == ERROR_SUCCESS;
+    return TRUE;
 }

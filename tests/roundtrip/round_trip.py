@@ -144,8 +144,6 @@ class Prefix:
 
 def install(prefix, case, work):
     if case.get("answers"):
-        with open(os.path.join(work, "package", "unattend.ini"), "w", newline="") as f:
-            f.write(case["answers"])
         args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package"]
         result = prefix.wine(args, case.get("lang"), cwd=os.path.join(work, "launch"))
         out = result.stdout.decode("utf-8", "replace")
@@ -234,6 +232,9 @@ def run_case(prefix, case):
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(os.path.join(prefix.build, "package"), os.path.join(work, "package"))
     shutil.copytree(os.path.join(prefix.build, "launchdir"), os.path.join(work, "launch"))
+    if case.get("answers"):  # beside setupm.ini, as an administrator puts it
+        with open(os.path.join(work, "package", "unattend.ini"), "w", newline="") as f:
+            f.write(case["answers"])
     # A machine without the product: the driver that other test programs copied goes first.
     driver = os.path.join(prefix.drive_c, "windows", "system32", "drivers", "PTRFILT.SYS")
     if os.path.exists(driver):
