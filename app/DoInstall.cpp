@@ -3,6 +3,8 @@
 #include <cstring>
 #include "app/CSetupApp.h"
 #include "app/CSingleSetup.h"
+#include "app/UnattendedSetup.h"
+#include "core/SetupAnswers.h"
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
 #include "wizard/CBackdropDlg.h"
@@ -55,9 +57,15 @@ int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
     // A path that does not fit would name another folder once cut.
     if (!pszSourceFolder || std::strlen(pszSourceFolder) >= sizeof g_szSourceFolder)
         return 0;
+    // Answers beside setupm.ini; without the file nothing changes.
+    SetupAnswers answers;
+    if (IsAbsolutePath(pszSourceFolder))
+        ReadSetupAnswers(pszSourceFolder, answers);
     CSingleSetup single;
     if (single.AnotherSetupRuns()) {
-        TellAnotherSetupRuns(pszSourceFolder);
+        // Without the wizard no one may be there to close the message.
+        if (answers.nMode == answerNone || answers.nMode == answerAnswered)
+            TellAnotherSetupRuns(pszSourceFolder);
         return 0;
     }
     // Without a package the wizard would show empty texts and install into the program
@@ -68,6 +76,8 @@ int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
     DetectPlatform();
     SelectSystemLanguage();
     ReadProductDescription();
+    if (answers.nMode != answerNone)
+        return RunAnsweredSession(answers, pfnRunWizard);
     g_pszLanguageCode = LanguageTable[LanguageIndex].pszCode;
     LoadTextCatalogue();
 

@@ -60,6 +60,7 @@ BOOL CProfileReader::ReadWholeFile(LPCSTR pszPath)
 void CProfileReader::Read(const char* pText, DWORD dwSize)
 {
     m_nSection = -1;
+    m_bSectionSeen = FALSE;
     const char* p = pText;
     const char* pEnd = p + dwSize;
     while (p < pEnd) {
@@ -84,13 +85,17 @@ void CProfileReader::ReadLine(const char* pBegin, const char* pEnd)
             const char* pName = pBegin + 1;
             const char* pNameEnd = EndAtZero(pName, pClose - 1);
             TrimProfileSpace(pName, pNameEnd);
+            m_bSectionSeen = TRUE;
             m_nSection = OnSection(TextRange{pName, pNameEnd});
             return;
         }
         // Without a closing bracket the line is an ordinary key line.
     }
-    if (m_nSection < 0)
+    if (m_nSection < 0) {
+        if (!m_bSectionSeen)
+            OnLineBeforeSections(TextRange{pBegin, pEnd});
         return;
+    }
     const char* pEquals = static_cast<const char*>(std::memchr(pBegin, '=', static_cast<size_t>(pEnd - pBegin)));
     const char* pNameEnd = pEquals ? pEquals : pEnd;
     while (pNameEnd > pBegin && IsProfileSpace(pNameEnd[-1]))

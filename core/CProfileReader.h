@@ -35,6 +35,8 @@ protected:
     virtual int OnSection(const TextRange& name) = 0;
     // A key line of section nSection; value is empty and bHasValue FALSE without "=".
     virtual void OnKey(int nSection, const TextRange& name, const TextRange& value, BOOL bHasValue) = 0;
+    // A line before the first section, which the profile functions never read.
+    virtual void OnLineBeforeSections(const TextRange&) {}
 
 private:
     void ReadLine(const char* pBegin, const char* pEnd);
@@ -42,6 +44,7 @@ private:
     char* m_pText = nullptr;
     // Keys before any section are in none.
     int m_nSection = -1;
+    BOOL m_bSectionSeen = FALSE;
 };
 
 // Whether a name of the file is pszName, without regard to case.

@@ -15,6 +15,8 @@ extern int LanguageIndex;
 extern LPCSTR g_pszLanguageCode;
 extern PlatformFlags g_platform;
 extern int g_nSetupType;
+// The finish page's choice that an answer file gives: 1 restart now, 0 later, -1 none.
+extern int g_nRestartAnswer;
 extern char g_szVariant[4];
 // Set to 1 before the worker starts, cleared by it (release) after its last write.
 extern std::atomic<LONG> g_bWorkerBusy;

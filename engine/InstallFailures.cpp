@@ -1,6 +1,7 @@
 #include "engine/InstallFailures.h"
 
 #include "core/PackageText.h"
+#include "core/RunLog.h"
 #include "core/SetupMessages.h"
 #include "framework/Paths.h"
 
@@ -13,11 +14,14 @@ void ResetInstallFailures()
         strName.Empty();
 }
 
-void NoteInstallFailure(LPCSTR pszItem)
+void NoteInstallFailure(LPCSTR pszItem, DWORD dwError)
 {
+    RunLogFailure(dwError, "failed: %s", pszItem ? pszItem : "");
     if (g_installFailures.nCount < kNamedFailureCount)
         g_installFailures.strNames[g_installFailures.nCount] = pszItem ? pszItem : "";
     ++g_installFailures.nCount;
+    // The next failure noted after this one may name the same reason.
+    SetLastError(dwError);
 }
 
 CWideText InstallFailureReport()

@@ -15,7 +15,8 @@ struct InstallFailures {
 extern InstallFailures g_installFailures;
 
 void ResetInstallFailures();
-void NoteInstallFailure(LPCSTR pszItem);
+// Notes an item that failed, and logs it with the system's text for dwError.
+void NoteInstallFailure(LPCSTR pszItem, DWORD dwError = GetLastError());
 // The message for the user: how many items failed, the first few, and that the product
 // may not work. Empty when nothing failed.
 CWideText InstallFailureReport();

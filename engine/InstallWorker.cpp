@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "core/RunLog.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/CSetupFolders.h"
@@ -54,12 +55,20 @@ void RunSetup16(CRegistryAccess& reg)
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi = {};
+        RunLog("legacy setup: %s", szCommand);
         // The program by its full path too: the command line is then never searched for it.
         if (CreateProcessA(szProgram, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
             WaitForSingleObject(pi.hProcess, INFINITE);
+            DWORD dwExit = 0;
+            if (GetExitCodeProcess(pi.hProcess, &dwExit))
+                RunLog("legacy setup ended: exit code %lu", dwExit);
             CloseHandle(pi.hThread);
             CloseHandle(pi.hProcess);
+        } else {
+            RunLogFailure(GetLastError(), "legacy setup not started: %s", szCommand);
         }
+    } else {
+        RunLog("legacy setup not run: its command does not fit a path");
     }
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     reg.DeleteKey("SOFTWARE\\RebootFlags");
@@ -76,7 +85,11 @@ void RunSetup32()
     LegacySetupProc pfnSetup = nullptr;
     if (LoadLibraryProcs(library.Receive(), szLibrary, 1, reinterpret_cast<FARPROC*>(&pfnSetup), "Setup")) {
         CWinApp* pApp = AfxGetApp();
-        pfnSetup(pApp ? pApp->m_pMainWnd : nullptr, szSetupFolder, &g_nLegacyRestart);
+        RunLog("legacy setup: %s, entry Setup, folder %s", szLibrary, szSetupFolder);
+        int nExit = pfnSetup(pApp ? pApp->m_pMainWnd : nullptr, szSetupFolder, &g_nLegacyRestart);
+        RunLog("legacy setup ended: result %d, restart flag %d", nExit, g_nLegacyRestart);
+    } else {
+        RunLogFailure(GetLastError(), "legacy setup not run: %s", szLibrary);
     }
 }
 
@@ -181,12 +194,16 @@ void WriteInformationFiles()
             bWritten = WritePrivateProfileStringA("Strings", pszKey, pszKey, szInfo) && bWritten;
         if (!bWritten)
             NoteInstallFailure(szInfo);
+        else
+            RunLog("file written: %s", szInfo);
     } else {
         NoteInstallFailure("MouInfo.ini");
     }
     if (!FormatBounded(szPrefs, sizeof szPrefs, "%s\\%s", g_szTargetFolder, "PREFS.INI") ||
         !CopyProfileValue(szIni, "Product", "VER", "Main", "VER", szPrefs))
         NoteInstallFailure(szPrefs[0] ? szPrefs : "PREFS.INI");
+    else
+        RunLog("file written: %s", szPrefs);
 }
 
 void DeployPackage()
@@ -197,6 +214,8 @@ void DeployPackage()
         RunSetup16(reg);
     else if (g_platform.bWinNtOther)
         RunSetup32();
+    else
+        RunLog("legacy setup: none on this release");
 
     CSetupFolders folders;
     char szLogPath[kPathBufferSize];
@@ -209,6 +228,8 @@ void DeployPackage()
         NoteInstallFailure(g_szTargetFolder);
     if (!bLogFits || !CreateInstallLog(szLogPath))
         NoteInstallFailure(bLogFits ? szLogPath : InstallFileTable[rowInstallLog]);
+    else
+        RunLog("file written: %s (the uninstall log)", szLogPath);
 
     CopyCommonFiles(folders);
     CopyDriver();
@@ -240,6 +261,8 @@ void DeployPackage()
     }
 
     WriteInformationFiles();
+    for (int i = 0; i < folders.Created()->GetSize(); ++i)
+        RunLog("folder made: %s", folders.Created()->GetAt(i).GetString());
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/PackageCopy.h"
 
+#include "core/RunLog.h"
 #include "engine/InstallFailures.h"
 #include "framework/LibraryLoader.h"
 
@@ -47,19 +48,23 @@ CopyOutcome CopyInstallFile(LPCSTR pszSource, LPCSTR pszDestination)
 {
     // A path that did not fit its buffer is empty.
     if (!pszSource[0] || !pszDestination[0]) {
-        NoteInstallFailure(pszDestination[0] ? pszDestination : pszSource);
+        NoteInstallFailure(pszDestination[0] ? pszDestination : pszSource, ERROR_FILENAME_EXCED_RANGE);
         return copyFailed;
     }
     DWORD dwInPlace = GetFileAttributesA(pszDestination);
     BOOL bExisted = dwInPlace != INVALID_FILE_ATTRIBUTES;
-    if (bExisted && IsNewerInPlace(pszSource, pszDestination))
+    if (bExisted && IsNewerInPlace(pszSource, pszDestination)) {
+        RunLog("file kept: %s: the file in place has a newer version than %s", pszDestination, pszSource);
         return copyKeptNewer;
+    }
     if (bExisted)
         ClearReadOnly(pszDestination, dwInPlace);
     if (CopyFileA(pszSource, pszDestination, FALSE)) {
         ClearReadOnly(pszDestination, GetFileAttributesA(pszDestination));
+        RunLog(bExisted ? "file copied: %s (replaced) from %s" : "file copied: %s from %s", pszDestination, pszSource);
         return copyDone;
     }
+    DWORD dwError = GetLastError();
     if (!bExisted) {
         // What a copy stopped half-way (a full disk) left behind.
         ClearReadOnly(pszDestination, GetFileAttributesA(pszDestination));
@@ -67,6 +72,6 @@ CopyOutcome CopyInstallFile(LPCSTR pszSource, LPCSTR pszDestination)
     } else {
         SetFileAttributesA(pszDestination, dwInPlace);
     }
-    NoteInstallFailure(pszDestination);
+    NoteInstallFailure(pszDestination, dwError);
     return copyFailed;
 }

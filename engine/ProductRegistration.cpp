@@ -1,6 +1,7 @@
 #include "engine/ProductRegistration.h"
 
 #include <initializer_list>
+#include "core/RunLog.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/InstallFailures.h"
@@ -39,9 +40,14 @@ CString UninstallKey()
     return strUninstallKey;
 }
 
-void NoteValueFailure(LPCSTR pszKey, LPCSTR pszName)
+void NoteValueFailure(LPCSTR pszKey, LPCSTR pszName, DWORD dwError = GetLastError())
 {
-    NoteInstallFailure(CString("HKEY_LOCAL_MACHINE\\") + pszKey + "\\" + pszName);
+    NoteInstallFailure(CString("HKEY_LOCAL_MACHINE\\") + pszKey + "\\" + pszName, dwError);
+}
+
+void LogValue(LPCSTR pszKey, LPCSTR pszName, LPCSTR pszText)
+{
+    RunLog("registry value written: HKEY_LOCAL_MACHINE\\%s\\%s = %s", pszKey, pszName, pszText);
 }
 
 // Writes a text value of the key reg has open (bOpen), noting the value when it fails.
@@ -49,6 +55,8 @@ void SetNoted(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName, c
 {
     if (!bOpen || !reg.SetString(pszName, strText))
         NoteValueFailure(pszKey, pszName);
+    else
+        LogValue(pszKey, pszName, strText);
 }
 
 void CountInstallation(CRegistryAccess& reg)
@@ -61,8 +69,13 @@ void CountInstallation(CRegistryAccess& reg)
     else
         bOpen = reg.OpenKey(strCounterKey, TRUE);
     // Without the key the counter would land in whatever key is still current.
-    if (!bOpen || !reg.SetDword("INSTALLCOUNT", dwCount))
+    if (!bOpen || !reg.SetDword("INSTALLCOUNT", dwCount)) {
         NoteValueFailure(strCounterKey, "INSTALLCOUNT");
+    } else {
+        char szCount[16];
+        FormatBounded(szCount, sizeof szCount, "%lu", dwCount);
+        LogValue(strCounterKey, "INSTALLCOUNT", szCount);
+    }
 }
 }  // namespace
 
@@ -72,8 +85,12 @@ void RegisterProduct()
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (reg.OpenKey(kRunKey, TRUE)) {
         CString strCommand = QuotedTargetPath(Text(g_product.pszProductKey));
-        if (strCommand.IsEmpty() || !reg.SetString(kRunValue, strCommand))
+        if (strCommand.IsEmpty())
+            NoteValueFailure(kRunKey, kRunValue, ERROR_FILENAME_EXCED_RANGE);
+        else if (!reg.SetString(kRunValue, strCommand))
             NoteValueFailure(kRunKey, kRunValue);
+        else
+            LogValue(kRunKey, kRunValue, strCommand);
         AppendLogRecord(logRunValue, kRunValue);
     } else {
         NoteValueFailure(kRunKey, kRunValue);

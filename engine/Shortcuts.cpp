@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 #include "core/PackageText.h"
+#include "core/RunLog.h"
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
 #include "framework/CRegistryAccess.h"
@@ -71,6 +72,8 @@ void CreateShortcut(const CString& strFolder, IconEntry& entry)
     if (shortcut.Assign(info)) {
         if (!shortcut.Save(szLink))
             NoteInstallFailure(szLink);
+        else
+            RunLog("shortcut written: %s to %s", szLink, szTarget);
         AppendLogRecord(logShortcut, szLink);
     } else {
         NoteInstallFailure(szLink);
@@ -113,6 +116,8 @@ void CreateShortcuts()
     CStringArray created;
     if (!CreateDirectoryPath(strFolder, FALSE, &created))
         NoteInstallFailure(strFolder);
+    for (int i = 0; i < created.GetSize(); ++i)
+        RunLog("folder made: %s", created[i].GetString());
 
     for (int n = 1; bIniFits; ++n) {
         char szKey[16], szValue[kPathBufferSize] = "";

@@ -54,8 +54,11 @@ BOOL CRegistryAccess::OpenKey(const CString& strPath, BOOL bCreate)
     }
     CScopedKey key;
     if (bCreate) {
-        if (key.Create(m_hRootKey, strPath, KEY_ALL_ACCESS) != ERROR_SUCCESS)
+        LONG lResult = key.Create(m_hRootKey, strPath, KEY_ALL_ACCESS);
+        if (lResult != ERROR_SUCCESS) {
+            SetLastError(static_cast<DWORD>(lResult));
             return FALSE;
+        }
     } else {
         m_lLastError = key.Open(m_hRootKey, strPath, KEY_ALL_ACCESS);
         if (m_lLastError != ERROR_SUCCESS)
@@ -179,8 +182,10 @@ DWORD CRegistryAccess::GetBinary(const CString& strName, BYTE* pBuffer)
 
 BOOL CRegistryAccess::SetString(const CString& strName, const CString& strText)
 {
-    if (strText.GetLength() > kMaxStringLength)
+    if (strText.GetLength() > kMaxStringLength) {
+        SetLastError(ERROR_INVALID_DATA);
         return FALSE;
+    }
     char buffer[260];
     lstrcpynA(buffer, strText, sizeof buffer);
     return WriteValue(strName, REG_SZ, reinterpret_cast<const BYTE*>(buffer),
@@ -200,10 +205,14 @@ BOOL CRegistryAccess::SetBinary(const CString& strName, const BYTE* pData, DWORD
 BOOL CRegistryAccess::WriteValue(const CString& strName, DWORD dwType, const BYTE* pData, DWORD cbData)
 {
     CScopedKey key;
-    if (key.Open(m_hRootKey, m_strKeyPath, KEY_WRITE) != ERROR_SUCCESS)
+    LONG lResult = key.Open(m_hRootKey, m_strKeyPath, KEY_WRITE);
+    if (lResult == ERROR_SUCCESS)
+        lResult = RegSetValueExA(key, strName, 0, dwType, pData, cbData);
+    if (lResult != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(lResult));
         return FALSE;
-    LONG lResult = RegSetValueExA(key, strName, 0, dwType, pData, cbData);
-    if (lResult == ERROR_SUCCESS && !m_bLazyWrite)
+    }
+    if (!m_bLazyWrite)
         RegFlushKey(key);
-    return lResult == ERROR_SUCCESS;
+    return TRUE;
 }

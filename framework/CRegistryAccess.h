@@ -23,6 +23,8 @@ public:
     CString GetString(const CString& strName, const CString& strDefault);
     DWORD GetDword(const CString& strName, DWORD dwDefault);
     DWORD GetBinary(const CString& strName, BYTE* pBuffer);
+    // A key that cannot be made and a value that cannot be written leave their reason in the
+    // thread's last error (m_lLastError keeps what the reads left there).
     BOOL SetString(const CString& strName, const CString& strText);
     BOOL SetDword(const CString& strName, DWORD dwValue);
     // Writes cbData bytes as a value of type dwType (REG_MULTI_SZ for a filter list).

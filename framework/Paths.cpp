@@ -16,6 +16,7 @@ BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)
     va_end(args);
     if (n < 0 || static_cast<size_t>(n) >= nSize) {
         pszBuffer[0] = '\0';
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return FALSE;
     }
     return TRUE;

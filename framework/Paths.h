@@ -6,7 +6,8 @@
 const int kPathBufferSize = 260;  // at most 259 characters and the terminator
 
 // Formats into a buffer of nSize bytes. A result that does not fit is refused:
-// the buffer is left empty and the result is FALSE, so no cut path is ever used.
+// the buffer is left empty and the result is FALSE (last error ERROR_FILENAME_EXCED_RANGE),
+// so no cut path is ever used.
 BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)
     __attribute__((format(printf, 3, 4)));
 

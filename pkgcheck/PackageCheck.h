@@ -12,6 +12,8 @@ struct PackageCheckOptions {
 void CheckPackage(const PackageCheckOptions& options, CFindings& findings);
 
 void CheckProductDescription(const std::string& packageFolder, CFindings& findings);
+// unattend.ini, when the package has one: what the setup would refuse.
+void CheckAnswerFile(const std::string& packageFolder, CFindings& findings);
 void CheckLanguageFiles(const std::string& packageFolder, CFindings& findings);
 // The shortcut files' paths against the setup's path buffer, in every language.
 void CheckShortcutPaths(const std::string& packageFolder, CFindings& findings);

@@ -31,8 +31,9 @@ void CFinishPage::OnShowWindow(BOOL bShow, UINT nStatus)
     SetDlgItemText(IDC_FINISH_REASON, CatalogueTextW("DLG", "PF2"));
 
     // Exactly one of the two is checked, whatever the buttons showed before.
-    m_btnRestartYes.SetCheck(m_bInstallDone ? BST_CHECKED : BST_UNCHECKED);
-    m_btnRestartNo.SetCheck(m_bInstallDone ? BST_UNCHECKED : BST_CHECKED);
+    BOOL bRestartNow = m_bInstallDone && g_nRestartAnswer != 0;
+    m_btnRestartYes.SetCheck(bRestartNow ? BST_CHECKED : BST_UNCHECKED);
+    m_btnRestartNo.SetCheck(bRestartNow ? BST_UNCHECKED : BST_CHECKED);
     m_btnRestartYes.SetWindowText(CatalogueTextW("DLG", "PF4"));
     m_btnRestartNo.SetWindowText(CatalogueTextW("DLG", "PF5"));
 }

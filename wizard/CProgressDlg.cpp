@@ -136,7 +136,7 @@ void CProgressDlg::StartWorkerStep()
 
 void CProgressDlg::TellFailures()
 {
-    if (g_installFailures.nCount > 0)
+    if (m_bTellFailures && g_installFailures.nCount > 0)
         ShowSetupMessage(m_hWnd, InstallFailureReport());
 }
 
@@ -167,9 +167,19 @@ void CProgressDlg::StartInstallWorker()
     InstallWorker(this);
 }
 
-void RunProgressDialog()
+void RunProgressDialog(BOOL bTellFailures)
 {
     CProgressDlg dlg;
     dlg.m_nStep = CProgressDlg::kStepStartWorker;
+    dlg.m_bTellFailures = bTellFailures;
     dlg.DoModal();
+}
+
+void RunInstallationWithoutWindows()
+{
+    InstallWorker(nullptr);
+    for (const ThreadStep& step : kThreadSteps)
+        step.pfnRun();
+    if (g_installLog.IsOpen())
+        g_installLog.Close();
 }

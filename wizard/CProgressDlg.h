@@ -26,6 +26,9 @@ public:
     void StartInstallWorker();
 
     int m_nStep;
+    // Whether the user is told of failures before the dialog ends; an unattended setup
+    // names them in its log instead, with no message waiting for a click.
+    BOOL m_bTellFailures = TRUE;
     CTextLabel m_lblStatus;
     CProgressCtrl m_progress;
     CAnimateCtrl m_animate;
@@ -52,4 +55,6 @@ private:
 };
 
 // Runs the progress dialog modally, owned by the application's main window.
-void RunProgressDialog();
+void RunProgressDialog(BOOL bTellFailures = TRUE);
+// The same steps in the same order on this thread, with no window at all.
+void RunInstallationWithoutWindows();

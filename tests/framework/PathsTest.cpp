@@ -43,8 +43,10 @@ TEST(FormatBounded, RefusesWhatDoesNotFit)
     const std::string fits(255, 'f');
     EXPECT_TRUE(FormatBounded(buffer, sizeof buffer, "%s\\%s", fits.c_str(), "abc"));
     EXPECT_EQ(std::strlen(buffer), 259u);
+    SetLastError(0);
     EXPECT_FALSE(FormatBounded(buffer, sizeof buffer, "%s\\%s", fits.c_str(), "abcd"));
     EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE)) << "what a failure note names";
 }
 
 TEST(CreateDirectoryPath, CreatesEveryMissingFolder)

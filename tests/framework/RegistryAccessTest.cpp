@@ -381,10 +381,17 @@ TEST_F(RegistryAccessTest, KeyThatOnlyAllowsReading)
     EXPECT_TRUE(reg.m_strKeyPath.IsEmpty());
     EXPECT_FALSE(reg.KeyExists(kTestKey));
 
-    // An object that opened the key earlier reads it, and its writes fail.
+    // An object that opened the key earlier reads it, and its writes fail with the reason
+    // in the thread's last error, its own error field left as the reads set it.
     EXPECT_EQ(before.GetString("Name", "dflt"), "readable");
+    before.m_lLastError = 77;
+    SetLastError(0);
     EXPECT_FALSE(before.SetString("Name", "changed"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    SetLastError(0);
     EXPECT_FALSE(before.SetDword("Other", 1));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(before.m_lLastError, 77);
     EXPECT_FALSE(before.DeleteValue("Name"));
     ASSERT_TRUE(RestrictKey(HKEY_CURRENT_USER, kTestKey, KEY_ALL_ACCESS));
     EXPECT_EQ(Raw("Name").second, std::string("readable", 9));

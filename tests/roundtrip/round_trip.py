@@ -35,6 +35,9 @@ CASES = [
     # A library of each name the programs load, planted where Windows looks first; the second
     # install finds the files in place and reads their versions.
     dict(name="planted", planted=True, installs=2),
+    # No walk: the answers beside setupm.ini, no window, and the run's log in the temporary folder.
+    dict(name="silent", answers="[Setup]\r\nMode=silent\r\nTarget=C:\\Halvorsk\\Silent Mouse\r\n"
+         "Restart=later\r\nLog=roundtrip.log\r\n", code=12, log="roundtrip.log"),
 ]
 
 # Every library that the setup, the uninstaller or the launcher loads beyond KERNEL32, USER32,
@@ -174,6 +177,16 @@ def check_not_installed(prefix, snapshot):
 
 
 def install(prefix, case, work):
+    if case.get("answers"):
+        args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package"]
+        result = prefix.wine(args, case.get("lang"), cwd=os.path.join(work, "launch"))
+        out = result.stdout.decode("utf-8", "replace")
+        if not re.search(r"DOINSTALL returned %d\b" % case["code"], out):
+            raise Failure("the answered setup did not install:\n" + out)
+        log = os.path.join(prefix.temp_folder(), case["log"])
+        if not os.path.exists(log) or b"result code: %d " % case["code"] not in open(log, "rb").read():
+            raise Failure("the run's log does not tell the result")
+        return
     shots = os.path.join(prefix.build, "roundtrip-shots", case["name"])
     # The planted case runs the launcher from the launcher's folder of the package, as it ships.
     launcher = os.path.join(work, "launch") if case.get("planted") else prefix.build
@@ -312,6 +325,9 @@ def run_case(prefix, case):
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(os.path.join(prefix.build, "package"), os.path.join(work, "package"))
     shutil.copytree(os.path.join(prefix.build, "launchdir"), os.path.join(work, "launch"))
+    if case.get("answers"):  # beside setupm.ini, as an administrator puts it
+        with open(os.path.join(work, "package", "unattend.ini"), "w", newline="") as f:
+            f.write(case["answers"])
     # A machine without the product: the driver that other test programs copied goes first.
     driver = os.path.join(prefix.drive_c, "windows", "system32", "drivers", "PTRFILT.SYS")
     if os.path.exists(driver):
@@ -321,6 +337,8 @@ def run_case(prefix, case):
     if os.path.exists(marker):
         os.remove(marker)
     planted = plant(prefix, work, temp) if case.get("planted") else []
+    if case.get("log") and os.path.exists(os.path.join(temp, case["log"])):
+        os.remove(os.path.join(temp, case["log"]))
     before = prefix.snapshot(lang)
     check_not_installed(prefix, before)
 
@@ -355,6 +373,8 @@ def run_case(prefix, case):
     problems_copy = []
     if len(copies) != 2 or copies[1] != copies[0] + "/remove00.exe":
         problems_copy.append("the uninstaller's copy is not alone in a new folder of its own: %s" % copies)
+    if case.get("log"):
+        allowed_files.add(os.path.join(rel_temp, case["log"]))  # the administrator's log
     counter = COUNTER_KEY.rsplit("\\", 1)[0]
     allowed_keys = {(counter, None), (COUNTER_KEY, None), (COUNTER_KEY, "INSTALLCOUNT")}
     problems = compare(before, after, allowed_files, allowed_keys) + problems_copy

@@ -1,4 +1,4 @@
-add_wine_test(wizard test_wizard FILTER "-DoInstall*:Faults/FaultTable.*" TIMEOUT 300)
+add_wine_test(wizard test_wizard FILTER "-DoInstall*:Faults/FaultTable.*:Answers*" TIMEOUT 300)
 # The table of faults a new user meets (a small disk, read-only mounts, a second setup in
 # another process through the launcher, a newer driver made by the engine tests' files).
 add_dependencies(test_wizard launcher wizsetup versioned_5_20 versioned_9_1)
@@ -25,3 +25,9 @@ endforeach()
 foreach(locale ja_JP de_DE ko_KR zh_TW)
   add_wine_test(wizard_languages_${locale} test_wizard LANG ${locale}.UTF-8 FILTER "EveryLanguage.*")
 endforeach()
+# Answer files: installs against the same answers given by hand, refused answers, the log;
+# the installs and the log again under a 9x release (its result code, the 16-bit legacy
+# setup) and under a double-byte system code page (the log's UTF-8).
+add_wine_test(wizard_answers test_wizard FILTER "Answers*" TIMEOUT 900)
+add_wine_test(wizard_answers_win98 test_wizard WINVER win98 FILTER "Answers/AnsweredInstall.*:AnswersRun.*" TIMEOUT 300)
+add_wine_test(wizard_answers_jpn test_wizard LANG ja_JP.UTF-8 FILTER "Answers/AnsweredInstall.*:AnswersRun.*" TIMEOUT 300)

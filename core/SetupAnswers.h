@@ -1,0 +1,39 @@
+#pragma once
+#include "framework/CString.h"
+#include "framework/CStringArray.h"
+
+// The answers an administrator puts beside setupm.ini in unattend.ini, section [Setup],
+// for a setup without anyone at the machine. Values are bytes in the system code page.
+enum AnswerMode {
+    answerNone,      // no answer file: the wizard as always
+    answerSilent,    // no window at all
+    answerProgress,  // only the progress window
+    answerAnswered,  // the wizard, with the answers filled in
+};
+
+struct SetupAnswers {
+    AnswerMode nMode = answerNone;
+    int nLanguageRow = -1;  // row of LanguageTable; -1: the system's language
+    int nSetupType = 0;     // 1 (variant 3D) or 2 (4D); 0: what the page selects
+    int nRestart = -1;      // 1 now, 0 later; -1: what the finish page selects
+    BOOL bHasTarget = FALSE;
+    CString strTarget;
+    BOOL bHasProgramFolder = FALSE;
+    CString strProgramFolder;
+    CString strLog;         // as written; "" for no log
+    // What is wrong with the file, one line each; the setup runs only when it is empty.
+    CStringArray problems;
+};
+
+extern const char kAnswerFileName[];
+extern const char kAnswerSection[];
+
+// "<folder>\unattend.ini".
+CString AnswerFilePath(LPCSTR pszSourceFolder);
+// Reads the answer file of a source folder. FALSE when there is none (nMode stays
+// answerNone); TRUE otherwise, with every unknown section or key, every key given twice,
+// every bad value and a missing Mode named in problems.
+BOOL ReadSetupAnswers(LPCSTR pszSourceFolder, SetupAnswers& answers);
+// Where the log of pszLog goes: an absolute path as it stands, a relative one in the
+// temporary folder; "" when that does not fit a path.
+CString RunLogPathOf(const CString& strLog);

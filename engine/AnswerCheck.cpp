@@ -1,0 +1,48 @@
+#include "engine/AnswerCheck.h"
+
+#include "core/TextCatalogue.h"
+
+LPCSTR TargetProblemReason(TargetProblem nProblem)
+{
+    switch (nProblem) {
+    case targetUsable:
+        return "";
+    case targetEmpty:
+        return "no folder given";
+    case targetNotAbsolute:
+        return "not a full path with a drive letter or a network share";
+    case targetBadName:
+        return "holds a character or a part that a folder name cannot hold";
+    case targetTooLong:
+        return "too long for the longest installed name within 259 bytes";
+    case targetNoDrive:
+        return "no such drive";
+    case targetNotWritable:
+        return "cannot be created or written";
+    case targetNoSpace:
+        return "not enough free space";
+    }
+    return "refused by the target check";
+}
+
+CString LanguageAnswerProblem(LPCSTR pszSourceFolder, int nLanguageRow)
+{
+    if (nLanguageRow < 0 || nLanguageRow >= kLanguageCount)
+        return CString();
+    CString strFile = LanguageFilePath(pszSourceFolder, LanguageTable[nLanguageRow].pszCode);
+    HANDLE hFile = CreateFileA(strFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return CString("Language=") + LanguageTable[nLanguageRow].pszCode + ": its file " + strFile +
+               " cannot be read";
+    CloseHandle(hFile);
+    return CString();
+}
+
+CString TargetAnswerProblem(LPCSTR pszTarget)
+{
+    TargetProblem nProblem = CheckTargetFolder(pszTarget);
+    if (nProblem == targetUsable)
+        return CString();
+    return CString("Target=") + pszTarget + ": " + TargetProblemReason(nProblem);
+}
