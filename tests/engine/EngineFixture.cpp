@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/SetupState.h"
 #include "engine/InstallFileTable.h"
+#include "engine/InstallLog.h"
 #include "engine/InstallWorker.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
@@ -150,7 +151,7 @@ std::string EngineTest::RunInstall()
     RegisterProduct();
     CreateShortcuts();
     WriteUninstallEntry();
-    g_installLog.Close();
+    CloseInstallLog();
     return ReadFileBytes(m_target + "\\remove00.log");
 }
 

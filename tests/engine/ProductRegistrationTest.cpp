@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "EngineFixture.h"
+#include "engine/InstallLog.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/ProductRegistration.h"
@@ -90,7 +91,7 @@ TEST_F(ProductRegistrationTest, EmptyProductNameWritesNoUninstallEntry)
     CreateDirectoryA(m_target.c_str(), nullptr);
     ASSERT_TRUE(g_installLog.Open((m_target + "\\remove00.log").c_str(), CFile::modeCreate | CFile::modeWrite));
     WriteUninstallEntry();
-    g_installLog.Close();
+    CloseInstallLog();
     EXPECT_EQ(Value(parent, "DisplayName"), "<missing>");
     EXPECT_EQ(Value(parent, "UninstallString"), "<missing>");
     for (const LogRecord& record : ParseLog(ReadFileBytes(m_target + "\\remove00.log")))
