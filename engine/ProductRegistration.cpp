@@ -127,8 +127,8 @@ DWORD InstalledSizeKB()
     unsigned long long nBytes = 0;
     for (int i = 0; i < LoggedFileCount(); ++i)
         nBytes += FileSize(LoggedFile(i));
-    for (LPCSTR pszName : {InstallFileTable[rowFirstRemoveSupport], InstallFileTable[rowLastRemoveSupport],
-                           "MouInfo.ini", "PREFS.INI"}) {
+    for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
+                           InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
         char szPath[kPathBufferSize];
         if (FormatBounded(szPath, sizeof szPath, "%s\\%s", g_szTargetFolder, pszName))
             nBytes += FileSize(szPath);
