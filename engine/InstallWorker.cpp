@@ -309,8 +309,11 @@ void PrepareUninstall()
         !FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder,
                        InstallFileTable[rowUninstaller]))
         return;
-    if (GetFileAttributesA(szDestination) == INVALID_FILE_ATTRIBUTES && !CopyFileA(szSource, szDestination, FALSE))
+    // An uninstaller in place (an earlier installation's) serves until it is replaced.
+    if (GetFileAttributesA(szDestination) == INVALID_FILE_ATTRIBUTES && !CopyFileA(szSource, szDestination, FALSE)) {
+        DeleteFileA(szDestination);  // what a copy stopped half-way left behind
         return;
+    }
     WriteUninstallEntryAhead();
 }
 

@@ -1,5 +1,8 @@
 # Install with the launcher's walk, uninstall with the uninstall entry's command, and
 # compare snapshots of the whole prefix taken before and after.
 add_test(NAME roundtrip COMMAND ${PACKAGE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/round_trip.py ${CMAKE_BINARY_DIR})
-set_tests_properties(roundtrip PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix TIMEOUT 900
-                     ENVIRONMENT "WINE_TEST_ROOT=${WINE_TEST_ROOT}")
+# The same for installations ended half-way, uninstalled at once or after a second setup.
+add_test(NAME roundtrip_interrupted
+         COMMAND ${PACKAGE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/round_trip.py ${CMAKE_BINARY_DIR} --group interrupted)
+set_tests_properties(roundtrip roundtrip_interrupted PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix
+                     TIMEOUT 900 ENVIRONMENT "WINE_TEST_ROOT=${WINE_TEST_ROOT}")
