@@ -120,17 +120,30 @@ unsigned long long FileSize(LPCSTR pszPath)
     return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+// Whether a path is among the first nCount files the log names.
+BOOL IsLoggedFile(LPCSTR pszPath, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        if (LoggedFile(i).CompareNoCase(pszPath) == 0)
+            return TRUE;
+    return FALSE;
+}
+
 // What the installation occupies, in KB, measured: every file the log names and the files
-// the setup writes beside them without records.
+// the setup writes beside them without records, each once.
 DWORD InstalledSizeKB()
 {
     unsigned long long nBytes = 0;
-    for (int i = 0; i < LoggedFileCount(); ++i)
-        nBytes += FileSize(LoggedFile(i));
+    const int nLogged = LoggedFileCount();
+    for (int i = 0; i < nLogged; ++i) {
+        CString strFile = LoggedFile(i);
+        if (!IsLoggedFile(strFile, i))
+            nBytes += FileSize(strFile);
+    }
     for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
                            InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
         char szPath[kPathBufferSize];
-        if (FormatBounded(szPath, sizeof szPath, "%s\\%s", g_szTargetFolder, pszName))
+        if (FormatBounded(szPath, sizeof szPath, "%s\\%s", g_szTargetFolder, pszName) && !IsLoggedFile(szPath, nLogged))
             nBytes += FileSize(szPath);
     }
     unsigned long long nKB = (nBytes + 1023) / 1024;

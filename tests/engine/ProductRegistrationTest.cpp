@@ -78,6 +78,8 @@ TEST_F(ProductRegistrationTest, UninstallEntryHoldsWhatAddRemoveProgramsShows)
 {
     MakePackage();
     WriteFileBytes(m_source + "\\prefs.dat", std::string(150000, 'p'));
+    // The settings file is logged under its package name and written as PREFS.INI: one file.
+    WriteFileBytes(m_source + "\\enu\\prefs.ini", "[Main]\r\nLANG=enu\r\n; " + std::string(6000, 's') + "\r\n");
     const std::string t = m_target;
     struct Case {
         const char* what;

@@ -153,7 +153,7 @@ class Prefix:
     def registry(self, lang):
         keys = {}
         for root in ("HKLM\\Software", "HKCU\\Software"):
-            out = os.path.join(self.build, "roundtrip-export.reg")
+            out = os.path.join(self.root, "roundtrip-export.reg")  # one per prefix
             if os.path.exists(out):
                 os.remove(out)
             self.wine(["reg", "export", root, "Z:" + out.replace("/", "\\"), "/y"], lang)
