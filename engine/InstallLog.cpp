@@ -295,6 +295,26 @@ CString LoggedFile(int nIndex)
     return CString();
 }
 
+// Bytes of the final order: this run's records, then the earlier log's not written again.
+DWORD FinalLength()
+{
+    DWORD nLength = 0;
+    for (int i = 0; i < g_log.run.GetSize(); ++i)
+        nLength += static_cast<DWORD>(g_log.run[i].strText.GetLength()) + 2;
+    for (int i = 0; i < g_log.earlier.GetSize(); ++i)
+        if (!g_log.earlier[i].bFlag)
+            nLength += static_cast<DWORD>(g_log.earlier[i].strText.GetLength()) + 2;
+    return nLength;
+}
+
+DWORD InstallLogFinalSize()
+{
+    if (!g_installLog.IsOpen())
+        return 0;
+    Bind();
+    return g_log.nBase + FinalLength();
+}
+
 void CloseInstallLog()
 {
     if (!g_installLog.IsOpen())
@@ -303,14 +323,7 @@ void CloseInstallLog()
     {
         // Every record of the final order is on disk already, so it is no longer than what
         // is there: one write in place, then the rest goes.
-        DWORD nLength = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            CLogEntryList& list = pass == 0 ? g_log.run : g_log.earlier;
-            for (int i = 0; i < list.GetSize(); ++i) {
-                if (pass == 0 || !list[i].bFlag)
-                    nLength += static_cast<DWORD>(list[i].strText.GetLength()) + 2;
-            }
-        }
+        DWORD nLength = FinalLength();
         char* pBytes = new (std::nothrow) char[nLength ? nLength : 1];
         if (pBytes) {
             DWORD at = 0;

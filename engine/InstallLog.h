@@ -37,6 +37,8 @@ void ForgetLogRecord(InstallLogRecordType nType, LPCSTR pszText);
 // The files the log names as copied into place (this run's and the earlier log's).
 int LoggedFileCount();
 CString LoggedFile(int nIndex);
+// The size the log file will have once closed (records taken back go then).
+DWORD InstallLogFinalSize();
 // Writes the log's records in their final order (this run's as a complete run appends
 // them, then the earlier log's that were not written again) and closes it.
 void CloseInstallLog();

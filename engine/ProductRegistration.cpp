@@ -135,10 +135,15 @@ DWORD InstalledSizeKB()
 {
     unsigned long long nBytes = 0;
     const int nLogged = LoggedFileCount();
+    char szLog[kPathBufferSize];
+    if (!FormatBounded(szLog, sizeof szLog, "%s\\%s", g_szTargetFolder, InstallFileTable[rowInstallLog]))
+        szLog[0] = '\0';
     for (int i = 0; i < nLogged; ++i) {
         CString strFile = LoggedFile(i);
-        if (!IsLoggedFile(strFile, i))
-            nBytes += FileSize(strFile);
+        if (IsLoggedFile(strFile, i))
+            continue;
+        // The open log still holds records taken back; they go when it is closed.
+        nBytes += strFile.CompareNoCase(szLog) == 0 ? InstallLogFinalSize() : FileSize(strFile);
     }
     for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
                            InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
