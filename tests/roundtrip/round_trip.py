@@ -257,7 +257,8 @@ def compare(before, after, allowed_files, allowed_keys):
     files1, reg1 = after
     for path, digest in sorted(files0.items()):
         if path not in files1:
-            problems.append("removed: " + path)
+            if path not in allowed_files:
+                problems.append("removed: " + path)
         elif files1[path] != digest and path not in allowed_files and not any(p.search(path) for p in PLATFORM_FILES):
             problems.append("changed: " + path)
     for path in sorted(set(files1) - set(files0)):
@@ -333,6 +334,10 @@ def run_case(prefix, case):
         uninstall(prefix, case, registry)
     after = prefix.snapshot(lang)
 
+    # The package the case itself changed between the installs.
+    if packages:
+        package = os.path.join("wiztest", "roundtrip", "package") + os.sep
+        allowed_files.update(p for p in set(before[0]) | set(after[0]) if p.startswith(package))
     # The legacy setup doubles record their calls beside themselves, in the package.
     allowed_files.update(os.path.join("wiztest", "roundtrip", "package", log) for log in ("SETUP16.LOG", "SETUP32.LOG"))
     rel_temp = os.path.relpath(temp, prefix.drive_c)
