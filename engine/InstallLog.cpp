@@ -269,6 +269,17 @@ void ForgetLogRecord(InstallLogRecordType nType, LPCSTR pszText)
     g_log.nLast = lastNone;
 }
 
+BOOL EarlierLogNames(InstallLogRecordType nType, LPCSTR pszText)
+{
+    if (!g_installLog.IsOpen())
+        return FALSE;
+    Bind();
+    for (int i = 0; i < g_log.earlier.GetSize(); ++i)
+        if (SameRecord(g_log.earlier[i], nType, pszText))
+            return TRUE;
+    return FALSE;
+}
+
 int LoggedFileCount()
 {
     if (!g_installLog.IsOpen())

@@ -34,6 +34,8 @@ void WithdrawLogRecord();
 // for a thing that was not made, or a file removed again). The log on disk keeps naming
 // it until it is closed.
 void ForgetLogRecord(InstallLogRecordType nType, LPCSTR pszText);
+// Whether the earlier installation's log names this record.
+BOOL EarlierLogNames(InstallLogRecordType nType, LPCSTR pszText);
 // The files the log names as copied into place (this run's and the earlier log's).
 int LoggedFileCount();
 CString LoggedFile(int nIndex);

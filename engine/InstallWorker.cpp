@@ -154,7 +154,8 @@ BOOL WriteSmallFile(LPCSTR pszPath, const CString& strBytes)
 
 // The settings file of an earlier installation. The package's copy replaces it; the
 // one in place, which may hold settings the user changed, is kept as PREFS.BAK first,
-// and stays there when it differs from the new one.
+// and stays there when it differs from the new one. Settings are never merged: which
+// value the user set and which the package set cannot be told apart.
 class CSettingsBackup {
 public:
     void Before()
@@ -162,6 +163,9 @@ public:
         if (!FormatBounded(m_szPrefs, sizeof m_szPrefs, "%s\\%s", g_szTargetFolder, "PREFS.INI") ||
             !FormatBounded(m_szBackup, sizeof m_szBackup, "%s\\%s", g_szTargetFolder, "PREFS.BAK") ||
             !ReadSmallFile(m_szPrefs, m_strOld))
+            return;
+        // A PREFS.BAK that no installation made is the user's own: it is left alone.
+        if (GetFileAttributesA(m_szBackup) != INVALID_FILE_ATTRIBUTES && !EarlierLogNames(logFile, m_szBackup))
             return;
         m_bHadBackup = ReadSmallFile(m_szBackup, m_strOldBackup);
         AppendLogRecord(logFile, m_szBackup);

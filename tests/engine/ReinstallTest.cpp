@@ -154,6 +154,15 @@ TEST_F(ReinstallTest, SettingsTheUserChangedAreKeptAsPrefsBak)
     records = ParseLog(RunInstall());  // nothing changed since: the backup stays as it was
     EXPECT_EQ(ReadFileBytes(backup), changed);
     EXPECT_EQ(std::count(records.begin(), records.end(), LogRecord{255, backup}), 1);
+
+    // A PREFS.BAK of the user's own, in a target no installation's log names it in.
+    RemoveTree(m_target);
+    RunInstall();
+    ASSERT_TRUE(WriteFileBytes(backup, "the user's own backup"));
+    ASSERT_TRUE(WritePrivateProfileStringA("Settings", "Wheel", "5 lines", prefs.c_str()));
+    records = ParseLog(RunInstall());
+    EXPECT_EQ(ReadFileBytes(backup), "the user's own backup");
+    EXPECT_EQ(std::count(records.begin(), records.end(), LogRecord{255, backup}), 0);
 }
 
 // An earlier log that ends in the middle of a record (the setup ended while writing it)
