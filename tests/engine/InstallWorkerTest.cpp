@@ -92,7 +92,7 @@ TEST_F(InstallWorkerTest, MissingLanguageFolderLeavesOutOnlyItsFiles)
 
 // The folder records name exactly the folders this installation made: new parents of the
 // target right before it, nothing that was there before, and on a second installation
-// into the same target the folders the first one made (its log is replaced).
+// into the same target the folders the first one made (its log is merged into the new one).
 TEST_F(InstallWorkerTest, FolderRecordsNameTheFoldersTheInstallationMade)
 {
     MakePackage();
