@@ -22,6 +22,9 @@ import time
 PRODUCT = "Nimbrel Wheel Mouse"
 UNINSTALL_KEY = ("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\" + PRODUCT).lower()
 COUNTER_KEY = "HKEY_LOCAL_MACHINE\\Software\\QUELVINSETUP\\Nimbrel Mouse 2.4".lower()
+# What an installed product leaves: its registration, and its default target folder.
+PRODUCT_KEY = "HKEY_LOCAL_MACHINE\\Software\\Corvane".lower()
+DEFAULT_TARGET = "C:\\Program Files\\Nimbrel Mouse"
 
 # What the sample package's setupm.ini gives the uninstall entry.
 ENTRY = {"DisplayVersion": "2.4.1", "Publisher": "Halvorsk Devices",
@@ -181,6 +184,19 @@ class Prefix:
         raise Failure("no temporary folder in the prefix")
 
 
+def check_not_installed(prefix, snapshot):
+    """A round trip proves something only from a machine without the product: one that
+    has it (an earlier case or test program that did not remove it) fails here."""
+    files, registry = snapshot
+    found = [key for key in sorted(registry) if key == UNINSTALL_KEY or key == PRODUCT_KEY
+             or key.startswith(PRODUCT_KEY + "\\")]
+    target = os.path.relpath(windows_to_unix(prefix.drive_c, DEFAULT_TARGET), prefix.drive_c)
+    if target in files:
+        found.append(target)
+    if found:
+        raise Failure("the product is installed before the round trip: " + ", ".join(found))
+
+
 def install(prefix, case, work, end_at=None):
     shots = os.path.join(prefix.build, "roundtrip-shots", case["name"])
     args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package",
@@ -305,6 +321,7 @@ def run_case(prefix, case):
         os.remove(driver)
     temp = prefix.temp_folder()
     before = prefix.snapshot(lang)
+    check_not_installed(prefix, before)
 
     problems = []
     installs = case.get("installs", 0 if case.get("end_at") else 1)
