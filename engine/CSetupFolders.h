@@ -3,7 +3,7 @@
 
 // The folders an installation counts as its own, so that the uninstaller may remove them:
 // those this run created (none existed before), and those that the log of an earlier
-// installation into the same target names as created (this run's log replaces it). A
+// installation into the same target names as created (this run's log takes them over). A
 // folder that was there before any installation is never among them.
 class CSetupFolders {
 public:

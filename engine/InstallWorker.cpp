@@ -13,8 +13,10 @@
 #include "framework/PathText.h"
 #include "framework/Paths.h"
 #include "engine/PackageCopy.h"
+#include "engine/ProductRegistration.h"
 #include "engine/TargetCheck.h"
 #include "engine/UsbFilterCleanup.h"
+#include "framework/CFile.h"
 #include "framework/CWinApp.h"
 
 int g_nLegacyRestart = 1;
@@ -100,11 +102,122 @@ BOOL CopyPackageFile(LPCSTR pszSource, LPCSTR pszDestination)
     return CopyInstallFile(pszSource, pszDestination) == copyDone;
 }
 
+// The file is named in the log before the copy starts, and no more when the copy left
+// nothing of the setup's there (a newer file kept stays named only when the earlier
+// installation's log named it).
 void CopyAndLog(LPCSTR pszSource, LPCSTR pszDestination)
 {
-    if (CopyPackageFile(pszSource, pszDestination))
-        AppendLogRecord(logFile, pszDestination);
+    if (!pszDestination[0]) {
+        CopyPackageFile(pszSource, pszDestination);
+        return;
+    }
+    AppendLogRecord(logFile, pszDestination);
+    if (!CopyPackageFile(pszSource, pszDestination))
+        WithdrawLogRecord();
 }
+
+BOOL IsFolder(LPCSTR pszPath)
+{
+    DWORD dwAttributes = GetFileAttributesA(pszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Creates a folder and its missing parents, each named in the log (ahead of its place in
+// a complete run's log) before it is made.
+BOOL CreateFolderNamedAhead(LPCSTR pszFolder, CSetupFolders& folders)
+{
+    CStringArray chain;
+    FolderChain(pszFolder, chain);
+    for (int i = 0; i < chain.GetSize(); ++i) {
+        if (IsFolder(chain[i]))
+            continue;
+        AppendLogRecordAhead(logFolder, chain[i]);
+        if (CreateDirectoryA(chain[i], nullptr))
+            folders.Created()->Add(chain[i]);
+        else
+            ForgetLogRecord(logFolder, chain[i]);
+    }
+    return IsFolder(pszFolder);
+}
+
+// The whole content of a small file; FALSE when it cannot be read.
+BOOL ReadSmallFile(LPCSTR pszPath, CString& strBytes)
+{
+    CFile file;
+    if (!file.Open(pszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+        return FALSE;
+    DWORD nSize = GetFileSize(file.m_hFile, nullptr);
+    if (nSize == INVALID_FILE_SIZE || nSize > (1u << 20))
+        return FALSE;
+    CString strRead;
+    char* pBuffer = strRead.GetBuffer(static_cast<int>(nSize));
+    if (!pBuffer)
+        return FALSE;
+    UINT nRead = nSize ? file.Read(pBuffer, nSize) : 0;
+    strRead.ReleaseBuffer(static_cast<int>(nRead));
+    if (nRead != nSize)
+        return FALSE;
+    strBytes = strRead;
+    return TRUE;
+}
+
+BOOL WriteSmallFile(LPCSTR pszPath, const CString& strBytes)
+{
+    CFile file;
+    return file.Open(pszPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary) &&
+           file.Write(strBytes.GetString(), static_cast<UINT>(strBytes.GetLength()));
+}
+
+// The settings file of an earlier installation. The package's copy replaces it; the
+// one in place, which may hold settings the user changed, is kept as PREFS.BAK first,
+// and stays there when it differs from the new one. Settings are never merged: which
+// value the user set and which the package set cannot be told apart.
+class CSettingsBackup {
+public:
+    void Before()
+    {
+        if (!FormatBounded(m_szPrefs, sizeof m_szPrefs, "%s\\%s", g_szTargetFolder, "PREFS.INI") ||
+            !FormatBounded(m_szBackup, sizeof m_szBackup, "%s\\%s", g_szTargetFolder, "PREFS.BAK") ||
+            !ReadSmallFile(m_szPrefs, m_strOld))
+            return;
+        // A PREFS.BAK that no installation made is the user's own: it is left alone.
+        if (GetFileAttributesA(m_szBackup) != INVALID_FILE_ATTRIBUTES && !EarlierLogNames(logFile, m_szBackup))
+            return;
+        m_bHadBackup = ReadSmallFile(m_szBackup, m_strOldBackup);
+        AppendLogRecord(logFile, m_szBackup);
+        DWORD dwAttributes = GetFileAttributesA(m_szBackup);
+        if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesA(m_szBackup, dwAttributes & ~FILE_ATTRIBUTE_READONLY);
+        m_bKept = WriteSmallFile(m_szBackup, m_strOld);
+        if (!m_bKept) {
+            if (!m_bHadBackup)
+                DeleteFileA(m_szBackup);
+            WithdrawLogRecord();
+            NoteInstallFailure(m_szBackup);
+        }
+    }
+
+    // Once the new settings file is complete: a backup equal to it is taken back.
+    void After()
+    {
+        CString strNew;
+        if (!m_bKept || !ReadSmallFile(m_szPrefs, strNew) || strNew.Compare(m_strOld) != 0 ||
+            strNew.GetLength() != m_strOld.GetLength())
+            return;
+        if (m_bHadBackup) {
+            WriteSmallFile(m_szBackup, m_strOldBackup);
+        } else if (DeleteFileA(m_szBackup)) {
+            ForgetLogRecord(logFile, m_szBackup);
+        }
+    }
+
+private:
+    char m_szPrefs[kPathBufferSize] = "";
+    char m_szBackup[kPathBufferSize] = "";
+    CString m_strOld, m_strOldBackup;
+    BOOL m_bHadBackup = FALSE;
+    BOOL m_bKept = FALSE;
+};
 
 void CopyCommonFiles(CSetupFolders& folders)
 {
@@ -168,8 +281,12 @@ void CopyUninstaller(LPCSTR pszLogPath)
     char szSource[kPathBufferSize], szDestination[kPathBufferSize];
     FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[rowUninstaller]);
     FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[rowUninstaller]);
-    if (CopyPackageFile(szSource, szDestination) && pszLogPath[0])
-        AppendLogRecord(logFile, pszLogPath);
+    if (CopyPackageFile(szSource, szDestination)) {
+        if (pszLogPath[0])
+            AppendLogRecord(logFile, pszLogPath);
+    } else if (pszLogPath[0]) {
+        ForgetLogRecord(logFile, pszLogPath);
+    }
 }
 
 BOOL CopyProfileValue(LPCSTR pszIni, LPCSTR pszSection, LPCSTR pszKey, LPCSTR pszSectionTo, LPCSTR pszKeyTo,
@@ -206,6 +323,24 @@ void WriteInformationFiles()
         RunLog("file written: %s", szPrefs);
 }
 
+// The uninstaller and the uninstall entry come first, so that whatever follows can be
+// removed from Add/Remove Programs if the setup ends before its last step. A failure
+// here is noted when the uninstaller is copied again in its place.
+void PrepareUninstall()
+{
+    char szSource[kPathBufferSize], szDestination[kPathBufferSize];
+    if (!FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[rowUninstaller]) ||
+        !FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder,
+                       InstallFileTable[rowUninstaller]))
+        return;
+    // An uninstaller in place (an earlier installation's) serves until it is replaced.
+    if (GetFileAttributesA(szDestination) == INVALID_FILE_ATTRIBUTES && !CopyFileA(szSource, szDestination, FALSE)) {
+        DeleteFileA(szDestination);  // what a copy stopped half-way left behind
+        return;
+    }
+    WriteUninstallEntryAhead();
+}
+
 void DeployPackage()
 {
     CRegistryAccess reg;
@@ -221,7 +356,7 @@ void DeployPackage()
     char szLogPath[kPathBufferSize];
     BOOL bLogFits =
         FormatBounded(szLogPath, sizeof szLogPath, "%s\\%s", g_szTargetFolder, InstallFileTable[rowInstallLog]);
-    g_installLog.Close();  // a log still open from an earlier run in this process
+    CloseInstallLog();  // a log still open from an earlier run in this process
     if (bLogFits)
         folders.ReadEarlierLog(szLogPath);
     if (!CreateDirectoryPath(g_szTargetFolder, FALSE, folders.Created()))
@@ -231,30 +366,43 @@ void DeployPackage()
     else
         RunLog("file written: %s (the uninstall log)", szLogPath);
 
+    // The log lives in the target folder: the folders made for it, and the log itself,
+    // are named as soon as it exists.
+    CStringArray chain;
+    FolderChain(g_szTargetFolder, chain);
+    for (int i = 0; i < chain.GetSize(); ++i) {
+        if (folders.IsOwn(chain[i]))
+            AppendLogRecordAhead(logFolder, chain[i]);
+    }
+    if (bLogFits)
+        AppendLogRecordAhead(logFile, szLogPath);
+    PrepareUninstall();
+
     CopyCommonFiles(folders);
     CopyDriver();
     CopyRemoveSupportFiles();
 
     char szResFolder[kPathBufferSize];
     BOOL bResFits = FormatBounded(szResFolder, sizeof szResFolder, "%s\\%s", g_szTargetFolder, "RES");
-    if (!bResFits || !CreateDirectoryPath(szResFolder, FALSE, folders.Created()))
+    if (!bResFits || !CreateFolderNamedAhead(szResFolder, folders))
         NoteInstallFailure(bResFits ? szResFolder : "RES");
 
     std::strcpy(g_szVariant, g_nSetupType ? "3D" : "4D");
     CopySubfolderFiles(g_szVariant, rowFirstVariantFile, rowLastVariantFile);
     LPCSTR pszLanguage = g_pszLanguageCode ? g_pszLanguageCode : "";
-    if (pszLanguage[0])
+    CSettingsBackup settings;
+    if (pszLanguage[0]) {
+        settings.Before();
         CopySubfolderFiles(pszLanguage, rowFirstLanguageFile, rowLastLanguageFile);
+    }
 
     if (bResFits && folders.IsOwn(szResFolder))
         AppendLogRecord(logFolder, szResFolder);
     if (pszLanguage[0])
         CopyUninstallText(pszLanguage);
-    CopyUninstaller(szLogPath);
+    CopyUninstaller(bLogFits ? szLogPath : "");
 
     // The target's own parents first, so every folder the installation made is named.
-    CStringArray chain;
-    FolderChain(g_szTargetFolder, chain);
     for (int i = 0; i < chain.GetSize(); ++i) {
         if (folders.IsOwn(chain[i]))
             AppendLogRecord(logFolder, chain[i]);
@@ -263,6 +411,7 @@ void DeployPackage()
     WriteInformationFiles();
     for (int i = 0; i < folders.Created()->GetSize(); ++i)
         RunLog("folder made: %s", folders.Created()->GetAt(i).GetString());
+    settings.After();
 }
 }  // namespace
 

@@ -70,14 +70,41 @@ void CreateShortcut(const CString& strFolder, IconEntry& entry)
     info.m_strIconPath = szIcon;
     CShortcut shortcut;
     if (shortcut.Assign(info)) {
+        AppendLogRecord(logShortcut, szLink);  // named before it is written
         if (!shortcut.Save(szLink))
             NoteInstallFailure(szLink);
         else
             RunLog("shortcut written: %s to %s", szLink, szTarget);
-        AppendLogRecord(logShortcut, szLink);
     } else {
         NoteInstallFailure(szLink);
     }
+}
+}  // namespace
+
+namespace {
+BOOL IsFolder(LPCSTR pszPath)
+{
+    DWORD dwAttributes = GetFileAttributesA(pszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Creates the program folder and its missing parents; each is named in the log before it
+// is made, ahead of its place at the end of the step.
+BOOL CreateProgramFolder(const CString& strFolder, CStringArray& created)
+{
+    CStringArray chain;
+    FolderChain(strFolder, chain);
+    for (int i = 0; i < chain.GetSize(); ++i) {
+        if (IsFolder(chain[i]))
+            continue;
+        InstallLogRecordType nType = chain[i] == strFolder ? logProgramFolder : logFolder;
+        AppendLogRecordAhead(nType, chain[i]);
+        if (CreateDirectoryA(chain[i], nullptr))
+            created.Add(chain[i]);
+        else if (nType == logFolder)
+            ForgetLogRecord(nType, chain[i]);
+    }
+    return IsFolder(strFolder);
 }
 }  // namespace
 
@@ -114,7 +141,7 @@ void CreateShortcuts()
     CString strFolder = ProgramFolderPath();
     CComScope com;
     CStringArray created;
-    if (!CreateDirectoryPath(strFolder, FALSE, &created))
+    if (!CreateProgramFolder(strFolder, created))
         NoteInstallFailure(strFolder);
     for (int i = 0; i < created.GetSize(); ++i)
         RunLog("folder made: %s", created[i].GetString());

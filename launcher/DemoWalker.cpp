@@ -1,4 +1,5 @@
 #include "DemoWalker.h"
+#include "EndAt.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,20 @@ BOOL CALLBACK FindOtherDialogProc(HWND hWnd, LPARAM lParam)
     if (hWnd != s->hExcept1 && hWnd != s->hExcept2 && IsWindowVisible(hWnd) &&
         lstrcmpA(cls, "#32770") == 0) {
         s->hFound = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A message box of the UI thread: a visible dialog other than the three given, with an OK button.
+BOOL CALLBACK FindMessageBoxProc(HWND hWnd, LPARAM lParam)
+{
+    auto* s = static_cast<HWND*>(reinterpret_cast<void*>(lParam));
+    char cls[16] = "";
+    GetClassNameA(hWnd, cls, sizeof cls);
+    if (hWnd != s[1] && hWnd != s[2] && hWnd != s[3] && IsWindowVisible(hWnd) && lstrcmpA(cls, "#32770") == 0 &&
+        GetDlgItem(hWnd, IDOK)) {
+        s[0] = hWnd;
         return FALSE;
     }
     return TRUE;
@@ -241,10 +256,23 @@ bool Walk()
         SaveWindow(hProgress, "08-progress");
     }
     HWND hNext = GetDlgItem(hFrame, IDC_FRAME_NEXT);
-    if (!WaitUntil([&] { return IsWindowVisible(hFrame) && !IsWindowVisible(hNext); }, 120000)) {
+    // The progress window tells of failed items in a message box before the finish page:
+    // it is answered with OK.
+    auto answerMessage = [&] {
+        HWND search[4] = {nullptr, hFrame, hBackdrop, hProgress};
+        EnumThreadWindows(g_dwUiThread, FindMessageBoxProc, reinterpret_cast<LPARAM>(search));
+        if (HWND hMessage = search[0]) {
+            std::printf("walker: answered a message\n");
+            PostMessageA(GetDlgItem(hMessage, IDOK), BM_CLICK, 0, 0);
+            Sleep(200);
+        }
+    };
+    if (!WaitUntil([&] { answerMessage(); return IsWindowVisible(hFrame) && !IsWindowVisible(hNext); }, 120000)) {
         std::printf("walker: the finish page did not appear\n");
         return false;
     }
+    if (EndsAtFinishPage())
+        EndProcessNow();
     Sleep(600);
     std::printf("page \"%s\"\n", Caption(hFrame).c_str());
     SaveWindow(hFrame, "09-finish");

@@ -3,11 +3,13 @@
 // With --walk SHOTDIR a thread of the demo walks the wizard with its default answers
 // and saves screenshots into SHOTDIR; --language LANGUAGE makes it pick that language on
 // the language page first; --target PATH and --program-folder NAME make it type those
-// answers on the destination and program folder pages.
+// answers on the destination and program folder pages; --end-at MOMENT ends the process at
+// that moment of the installation, as a power cut would (see EndAt.h).
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
 #include "DemoWalker.h"
+#include "EndAt.h"
 #include "framework/PathText.h"
 
 int main(int argc, char** argv)
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
     const char* pszLanguage = nullptr;
     const char* pszTarget = nullptr;
     const char* pszProgramFolder = nullptr;
+    const char* pszEndAt = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--walk") == 0 && i + 1 < argc)
             pszShotDir = argv[++i];
@@ -27,14 +30,16 @@ int main(int argc, char** argv)
             pszTarget = argv[++i];
         else if (std::strcmp(argv[i], "--program-folder") == 0 && i + 1 < argc)
             pszProgramFolder = argv[++i];
+        else if (std::strcmp(argv[i], "--end-at") == 0 && i + 1 < argc)
+            pszEndAt = argv[++i];
         else if (!pszSource)
             pszSource = argv[i];
         else
             pszDll = argv[i];
     }
-    if (!pszSource || ((pszLanguage || pszTarget || pszProgramFolder) && !pszShotDir)) {
+    if (!pszSource || ((pszLanguage || pszTarget || pszProgramFolder || pszEndAt) && !pszShotDir)) {
         std::fprintf(stderr, "usage: launcher SOURCE-FOLDER [--walk SHOTDIR [--language LANGUAGE] [--target PATH]"
-                             " [--program-folder NAME]] [wizsetup.dll]\n");
+                             " [--program-folder NAME] [--end-at MOMENT]] [wizsetup.dll]\n");
         return 1;
     }
     if (pszLanguage && !SetWalkLanguage(pszLanguage)) {
@@ -58,6 +63,11 @@ int main(int argc, char** argv)
     auto doInstall = reinterpret_cast<DoInstallProc>(GetProcAddress(module, "DOINSTALL"));
     if (!doInstall) {
         std::fprintf(stderr, "%s has no DOINSTALL export\n", dllPath);
+        FreeLibrary(module);
+        return 1;
+    }
+    if (pszEndAt && !SetEndAt(pszEndAt, module)) {
+        std::fprintf(stderr, "cannot end at %s; moments: %s\n", pszEndAt, EndAtMoments());
         FreeLibrary(module);
         return 1;
     }

@@ -32,6 +32,11 @@ const ReadKey kCopied[] = {
     {"Product", "VER", nullptr},
 };
 
+// Optional values of the uninstall entry: without them the entry simply lacks the value
+// (the version then comes from the driver's version resource).
+const char kEntrySection[] = "Uninstall";
+const char* const kEntryKeys[] = {"DisplayVersion", "Publisher", "URLInfoAbout", "DisplayIcon"};
+
 std::string Location(const std::string& section, const std::string& key)
 {
     return section + "/" + key;
@@ -138,6 +143,38 @@ void CheckIcons(const CProfileFile& ini, CFindings& findings)
         }
     }
 }
+bool StartsWithNoCase(const std::string& text, const char* pszStart)
+{
+    size_t n = std::strlen(pszStart);
+    return text.size() >= n && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(), static_cast<int>(n),
+                                              pszStart, static_cast<int>(n)) == CSTR_EQUAL;
+}
+
+void CheckUninstallEntry(const CProfileFile& ini, CFindings& findings)
+{
+    for (const char* pszKey : kEntryKeys)
+        CheckLength(ini, kEntrySection, pszKey, findings);
+    std::string icon = ini.Value(kEntrySection, "DisplayIcon");
+    if (icon.empty())
+        icon = ini.Value("Product", "Key");
+    if (!icon.empty() && !IsInstalledFile(icon))
+        findings.Warning(kIniFile, Location(kEntrySection, "DisplayIcon"),
+                         "\"" + icon + "\" is not a file the setup installs: Add/Remove Programs shows no icon");
+    std::string url = ini.Value(kEntrySection, "URLInfoAbout");
+    if (!url.empty() && !StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
+        findings.Warning(kIniFile, Location(kEntrySection, "URLInfoAbout"),
+                         "\"" + url + "\" is not a web address: Add/Remove Programs cannot open it");
+    const CProfileFile::Section* pSection = ini.FindSection(kEntrySection);
+    if (!pSection)
+        return;
+    for (const CProfileFile::Key& key : pSection->keys) {
+        bool bKnown = false;
+        for (const char* pszKey : kEntryKeys)
+            bKnown = bKnown || SameName(pszKey, key.name.c_str());
+        if (!bKnown)
+            findings.Warning(kIniFile, Location(kEntrySection, key.name), "not a value of the uninstall entry: never read");
+    }
+}
 }  // namespace
 
 void CheckProductDescription(const std::string& packageFolder, CFindings& findings)
@@ -156,4 +193,5 @@ void CheckProductDescription(const std::string& packageFolder, CFindings& findin
     if (!programKey.empty() && !IsInstalledFile(programKey))
         findings.Warning(kIniFile, "Product/Key", "\"" + programKey + "\" is not a file the setup installs: the start-up entry runs nothing");
     CheckIcons(ini, findings);
+    CheckUninstallEntry(ini, findings);
 }

@@ -1,9 +1,11 @@
 #include "wizard/CProgressDlg.h"
 
+
 #include <process.h>
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
 #include "engine/InstallFailures.h"
+#include "engine/InstallLog.h"
 #include "engine/InstallWorker.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
@@ -47,8 +49,7 @@ CProgressDlg::CProgressDlg() : CDialog(IDD, nullptr), m_nStep(kStepStartWorker)
 
 CProgressDlg::~CProgressDlg()
 {
-    if (g_installLog.IsOpen())
-        g_installLog.Close();
+    CloseInstallLog();
 }
 
 void CProgressDlg::DoDataExchange(CDataExchange* pDX)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/SetupState.h"
 #include "engine/InstallFileTable.h"
+#include "engine/InstallLog.h"
 #include "engine/InstallWorker.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
@@ -45,15 +46,10 @@ std::string ProfileString(const std::string& file, const char* section, const ch
     return value;
 }
 
-void EngineTest::SetUp()
+// What the installation steps write to the registry, so that each test starts without it
+// and the programs that run after this one find the prefix without it too.
+void EngineTest::RemoveRegistration()
 {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    m_root = FreshFolder(name);
-
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\Corvane");
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP");
     DeleteRegistryTree(HKEY_LOCAL_MACHINE,
@@ -64,6 +60,18 @@ void EngineTest::SetUp()
         RegDeleteValueA(hRun, "CORVANEAUTO");
         RegCloseKey(hRun);
     }
+}
+
+void EngineTest::SetUp()
+{
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    m_root = FreshFolder(name);
+
+    RemoveRegistration();
     RemoveTree(DriverPath());
     RemoveTree(ProgramsFolder() + "\\" + kProgramFolder);
 
@@ -79,6 +87,7 @@ void EngineTest::SetUp()
 void EngineTest::TearDown()
 {
     g_installLog.Close();
+    RemoveRegistration();
     g_product = ProductDescription{};
 }
 
@@ -150,7 +159,7 @@ std::string EngineTest::RunInstall()
     RegisterProduct();
     CreateShortcuts();
     WriteUninstallEntry();
-    g_installLog.Close();
+    CloseInstallLog();
     return ReadFileBytes(m_target + "\\remove00.log");
 }
 

@@ -21,6 +21,7 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    static void RemoveRegistration();
 
     // Sets the setup state to use these folders (created when missing).
     void UseFolders(const std::string& source, const std::string& launch, const std::string& target);

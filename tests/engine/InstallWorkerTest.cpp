@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "EngineFixture.h"
+#include "engine/InstallLog.h"
 #include "core/SetupState.h"
 #include "engine/InstallWorker.h"
 
@@ -61,7 +62,7 @@ TEST_F(InstallWorkerTest, VariantFollowsSetupTypeOnEveryRun)
     for (int setupType : {0, 1, 0}) {
         g_nSetupType = setupType;
         InstallWorker(nullptr);
-        g_installLog.Close();
+        CloseInstallLog();
         const char* variant = setupType ? "3D" : "4D";
         EXPECT_STREQ(g_szVariant, variant);
         for (const char* name : {"banner.bmp", "ptrdata.dat", "res\\notify.ico"})
@@ -75,21 +76,23 @@ TEST_F(InstallWorkerTest, MissingLanguageFolderLeavesOutOnlyItsFiles)
     g_pszLanguageCode = "deu";
     WriteFileBytes(m_source + "\\txt-0001\\uninst.deu", "Deinstallation");
     InstallWorker(nullptr);
-    g_installLog.Close();
+    CloseInstallLog();
 
     std::vector<LogRecord> records = ParseLog(ReadFileBytes(m_target + "\\remove00.log"));
-    ASSERT_EQ(records.size(), 14u) << testing::PrintToString(records);
+    // The worker writes the uninstall entry as soon as the uninstaller is in place.
+    ASSERT_EQ(records.size(), 15u) << testing::PrintToString(records);
+    EXPECT_EQ(records[0].type, 250);
     for (const LogRecord& r : records)
         for (const char* name : {"ptrres.dll", "langsel.dll", "prefs.ini"})
             EXPECT_EQ(r.text.find(name), std::string::npos) << r;
-    EXPECT_EQ(records[10], (LogRecord{254, m_target + "\\RES"}));
-    EXPECT_EQ(records[11], (LogRecord{255, m_target + "\\uninst.un2"}));
+    EXPECT_EQ(records[11], (LogRecord{254, m_target + "\\RES"}));
+    EXPECT_EQ(records[12], (LogRecord{255, m_target + "\\uninst.un2"}));
     EXPECT_EQ(ReadFileBytes(m_target + "\\uninst.un2"), "Deinstallation");
 }
 
 // The folder records name exactly the folders this installation made: new parents of the
 // target right before it, nothing that was there before, and on a second installation
-// into the same target the folders the first one made (its log is replaced).
+// into the same target the folders the first one made (its log is merged into the new one).
 TEST_F(InstallWorkerTest, FolderRecordsNameTheFoldersTheInstallationMade)
 {
     MakePackage();
@@ -113,7 +116,7 @@ TEST_F(InstallWorkerTest, FolderRecordsNameTheFoldersTheInstallationMade)
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(run);
             InstallWorker(nullptr);
-            g_installLog.Close();
+            CloseInstallLog();
             std::vector<LogRecord> folders;
             for (const LogRecord& r : ParseLog(ReadFileBytes(target + "\\remove00.log")))
                 if (r.type == 254)
@@ -127,7 +130,7 @@ TEST_F(InstallWorkerTest, InformationFilesTakeTheirValuesFromSetupIni)
 {
     MakePackage();
     InstallWorker(nullptr);
-    g_installLog.Close();
+    CloseInstallLog();
 
     const std::string info = m_target + "\\MouInfo.ini";
     EXPECT_EQ(ProfileString(info, "Manufacture", "Manufacture"), "Test Devices Ltd.");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "EngineFixture.h"
+#include "engine/InstallLog.h"
 #include "core/SetupState.h"
 #include "engine/InstallWorker.h"
 #include "framework/CWinApp.h"
@@ -68,7 +69,7 @@ TEST_F(LegacySetupTest, RunsTheProgramOfTheRelease)
         MakePackage();
         CopyLegacyPrograms();
         InstallWorker(nullptr);
-        g_installLog.Close();
+        CloseInstallLog();
 
         const std::string setup16 = ReadFileBytes(m_source + "\\SETUP16.LOG");
         const std::string setup32 = ReadFileBytes(m_source + "\\SETUP32.LOG");
@@ -102,7 +103,7 @@ TEST_F(LegacySetupTest, LauncherFolderWithoutShortFormIsPassedLongAndQuoted)
     RemoveDirectoryA(m_launch.c_str());
     CopyLegacyPrograms();
     InstallWorker(nullptr);
-    g_installLog.Close();
+    CloseInstallLog();
     const std::string argument = "\"" + m_launch + (g_platform.bWinMe ? "\\winme" : "") + "\"";
     EXPECT_EQ(ReadFileBytes(m_source + "\\SETUP16.LOG"), m_source + "\\SETUP16.EXE " + argument + "\r\n");
 }

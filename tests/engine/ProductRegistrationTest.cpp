@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "EngineFixture.h"
+#include "engine/InstallLog.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/ProductRegistration.h"
@@ -49,6 +50,78 @@ TEST_F(ProductRegistrationTest, WritesEveryValueAndQuotesPathsWithSpaces)
     }
 }
 
+// Bytes of every file below a folder.
+unsigned long long FolderBytes(const std::string& folder)
+{
+    unsigned long long n = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        std::string name = data.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            n += FolderBytes(folder + "\\" + name);
+        else
+            n += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    return n;
+}
+
+// The values Add/Remove Programs shows, over reinstalls into one target: the package's
+// texts or their fall-backs, the installed size as measured on disk without the user's
+// own file, and no value left from an earlier package that no longer gives it.
+TEST_F(ProductRegistrationTest, UninstallEntryHoldsWhatAddRemoveProgramsShows)
+{
+    MakePackage();
+    WriteFileBytes(m_source + "\\prefs.dat", std::string(150000, 'p'));
+    // The settings file is logged under its package name and written as PREFS.INI: one file.
+    WriteFileBytes(m_source + "\\enu\\prefs.ini", "[Main]\r\nLANG=enu\r\n; " + std::string(6000, 's') + "\r\n");
+    const std::string t = m_target;
+    struct Case {
+        const char* what;
+        std::string entrySection;  // of setupm.ini
+        std::string driver;         // the driver beside the launcher; "" keeps the fixture's
+        std::string icon, version, publisher, url;
+    } cases[] = {
+        {"every value given",
+         "[Uninstall]\r\nDisplayVersion=5.20.1 beta\r\nPublisher=Test Devices Ltd.\r\n"
+         "URLInfoAbout=https://example.com/mouse\r\nDisplayIcon=res\\notify.ico\r\n",
+         "", t + "\\res\\notify.ico", "5.20.1 beta", "Test Devices Ltd.", "https://example.com/mouse"},
+        {"none given: the driver's version and the program's icon", "",
+         WindowsPathOf(NEWER_VERSIONED_FILE), t + "\\ptrtray.exe", "9.1.0.0", "<missing>", "<missing>"},
+        {"icon file not installed, driver without a version", "[Uninstall]\r\nDisplayIcon=res\\mouse.ico\r\n",
+         "", "<missing>", "<missing>", "<missing>", "<missing>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSetupIni("1=ptrtray.exe,Mouse Settings\r\n" + c.entrySection);
+        if (c.driver.empty())
+            WriteFileBytes(m_launch + "\\PTRFILT.SYS", "driver");
+        else
+            ASSERT_TRUE(CopyFileA(c.driver.c_str(), (m_launch + "\\PTRFILT.SYS").c_str(), FALSE));
+        RunInstall();
+        EXPECT_EQ(Value(kUninstallKey, "DisplayName"), "Test Mouse Suite");
+        EXPECT_EQ(Value(kUninstallKey, "DisplayIcon"), c.icon);
+        EXPECT_EQ(Value(kUninstallKey, "DisplayVersion"), c.version);
+        EXPECT_EQ(Value(kUninstallKey, "Publisher"), c.publisher);
+        EXPECT_EQ(Value(kUninstallKey, "URLInfoAbout"), c.url);
+        EXPECT_EQ(Value(kUninstallKey, "InstallLocation"), t);
+        DWORD dwModify = 0, dwRepair = 0, dwSize = 0;
+        EXPECT_TRUE(ReadRegDword(HKEY_LOCAL_MACHINE, kUninstallKey, "NoModify", dwModify) && dwModify == 1);
+        EXPECT_TRUE(ReadRegDword(HKEY_LOCAL_MACHINE, kUninstallKey, "NoRepair", dwRepair) && dwRepair == 1);
+        ASSERT_TRUE(ReadRegDword(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize", dwSize));
+        unsigned long long nBytes = FolderBytes(t) - ReadFileBytes(t + "\\my notes.txt").size() +
+                                    ReadFileBytes(DriverPath()).size();
+        EXPECT_EQ(dwSize, (nBytes + 1023) / 1024);
+        // The user's own file in the target is no part of the installation.
+        WriteFileBytes(t + "\\my notes.txt", std::string(40000, 'n'));
+    }
+}
+
 TEST_F(ProductRegistrationTest, CounterCountsInstallationsPerTitle)
 {
     RegisterProduct();
@@ -90,7 +163,7 @@ TEST_F(ProductRegistrationTest, EmptyProductNameWritesNoUninstallEntry)
     CreateDirectoryA(m_target.c_str(), nullptr);
     ASSERT_TRUE(g_installLog.Open((m_target + "\\remove00.log").c_str(), CFile::modeCreate | CFile::modeWrite));
     WriteUninstallEntry();
-    g_installLog.Close();
+    CloseInstallLog();
     EXPECT_EQ(Value(parent, "DisplayName"), "<missing>");
     EXPECT_EQ(Value(parent, "UninstallString"), "<missing>");
     for (const LogRecord& record : ParseLog(ReadFileBytes(m_target + "\\remove00.log")))

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <objbase.h>
 #include "EngineFixture.h"
+#include "engine/InstallLog.h"
 #include "support/ShellLink.h"
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
@@ -33,7 +34,7 @@ protected:
         CreateDirectoryA(m_target.c_str(), nullptr);
         EXPECT_TRUE(g_installLog.Open((m_target + "\\remove00.log").c_str(), CFile::modeCreate | CFile::modeWrite));
         CreateShortcuts();
-        g_installLog.Close();
+        CloseInstallLog();
         return ParseLog(ReadFileBytes(m_target + "\\remove00.log"));
     }
     // CreateShortcuts for the one entry "Guide for %s" with language code picked, its file
@@ -223,7 +224,7 @@ TEST_F(ShortcutsTest, ThreadInAnotherApartmentKeepsItsCom)
     DWORD code = 1;
     GetExitCodeThread(hThread, &code);
     CloseHandle(hThread);
-    g_installLog.Close();
+    CloseInstallLog();
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(bStillInitialised);
     EXPECT_EQ(ParseLog(ReadFileBytes(m_target + "\\remove00.log")),

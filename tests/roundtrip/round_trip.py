@@ -5,7 +5,11 @@ install with the launcher's walk, the uninstall entry's UninstallString run with
 a second snapshot. Nothing may be left but the install counter and what the platform
 itself changes, and nothing that was there before may be removed or changed.
 
-usage: round_trip.py BUILD_DIR [CASE ...]   (Wine prefix: $WINE_TEST_ROOT/prefix)
+The cases of the group "interrupted" end the setup's process at a moment of the
+installation (the launcher's --end-at, as a power cut or the task manager would), then
+either uninstall at once or run the setup again to the end and then uninstall.
+
+usage: round_trip.py BUILD_DIR [--group NAME] [CASE ...]   (Wine prefix: $WINE_TEST_ROOT/prefix)
 """
 import hashlib
 import os
@@ -22,9 +26,28 @@ COUNTER_KEY = "HKEY_LOCAL_MACHINE\\Software\\QUELVINSETUP\\Nimbrel Mouse 2.4".lo
 PRODUCT_KEY = "HKEY_LOCAL_MACHINE\\Software\\Corvane".lower()
 DEFAULT_TARGET = "C:\\Program Files\\Nimbrel Mouse"
 
+# What the sample package's setupm.ini gives the uninstall entry.
+ENTRY = {"DisplayVersion": "2.4.1", "Publisher": "Halvorsk Devices",
+         "URLInfoAbout": "https://www.example.com/nimbrel"}
+ENTRY_ICON = "res\\notify.ico"
+
+# Changes to the package before an install.
+def newer_program(build, package):
+    shutil.copyfile(os.path.join(build, "tests", "versioned_9_1.sys"), os.path.join(package, "ptrtray.exe"))
+
+
+def older_program(build, package):
+    shutil.copyfile(os.path.join(build, "tests", "versioned_5_20.sys"), os.path.join(package, "ptrtray.exe"))
+
+
+def shrunk(build, package):
+    for name in ("ptrui32.dll", "DEVICE.BMP", os.path.join("3D", "res", "notify.ico")):
+        os.remove(os.path.join(package, name))
+
+
 # Each case: target and program folder typed on the walk (None keeps the default), how
-# many installs before the one uninstall, a file the user adds to the target after the
-# install, and the system locale.
+# many installs before the one uninstall, a change to the package before each install, a
+# file the user adds to the target after the install, and the system locale.
 CASES = [
     dict(name="default"),
     dict(name="new-parents", target="C:\\Halvorsk\\Devices\\Nimbrel Mouse"),
@@ -38,7 +61,18 @@ CASES = [
     # No walk: the answers beside setupm.ini, no window, and the run's log in the temporary folder.
     dict(name="silent", answers="[Setup]\r\nMode=silent\r\nTarget=C:\\Halvorsk\\Silent Mouse\r\n"
          "Restart=later\r\nLog=roundtrip.log\r\n", code=12, log="roundtrip.log"),
+    dict(name="two-installs-nested-folder", installs=2, folder="Halvorsk\\Nimbrel Mouse"),
+    dict(name="older-over-newer", installs=2, packages=[newer_program, older_program]),
+    dict(name="file-list-shrank", installs=2, packages=[None, shrunk]),
+    dict(name="three-installs", installs=3, folder="Halvorsk\\Nimbrel Mouse"),
 ]
+# The moments of the launcher's --end-at, each followed by an uninstall at once and by a
+# second setup run to the end and then an uninstall.
+MOMENTS = ["legacy", "files", "driver", "registry", "shortcuts", "finish"]
+for _moment in MOMENTS:
+    for _then in ("uninstall", "reinstall"):
+        CASES.append(dict(name="end-at-%s-then-%s" % (_moment, _then), group="interrupted", end_at=_moment,
+                          then=_then, folder="Halvorsk\\Nimbrel Mouse"))
 
 # Every library that the setup, the uninstaller or the launcher loads beyond KERNEL32, USER32,
 # GDI32 and ADVAPI32, statically or at run time, but the C runtime msvcrt.dll: all three
@@ -143,7 +177,7 @@ class Prefix:
     def registry(self, lang):
         keys = {}
         for root in ("HKLM\\Software", "HKCU\\Software"):
-            out = os.path.join(self.build, "roundtrip-export.reg")
+            out = os.path.join(self.root, "roundtrip-export.reg")  # one per prefix
             if os.path.exists(out):
                 os.remove(out)
             self.wine(["reg", "export", root, "Z:" + out.replace("/", "\\"), "/y"], lang)
@@ -176,7 +210,7 @@ def check_not_installed(prefix, snapshot):
         raise Failure("the product is installed before the round trip: " + ", ".join(found))
 
 
-def install(prefix, case, work):
+def install(prefix, case, work, end_at=None):
     if case.get("answers"):
         args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package"]
         result = prefix.wine(args, case.get("lang"), cwd=os.path.join(work, "launch"))
@@ -196,10 +230,47 @@ def install(prefix, case, work):
         args += ["--target", case["target"]]
     if case.get("folder"):
         args += ["--program-folder", case["folder"]]
+    if end_at:
+        args += ["--end-at", end_at]
     result = prefix.wine(args, case.get("lang"), cwd=os.path.join(work, "launch"))
     out = result.stdout.decode("utf-8", "replace")
-    if "did not finish" in out or not re.search(r"DOINSTALL returned (6|12|65542)\b", out):
+    if end_at:
+        if result.returncode != 99 or "ended the process" not in out:
+            raise Failure("the setup did not end at %s (exit code %d):\n%s" % (end_at, result.returncode, out))
+    elif "did not finish" in out or not re.search(r"DOINSTALL returned (6|12|65542)\b", out):
         raise Failure("the walk did not install:\n" + out)
+
+
+def reg_text(data):
+    """The text of a .reg string value ("..." with escapes)."""
+    if not data or not data.startswith('"'):
+        return None
+    return re.sub(r"\\(.)", r"\1", data[1:-1])
+
+
+def entry_problems(prefix, case, registry, target):
+    """The uninstall entry against what the package gives and what is on disk, and Wine's
+    own list of installed programs."""
+    problems = []
+    values = registry.get(UNINSTALL_KEY, {})
+    expected = dict(ENTRY, DisplayName=PRODUCT, InstallLocation=target, DisplayIcon=target + "\\" + ENTRY_ICON)
+    for name, text in sorted(expected.items()):
+        if reg_text(values.get(name)) != text:
+            problems.append("entry value %s: %s, expected %r" % (name, values.get(name), text))
+    for name in ("NoModify", "NoRepair"):
+        if values.get(name) != "dword:00000001":
+            problems.append("entry value %s: %s" % (name, values.get(name)))
+    # The size on disk: the target folder and the driver.
+    size = 0
+    for folder, _, files in os.walk(windows_to_unix(prefix.drive_c, target)):
+        size += sum(os.path.getsize(os.path.join(folder, f)) for f in files)
+    size += os.path.getsize(os.path.join(prefix.drive_c, "windows", "system32", "drivers", "PTRFILT.SYS"))
+    if values.get("EstimatedSize") != "dword:%08x" % ((size + 1023) // 1024):
+        problems.append("entry value EstimatedSize: %s for %d bytes" % (values.get("EstimatedSize"), size))
+    listed = prefix.wine(["uninstaller", "--list"], case.get("lang")).stdout.decode("utf-8", "replace")
+    if not any(line.rstrip("\r").endswith("|||" + PRODUCT) for line in listed.splitlines()):
+        problems.append("not in the list of wine uninstaller --list:\n" + listed)
+    return problems
 
 
 def uninstall_command(registry):
@@ -292,7 +363,8 @@ def compare(before, after, allowed_files, allowed_keys):
     files1, reg1 = after
     for path, digest in sorted(files0.items()):
         if path not in files1:
-            problems.append("removed: " + path)
+            if path not in allowed_files:
+                problems.append("removed: " + path)
         elif files1[path] != digest and path not in allowed_files and not any(p.search(path) for p in PLATFORM_FILES):
             problems.append("changed: " + path)
     for path in sorted(set(files1) - set(files0)):
@@ -342,10 +414,28 @@ def run_case(prefix, case):
     before = prefix.snapshot(lang)
     check_not_installed(prefix, before)
 
-    for _ in range(case.get("installs", 1)):
+    problems = []
+    installs = case.get("installs", 0 if case.get("end_at") else 1)
+    packages = case.get("packages", [])
+    for i in range(installs):
+        if i < len(packages) and packages[i]:
+            packages[i](prefix.build, os.path.join(work, "package"))
         install(prefix, case, work)
+    finished = installs
+    if case.get("end_at"):
+        install(prefix, case, work, end_at=case["end_at"])
+        finished = 0
+        if case["then"] == "reinstall":
+            install(prefix, case, work)
+            finished = 1
     registry = prefix.registry(lang)
-    target = uninstall_command(registry).rsplit("\\", 1)[0]
+    if finished:
+        target = uninstall_command(registry).rsplit("\\", 1)[0]
+        problems += entry_problems(prefix, case, registry, target)
+    elif UNINSTALL_KEY in registry:
+        target = uninstall_command(registry).rsplit("\\", 1)[0]
+    elif case["end_at"] != "legacy":
+        problems.append("no uninstall entry after the setup ended at " + case["end_at"])
     allowed_files = set()
     if case.get("user_file"):
         user_file = os.path.join(windows_to_unix(prefix.drive_c, target), case["user_file"])
@@ -356,11 +446,16 @@ def run_case(prefix, case):
         while rel not in ("", "."):
             allowed_files.add(rel)
             rel = os.path.dirname(rel)
-    uninstall(prefix, case, registry, cwd=os.path.join(work, "cwd") if planted else None)
+    if UNINSTALL_KEY in registry:
+        uninstall(prefix, case, registry, cwd=os.path.join(work, "cwd") if planted else None)
     after = prefix.snapshot(lang)
     if planted:
         unplant(prefix, work, temp)
 
+    # The package the case itself changed between the installs.
+    if packages:
+        package = os.path.join("wiztest", "roundtrip", "package") + os.sep
+        allowed_files.update(p for p in set(before[0]) | set(after[0]) if p.startswith(package))
     # The legacy setup doubles record their calls beside themselves, in the package.
     allowed_files.update(os.path.join("wiztest", "roundtrip", "package", log) for log in ("SETUP16.LOG", "SETUP32.LOG"))
     rel_temp = os.path.relpath(temp, prefix.drive_c)
@@ -371,17 +466,19 @@ def run_case(prefix, case):
     copies = sorted(p for p in set(after[0]) - set(before[0]) if re.match(re.escape(rel_temp) + r"/rm[0-9a-f]{16}(/|$)", p))
     allowed_files.update(copies)
     problems_copy = []
-    if len(copies) != 2 or copies[1] != copies[0] + "/remove00.exe":
+    if UNINSTALL_KEY in registry and (len(copies) != 2 or copies[1] != copies[0] + "/remove00.exe"):
         problems_copy.append("the uninstaller's copy is not alone in a new folder of its own: %s" % copies)
     if case.get("log"):
         allowed_files.add(os.path.join(rel_temp, case["log"]))  # the administrator's log
     counter = COUNTER_KEY.rsplit("\\", 1)[0]
     allowed_keys = {(counter, None), (COUNTER_KEY, None), (COUNTER_KEY, "INSTALLCOUNT")}
-    problems = compare(before, after, allowed_files, allowed_keys) + problems_copy
-    count = after[1].get(COUNTER_KEY, {}).get("INSTALLCOUNT", "")
-    before_count = before[1].get(COUNTER_KEY, {}).get("INSTALLCOUNT", "dword:00000000")
-    if int(count.split(":")[-1] or "0", 16) != int(before_count.split(":")[-1], 16) + case.get("installs", 1):
-        problems.append("install counter %s after %s" % (count, before_count))
+    problems += compare(before, after, allowed_files, allowed_keys) + problems_copy
+    count = int(after[1].get(COUNTER_KEY, {}).get("INSTALLCOUNT", "").split(":")[-1] or "0", 16)
+    before_count = int(before[1].get(COUNTER_KEY, {}).get("INSTALLCOUNT", "dword:00000000").split(":")[-1], 16)
+    # An installation that ended half-way may or may not have counted itself.
+    counted = range(finished, finished + 2) if case.get("end_at") else [finished]
+    if count - before_count not in counted:
+        problems.append("install counter %d after %d" % (count, before_count))
     shutil.rmtree(work, ignore_errors=True)
     if case.get("user_file"):  # what the user's file kept goes now, for the tests after this one
         shutil.rmtree(windows_to_unix(prefix.drive_c, target), ignore_errors=True)
@@ -391,11 +488,16 @@ def run_case(prefix, case):
 def main():
     build = os.path.abspath(sys.argv[1])
     wanted = sys.argv[2:]
+    group = None
+    if wanted[:1] == ["--group"] and len(wanted) >= 2:
+        group, wanted = wanted[1], wanted[2:]
     root = os.environ.get("WINE_TEST_ROOT", os.path.join(build, "wine-test"))
     prefix = Prefix(root, build)
     failed = 0
     for case in CASES:
         if wanted and case["name"] not in wanted:
+            continue
+        if not wanted and case.get("group") != group:
             continue
         started = time.time()
         try:
