@@ -9,6 +9,11 @@ BOOL AfxHasWideWindows()
     return bWide;
 }
 
+BOOL AfxIsCodePageInstalled(UINT nCodePage)
+{
+    return nCodePage == CP_ACP || ::IsValidCodePage(nCodePage);
+}
+
 BYTE AfxCharSetOfCodePage(UINT nCodePage)
 {
     CHARSETINFO info = {};

@@ -5,6 +5,10 @@
 // (GetVersion's high bit), through which a text then goes in its own code page.
 BOOL AfxHasWideWindows();
 
+// Whether the system can convert text of a code page (CP_ACP always): a system without the
+// support of a language (East Asian on a Western installation) converts its bytes to nothing.
+BOOL AfxIsCodePageInstalled(UINT nCodePage);
+
 // The character set of the fonts that draw ANSI text of a code page.
 BYTE AfxCharSetOfCodePage(UINT nCodePage);
 

@@ -4,7 +4,12 @@
 
 void ShowSetupMessage(HWND hOwner, const CWideText& text, const CWideText& caption)
 {
-    AfxMessageBox(hOwner, text, caption, MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+    // A box without an owner could open behind the system-modal wizard frame of a setup
+    // already running, and seem to hang: it stays on top.
+    UINT nType = MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND;
+    if (!hOwner)
+        nType |= MB_TOPMOST;
+    AfxMessageBox(hOwner, text, caption, nType);
 }
 
 void ShowSetupMessage(HWND hOwner, const CWideText& text)
