@@ -21,12 +21,14 @@ COUNTER_KEY = "HKEY_LOCAL_MACHINE\\Software\\QUELVINSETUP\\Nimbrel Mouse 2.4".lo
 
 # Each case: target and program folder typed on the walk (None keeps the default), how
 # many installs before the one uninstall, a file the user adds to the target after the
-# install, and the system locale.
+# install, a value of the vendor's in its key before the install (it must survive), and the
+# system locale.
 CASES = [
     dict(name="default"),
     dict(name="new-parents", target="C:\\Halvorsk\\Devices\\Nimbrel Mouse"),
     dict(name="user-file", user_file="my notes.txt"),
     dict(name="two-installs", installs=2),
+    dict(name="vendor-value", vendor_value=("OtherProduct", "C:\\Halvorsk\\Other Product")),
     # Under code page 932 "ソ" is 83 5C: its trail byte is a backslash.
     dict(name="japanese", lang="ja_JP.UTF-8", target="C:\\cdp\\マウスソフト", folder="マウスソフト"),
 ]
@@ -224,6 +226,9 @@ def run_case(prefix, case):
     if os.path.exists(driver):
         os.remove(driver)
     temp = prefix.temp_folder()
+    if case.get("vendor_value"):
+        name, data = case["vendor_value"]
+        prefix.wine(["reg", "add", "HKLM\\Software\\Corvane", "/v", name, "/d", data, "/f"], lang)
     before = prefix.snapshot(lang)
 
     for _ in range(case.get("installs", 1)):
@@ -257,6 +262,8 @@ def run_case(prefix, case):
     if int(count.split(":")[-1] or "0", 16) != int(before_count.split(":")[-1], 16) + case.get("installs", 1):
         problems.append("install counter %s after %s" % (count, before_count))
     shutil.rmtree(work, ignore_errors=True)
+    if case.get("vendor_value"):
+        prefix.wine(["reg", "delete", "HKLM\\Software\\Corvane", "/f"], lang)
     if case.get("user_file"):  # what the user's file kept goes now, for the tests after this one
         shutil.rmtree(windows_to_unix(prefix.drive_c, target), ignore_errors=True)
     return problems
