@@ -25,6 +25,8 @@ const MessageRow kMessages[kSetupMessageCount] = {
               "Please log on as an administrator and start Setup again."},
     {"FAILED", "Setup could not install %s of its items:"},
     {"MAYNOTWORK", "The product may not work as it should. Please remove the cause and run Setup again."},
+    {"NOCHAR", "The name %s holds characters that this system cannot use in folder names. "
+               "Please type it with other characters."},
 };
 
 const char kSection[] = "ERR";

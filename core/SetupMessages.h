@@ -16,6 +16,7 @@ enum SetupMessageId {
     msgNeedsAdministrator,
     msgItemsFailed,       // %s: how many items; their names follow on lines of their own
     msgMayNotWork,
+    msgNameNotInCodePage, // %s: the name typed
     kSetupMessageCount
 };
 

@@ -207,6 +207,11 @@ CWideText AfxGetWindowText(HWND hWnd)
     return text;
 }
 
+BOOL AfxGetWindowSystemText(HWND hWnd, CString& str)
+{
+    return AfxGetWindowText(hWnd).ToSystemCodePage(str);
+}
+
 int AfxMessageBox(HWND hWndOwner, const CWideText& text, const CWideText& caption, UINT nType)
 {
     if (AfxHasWideWindows())

@@ -65,5 +65,9 @@ private:
 void AfxSetWindowText(HWND hWnd, const CWideText& text);
 // A window's text as UTF-16 (on Windows 9x read in the system code page).
 CWideText AfxGetWindowText(HWND hWnd);
+// A window's text in the system code page, for a name the file system keeps as bytes: read
+// as UTF-16, so that a character the code page lacks is not replaced by a look-alike or "?".
+// FALSE, and str empty, when a character of it has no equivalent there.
+BOOL AfxGetWindowSystemText(HWND hWnd, CString& str);
 // A message box with a text and caption of any code page, owned by hWndOwner.
 int AfxMessageBox(HWND hWndOwner, const CWideText& text, const CWideText& caption, UINT nType);
