@@ -7,10 +7,11 @@
 void ShowSetupMessage(HWND hOwner, const CWideText& text, const CWideText& caption)
 {
     // A box without an owner could open behind the system-modal wizard frame of a setup
-    // already running, and seem to hang: it stays on top.
+    // already running, and seem to hang: it stays on top (the system-modal box is the one
+    // every release makes topmost).
     UINT nType = MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND;
     if (!hOwner)
-        nType |= MB_TOPMOST;
+        nType |= MB_SYSTEMMODAL | MB_TOPMOST;
     AfxMessageBox(hOwner, text, caption, nType);
 }
 

@@ -74,6 +74,7 @@ void MessageBoxWatch::Run()
             std::string text;
             EnumChildWindows(hBox, CollectStatics, reinterpret_cast<LPARAM>(&text));
             m_texts.push_back(text);
+            m_topmost.push_back((GetWindowLongPtrA(hBox, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
             m_answered.push_back(hBox);
             PostMessageA(hBox, WM_COMMAND, IDOK, 0);
         }
@@ -84,6 +85,12 @@ std::vector<std::string> MessageBoxWatch::Texts() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_texts;
+}
+
+std::vector<bool> MessageBoxWatch::Topmost() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_topmost;
 }
 
 std::string MessageBoxWatch::AllText() const
