@@ -410,3 +410,43 @@ TEST(DataExchange, TextGoesBothWays)
     EXPECT_FALSE(dlg.UpdateData(TRUE));  // no window, nothing exchanged
     EXPECT_EQ(dlg.m_strText, longText.c_str());
 }
+
+namespace {
+// The family of the font a device context really uses, whatever name was asked for.
+std::string RealisedFamily(HFONT hFont)
+{
+    HDC hdc = GetDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hFont);
+    std::vector<char> buffer(GetOutlineTextMetricsA(hdc, 0, nullptr));
+    std::string family;
+    auto* pMetrics = reinterpret_cast<OUTLINETEXTMETRICA*>(buffer.data());
+    if (!buffer.empty() && GetOutlineTextMetricsA(hdc, static_cast<UINT>(buffer.size()), pMetrics))
+        family = buffer.data() + reinterpret_cast<UINT_PTR>(pMetrics->otmpFamilyName);
+    SelectObject(hdc, hOld);
+    ReleaseDC(nullptr, hdc);
+    return family;
+}
+}  // namespace
+
+// Every page asks for "MS Shell Dlg", and the caption buttons are drawn with Marlett: the
+// faces the test prefix gives them must be the real ones, in the 32-bit and in the x86-64
+// run alike, or the texts measured and shown differ between the two.
+TEST(DialogFont, ShellDlgIsTahomaAndCaptionButtonsHaveMarlett)
+{
+    DialogTemplate t = ModalTemplate();
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t.Get()));
+    auto hDialogFont = reinterpret_cast<HFONT>(dlg.SendMessage(WM_GETFONT));
+    ASSERT_NE(hDialogFont, nullptr);
+    EXPECT_EQ(RealisedFamily(hDialogFont), "Tahoma");
+    dlg.DestroyWindow();
+
+    LOGFONTA lf = {};
+    lf.lfHeight = -13;
+    lf.lfCharSet = SYMBOL_CHARSET;
+    lstrcpyA(lf.lfFaceName, "Marlett");
+    HFONT hMarlett = CreateFontIndirectA(&lf);
+    ASSERT_NE(hMarlett, nullptr);
+    EXPECT_EQ(RealisedFamily(hMarlett), "Marlett");
+    DeleteObject(hMarlett);
+}
