@@ -399,7 +399,6 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
 
     int nCode = -1;
     if (row.run == Run::RefusedAtStart) {
-        before = TakePrefixSnapshot();
         nCode = DOINSTALL(m_source.c_str());
         for (bool bTopmost : watch.Topmost())
             EXPECT_TRUE(bTopmost) << "a box without an owner can open behind other windows";
