@@ -394,7 +394,10 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
     // The caption in the language the setup will pick.
     int nRow = LanguageRowOf(GetSystemDefaultLangID());
     LPCSTR pszCode = LanguageTable[nRow >= 0 ? nRow : LanguageIndex].pszCode;
-    MessageBoxWatch watch(SetupMessageText(msgCaption, m_package.c_str(), pszCode).ToAnsi().GetString());
+    // A refusal at the start cannot read the package's texts: its caption is the built-in one.
+    MessageBoxWatch watch(row.run == Run::RefusedAtStart
+                              ? std::string("Setup")
+                              : std::string(SetupMessageText(msgCaption, m_package.c_str(), pszCode).ToAnsi().GetString()));
     PrefixSnapshot before = TakePrefixSnapshot();
 
     int nCode = -1;
