@@ -1,11 +1,21 @@
 #include "framework/CString.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mbstring.h>
 #include "framework/PathText.h"
+
+namespace {
+// The length of a terminated text, or -1 when it is longer than a string can hold.
+int TextLength(LPCSTR psz)
+{
+    size_t n = std::strlen(psz);
+    return n > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(n);
+}
+}  // namespace
 
 CString::CString(LPCSTR psz) { *this = psz; }
 
@@ -56,7 +66,9 @@ CString& CString::operator=(CString&& str) noexcept
 
 CString& CString::operator=(LPCSTR psz)
 {
-    Assign(psz, psz ? static_cast<int>(std::strlen(psz)) : 0);
+    const int nLength = psz ? TextLength(psz) : 0;
+    if (nLength >= 0)
+        Assign(psz, nLength);
     return *this;
 }
 
@@ -75,8 +87,14 @@ BOOL CString::Reserve(int nLength)
 {
     if (nLength <= m_nCapacity && m_pData)
         return TRUE;
-    // Grows by half again, so that appending one character at a time stays cheap.
-    int nCapacity = nLength < m_nCapacity + m_nCapacity / 2 ? m_nCapacity + m_nCapacity / 2 : nLength;
+    if (nLength < 0)
+        return FALSE;
+    // Grows by half again, so that appending one character at a time stays cheap; the
+    // growth stops at the largest length an int holds.
+    const long long nGrown = static_cast<long long>(m_nCapacity) + m_nCapacity / 2;
+    int nCapacity = nLength;
+    if (nGrown > nLength)
+        nCapacity = nGrown > INT_MAX ? INT_MAX : static_cast<int>(nGrown);
     if (nCapacity < 15)
         nCapacity = 15;
     auto* pData = static_cast<char*>(std::realloc(m_pData, static_cast<size_t>(nCapacity) + 1));
@@ -117,7 +135,8 @@ void CString::Assign(LPCSTR pch, int nLength)
 
 void CString::Append(LPCSTR pch, int nLength)
 {
-    if (nLength <= 0)
+    // Together longer than a string can hold: the string keeps its text.
+    if (nLength <= 0 || nLength > INT_MAX - m_nLength)
         return;
     if (OwnsText(pch)) {
         CString copy(pch, nLength);
@@ -139,7 +158,7 @@ CString& CString::operator+=(const CString& str)
 CString& CString::operator+=(LPCSTR psz)
 {
     if (psz)
-        Append(psz, static_cast<int>(std::strlen(psz)));
+        Append(psz, TextLength(psz));
     return *this;
 }
 

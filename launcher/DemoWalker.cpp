@@ -14,6 +14,7 @@ bool g_bWalked = false;
 int g_nLanguage = -1;
 const char* g_pszTarget = nullptr;
 const char* g_pszProgramFolder = nullptr;
+const DWORD kEndWithinMs = 10000;
 
 struct Search {
     HWND hFound;
@@ -251,9 +252,38 @@ bool Walk()
     return true;
 }
 
+BOOL CALLBACK AddOpenWindow(HWND hWnd, LPARAM lParam)
+{
+    if (IsWindowVisible(hWnd)) {
+        char cls[64] = "";
+        GetClassNameA(hWnd, cls, sizeof cls);
+        auto* pList = reinterpret_cast<std::string*>(lParam);
+        *pList += std::string(pList->empty() ? "" : ", ") + "\"" + Caption(hWnd) + "\" (" + cls + ")";
+    }
+    return TRUE;
+}
+
+// The visible top-level windows of the wizard's thread, as "caption" (class).
+std::string OpenWindows()
+{
+    std::string list;
+    EnumThreadWindows(g_dwUiThread, AddOpenWindow, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
 DWORD WINAPI WalkerProc(LPVOID)
 {
     g_bWalked = Walk();
+    // After the finish button the wizard ends by itself; after a walk that went wrong nobody
+    // answers it. Either way a wizard still open after a few seconds ends the launcher,
+    // naming its windows, instead of leaving it waiting.
+    if (!WaitUntil([] { return OpenWindows().empty(); }, kEndWithinMs)) {
+        std::printf("walker: the wizard did not end within %lu ms %s; still open: %s\n",
+                    static_cast<unsigned long>(kEndWithinMs),
+                    g_bWalked ? "of the finish button" : "of the walk's failure", OpenWindows().c_str());
+        std::fflush(stdout);
+        TerminateProcess(GetCurrentProcess(), kNotEndedCode);
+    }
     return 0;
 }
 }  // namespace

@@ -11,9 +11,13 @@ std::string WalkLanguages();
 // Walks the wizard of this process with its default answers from a thread of its own:
 // saves a screenshot of the backdrop, of every page, of the exit confirmation (opened on
 // the ready page and answered with OK) and of the progress window into pszShotDir as BMP
-// files and presses Next through the pages, then the finish button. Returns false when the
-// thread cannot be started.
+// files and presses Next through the pages, then the finish button. Should the wizard still
+// be open 10 s after that (or after a walk that went wrong), it prints the windows still
+// open and ends the process with kNotEndedCode. Returns false when the thread cannot be
+// started.
 bool StartDemoWalker(DWORD dwUiThreadId, const char* pszShotDir);
+// The launcher's exit code when the walked wizard did not end: none that DOINSTALL returns.
+const UINT kNotEndedCode = 3;
 // Answers the walker types instead of the defaults: the target folder on the destination
 // page, the program folder name on the program folder page (null keeps the default).
 void SetWalkAnswers(const char* pszTarget, const char* pszProgramFolder);

@@ -1,5 +1,6 @@
 #include "core/TextCatalogue.h"
 #include "engine/InstallFileTable.h"
+#include "pkgcheck/ExportTable.h"
 #include "pkgcheck/Languages.h"
 #include "pkgcheck/PackageCheck.h"
 #include "pkgcheck/PackageFiles.h"
@@ -51,14 +52,23 @@ void CheckLegacyProgram(const std::string& folder, const char* pszFile, const ch
     }
     if (!pszExport)
         return;
-    HMODULE hModule = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
-    if (!hModule) {
-        findings.Warning(pszFile, "", std::string("cannot be loaded: ") + pszReleases + " run no legacy setup");
+    // Read from the file, not loaded: the checker may be of another bitness than the library.
+    std::vector<std::string> names;
+    switch (ReadExportNames(path, names)) {
+    case ExportRead::unreadable:
+        findings.Warning(pszFile, "", std::string("cannot be read: ") + pszReleases + " run no legacy setup");
         return;
+    case ExportRead::notAnImage:
+        findings.Warning(pszFile, "", std::string("is not a Windows library: ") + pszReleases + " run no legacy setup");
+        return;
+    case ExportRead::read:
+        break;
     }
-    if (!GetProcAddress(hModule, pszExport))
-        findings.Warning(pszFile, "", std::string("exports no \"") + pszExport + "\": " + pszReleases + " run no legacy setup");
-    FreeLibrary(hModule);
+    for (const std::string& name : names) {
+        if (name == pszExport)
+            return;
+    }
+    findings.Warning(pszFile, "", std::string("exports no \"") + pszExport + "\": " + pszReleases + " run no legacy setup");
 }
 }  // namespace
 

@@ -45,15 +45,6 @@ setup)
     tail -n 20 "$root/wineboot.log" >&2
     exit 1
   fi
-  # Wine looks for its own fonts (fonts-wine: Tahoma behind "MS Shell Dlg", Marlett for the
-  # caption buttons) in a folder it names from its data folder "/usr/lib/wine/../../share/wine",
-  # and its NT path of that ("\??\Z:\usr\share\wine\../fonts") is refused as invalid, so
-  # neither loader ever finds them and dialogs come in a fallback face. Fonts in the prefix's
-  # own Fonts folder are found.
-  for font in /usr/share/wine/fonts/*; do
-    [ -e "$font" ] || continue
-    [ -e "$WINEPREFIX/drive_c/windows/Fonts/${font##*/}" ] || ln -s "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-  done
   # The face names below are UTF-8 on this command line.
   export LC_ALL=C.UTF-8
   {

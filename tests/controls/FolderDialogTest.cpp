@@ -12,7 +12,7 @@
 
 namespace {
 // Plays the user of a dialog that the test's thread is about to run modally: waits for it,
-// lets it settle, acts on it, and cancels it should it still be open long after.
+// waits until it has settled, acts on it, and cancels it should it still be open long after.
 class DialogDriver {
 public:
     DialogDriver(HWND hExclude, std::function<void(HWND)> act)
@@ -21,7 +21,7 @@ public:
               m_hDialog = WaitForDialog(m_dwUiThread, {hExclude}, 10000);
               if (!m_hDialog)
                   return;
-              Sleep(300);
+              m_bSettled = WaitForDialogSettled(m_hDialog, 10000);
               act(m_hDialog);
               for (int i = 0; i < 100 && IsWindow(m_hDialog); ++i)
                   Sleep(50);
@@ -40,10 +40,12 @@ public:
     }
     HWND Dialog() const { return m_hDialog; }
     bool LeftOpen() const { return m_bLeftOpen; }
+    bool Settled() const { return m_bSettled; }
 
 private:
     DWORD m_dwUiThread;
     HWND m_hDialog = nullptr;
+    bool m_bSettled = false;
     bool m_bLeftOpen = false;
     std::thread m_thread;
 };
@@ -103,6 +105,7 @@ TEST_F(FolderDialogTest, OpensOnTheInitialFolderOwnedByTheParent)
     const INT_PTR nResult = dlg.DoModal();
     driver.Join();
     ASSERT_NE(nullptr, driver.Dialog());
+    EXPECT_TRUE(driver.Settled());
     EXPECT_FALSE(driver.LeftOpen());
     EXPECT_EQ(driver.Dialog(), dlg.m_hInitWnd);
     EXPECT_EQ(m_host.m_hWnd, hOwner);
@@ -174,6 +177,7 @@ TEST_F(FolderDialogTest, ItemWithoutFileSystemPathGivesCancel)
     const INT_PTR nResult = dlg.DoModal();
     driver.Join();
     CoTaskMemFree(pidlComputer);
+    EXPECT_TRUE(driver.Settled());
     EXPECT_FALSE(driver.LeftOpen());
     EXPECT_EQ(IDCANCEL, nResult);
 }

@@ -134,12 +134,14 @@ TEST_F(UsbFilterTest, RemovesOnlyThisDriverFromMatchingDevices)
         EXPECT_EQ(Printable(v), Printable(c.after));
     }
 
+    // The records' documented sizes: 28 and 5 (packed) in 32 bits, 32 and 8 in 64.
+    const bool b64 = sizeof(void*) == 8;
     std::ostringstream expected;
     expected << "classdevs " << kGuid << " enumerator=null window=null flags=0x12\n";
     for (int i = 0; i < 128; ++i) {
-        expected << "enum " << i << " set=ok size=28\n";
+        expected << "enum " << i << " set=ok size=" << (b64 ? 32 : 28) << "\n";
         if (list[i])
-            expected << "detail " << i << " size=256 record=5\n";
+            expected << "detail " << i << " size=256 record=" << (b64 ? 8 : 5) << "\n";
     }
     expected << "destroy set=ok\n";
     EXPECT_EQ(m_calls(), expected.str());

@@ -57,9 +57,8 @@ private:
     {
         auto* self = static_cast<BrowserAnswer*>(pv);
         self->m_hBrowser = WaitForDialog(self->m_dwUiThread, self->m_exclude, 10000);
-        if (!self->m_hBrowser)
+        if (!self->m_hBrowser || !WaitForDialogSettled(self->m_hBrowser, 10000))
             return 0;
-        Sleep(300);
         if (!self->m_strSelect.empty()) {
             const std::string strName = self->m_strSelect.substr(self->m_strSelect.find_last_of('\\') + 1);
             if (!WaitForSelection(self->m_hBrowser, strName, 1000)) {

@@ -243,6 +243,11 @@ const Fault kFaults[] = {
     {"LegacySetup16Missing", [](auto& p, auto&) { Remove(p + "\\SETUP16.EXE"); }, Severity::warning, "SETUP16.EXE", ""},
     {"LegacySetup32NotALibrary", [](auto& p, auto&) { WriteFileBytes(p + "\\SETUP32.DLL", "not a library\r\n"); },
      Severity::warning, "SETUP32.DLL", ""},
+    {"LegacySetup32WithoutItsExport",
+     [](auto& p, auto&) {
+         ASSERT_TRUE(CopyFileA(SampleOptions().libraryPath.c_str(), (p + "\\SETUP32.DLL").c_str(), FALSE));
+     },
+     Severity::warning, "SETUP32.DLL", ""},
 };
 
 class PackageCheck : public ::testing::Test {

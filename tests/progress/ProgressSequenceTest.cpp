@@ -39,6 +39,7 @@ struct Snapshot {
     LOGFONTA lfLabel;
     bool bLabelShowsBlue;
     bool bLabelSteady;  // unchanged over a few frames of the clip (when watched)
+    bool bWorkerBusy;   // the worker's flag as the timer message came, before it was handled
 };
 
 // The description of the font the label draws with, as GDI holds it.
@@ -77,13 +78,14 @@ protected:
     void OnTimer(UINT_PTR nIDEvent)
     {
         int nStepBefore = m_nStep;
+        const bool bWorkerBusy = g_bWorkerBusy.load(std::memory_order_acquire) != 0;
         CProgressDlg::OnTimer(nIDEvent);
         m_lblStatus.UpdateWindow();
         Snapshot s{GetTickCount(), nIDEvent, m_nStep, GetWindowText().GetString(),
                    m_progress.IsWindowVisible() != FALSE, m_lblStatus.IsWindowVisible() != FALSE,
                    m_lblStatus.GetWindowText().GetString(), FontOf(m_lblStatus),
                    m_lblStatus.IsWindowVisible() && ShowsColour(m_lblStatus, RGB(0, 0, 255)),
-                   m_bWatchLabel && m_nStep > 1 && StaysSteady(m_lblStatus)};
+                   m_bWatchLabel && m_nStep > 1 && StaysSteady(m_lblStatus), bWorkerBusy};
         m_snapshots.push_back(s);
         if (nStepBefore == 1 && nIDEvent == 1 && m_pfnAfterStep1)
             m_pfnAfterStep1(*this);
@@ -352,15 +354,17 @@ TEST_F(ProgressSequence, NoticesTheWorkerAtTheFirstPollAndShowsEachStep)
     EXPECT_EQ(s[nStep2].nTimer, CProgressDlg::kPollTimer);
     EXPECT_EQ(s[nStep2].nStep, 2);
 
-    // The first poll comes a second after the worker started, and it sees the end of a worker
-    // that had finished before it.
+    // The first poll comes a second after the worker started, and the first poll that comes
+    // after the worker finished sees its end: every poll that stayed at step 1 came while it
+    // was still busy.
     DWORD dwStarted = s.front().dwTick;
     DWORD dwNoticed = s[nStep2].dwTick;
     EXPECT_GE(dwNoticed - dwStarted, 985u);
+    for (size_t i = 1; i < nStep2; ++i)
+        EXPECT_TRUE(s[i].bWorkerBusy) << "poll " << i << " came after the worker had finished and stayed at step 1";
     DWORD dwCleared = run.dwWorkerCleared;
     if (dwCleared == 0)
         dwCleared = dwStarted;  // the worker came and went between two looks
-    EXPECT_LT(dwNoticed - dwCleared, 1100u);
     if (dwCleared - dwStarted < 900) {
         EXPECT_EQ(nStep2, 1u) << "a worker done within the first second is noticed at the first poll";
     }

@@ -18,6 +18,9 @@ import time
 PRODUCT = "Nimbrel Wheel Mouse"
 UNINSTALL_KEY = ("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\" + PRODUCT).lower()
 COUNTER_KEY = "HKEY_LOCAL_MACHINE\\Software\\QUELVINSETUP\\Nimbrel Mouse 2.4".lower()
+# What an installed product leaves: its registration, and its default target folder.
+PRODUCT_KEY = "HKEY_LOCAL_MACHINE\\Software\\Corvane".lower()
+DEFAULT_TARGET = "C:\\Program Files\\Nimbrel Mouse"
 
 # Each case: target and program folder typed on the walk (None keeps the default), how
 # many installs before the one uninstall, a file the user adds to the target after the
@@ -149,6 +152,19 @@ class Prefix:
         raise Failure("no temporary folder in the prefix")
 
 
+def check_not_installed(prefix, snapshot):
+    """A round trip proves something only from a machine without the product: one that
+    has it (an earlier case or test program that did not remove it) fails here."""
+    files, registry = snapshot
+    found = [key for key in sorted(registry) if key == UNINSTALL_KEY or key == PRODUCT_KEY
+             or key.startswith(PRODUCT_KEY + "\\")]
+    target = os.path.relpath(windows_to_unix(prefix.drive_c, DEFAULT_TARGET), prefix.drive_c)
+    if target in files:
+        found.append(target)
+    if found:
+        raise Failure("the product is installed before the round trip: " + ", ".join(found))
+
+
 def install(prefix, case, work):
     shots = os.path.join(prefix.build, "roundtrip-shots", case["name"])
     args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package",
@@ -238,6 +254,7 @@ def run_case(prefix, case):
         name, data = case["vendor_value"]
         prefix.wine(["reg", "add", "HKLM\\Software\\Corvane", "/v", name, "/d", data, "/f"], lang)
     before = prefix.snapshot(lang)
+    check_not_installed(prefix, before)
 
     for _ in range(case.get("installs", 1)):
         install(prefix, case, work)

@@ -76,6 +76,27 @@ HWND WaitForDialog(DWORD dwThreadId, const std::vector<HWND>& exclude, DWORD nMi
     return nullptr;
 }
 
+bool WaitForDialogSettled(HWND hDlg, DWORD nMilliseconds)
+{
+    const DWORD dwStart = GetTickCount();
+    auto answers = [&] {
+        DWORD_PTR nResult = 0;
+        DWORD nLeft = nMilliseconds - (GetTickCount() - dwStart);
+        return GetTickCount() - dwStart < nMilliseconds &&
+               SendMessageTimeoutA(hDlg, WM_NULL, 0, 0, SMTO_NORMAL, nLeft, &nResult) != 0;
+    };
+    if (!answers())
+        return false;
+    for (HWND hTree = TreeOf(hDlg); hTree;) {
+        if (SendMessageA(hTree, TVM_GETCOUNT, 0, 0) > 0 && NextItem(hTree, nullptr, TVGN_CARET))
+            return answers();  // whatever the selection set off is handled too
+        if (GetTickCount() - dwStart >= nMilliseconds || !IsWindow(hDlg))
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 void ClickButton(HWND hDlg, int nID)
 {
     PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nID)));

@@ -12,6 +12,11 @@
 // The visible dialog of a thread that is none of exclude, waited for up to nMilliseconds.
 HWND WaitForDialog(DWORD dwThreadId, const std::vector<HWND>& exclude, DWORD nMilliseconds);
 void ClickButton(HWND hDlg, int nID);
+// Waits (up to nMilliseconds) until a dialog another thread runs has settled: that thread
+// answers a message sent to the dialog, so it is done with its initialisation and runs the
+// dialog's loop; a tree in it has its items and a selection, and a message sent then is
+// answered too. False when that did not happen in time.
+bool WaitForDialogSettled(HWND hDlg, DWORD nMilliseconds);
 
 // The text of the item selected in the browser's tree ("" when none).
 std::string SelectedItemText(HWND hBrowser);

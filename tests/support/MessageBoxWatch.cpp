@@ -58,8 +58,9 @@ void MessageBoxWatch::Run()
     while (WaitForSingleObject(m_hStop, 50) == WAIT_TIMEOUT) {
         Search s = {&m_caption, m_nProcessId, {}};
         EnumWindows(FindBoxes, reinterpret_cast<LPARAM>(&s));
-        std::lock_guard<std::mutex> lock(m_mutex);
-        // A box stays in the list, answered, until it is gone.
+        // A box stays in the list, answered, until it is gone. Only this thread uses the list;
+        // the lock guards the texts alone and is never held while a window's text is read,
+        // which waits for the box's thread (a thread asking for the texts would wait for this).
         std::vector<HWND> open;
         for (HWND h : m_answered)
             if (IsWindow(h))
@@ -73,8 +74,12 @@ void MessageBoxWatch::Run()
                 continue;
             std::string text;
             EnumChildWindows(hBox, CollectStatics, reinterpret_cast<LPARAM>(&text));
-            m_texts.push_back(text);
-            m_topmost.push_back((GetWindowLongPtrA(hBox, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0);
+            const bool bTopmost = (GetWindowLongPtrA(hBox, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_texts.push_back(text);
+                m_topmost.push_back(bTopmost);
+            }
             m_answered.push_back(hBox);
             PostMessageA(hBox, WM_COMMAND, IDOK, 0);
         }

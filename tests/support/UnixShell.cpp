@@ -14,6 +14,21 @@ std::string WorkFolder()
     std::string root = pszRoot && *pszRoot ? pszRoot : "/tmp";
     return root + "/unix-shell";
 }
+
+// A script that unmounts, lazily and deepest first, every mount at the host path or below it,
+// however many lie on each other there (a run that ended early leaves its mounts behind).
+// /proc/mounts writes a space, a tab or a backslash of a path as \040, \011 and \134.
+std::string UnmountAllScript(const std::string& unixPath)
+{
+    // The table names the path with its links resolved (dosdevices/c: is drive_c).
+    return "MOUNTS_BELOW=$(realpath -m " + ShellQuote(unixPath) + R"() awk '
+{
+    m = $2
+    gsub(/\\040/, " ", m); gsub(/\\011/, "\t", m); gsub(/\\134/, "\\", m)
+    p = ENVIRON["MOUNTS_BELOW"]
+    if (p != "" && p != "/" && (m == p || index(m, p "/") == 1)) print m
+}' /proc/mounts | sort -r | while IFS= read -r m; do umount -l "$m" || exit 1; done)";
+}
 }  // namespace
 
 std::string ShellQuote(const std::string& text)
@@ -85,8 +100,7 @@ SmallDrive::SmallDrive(char cDrive, int nKilobytes) : m_cDrive(cDrive)
     m_link = std::string(pszPrefix) + "/dosdevices/" + cLower + ":";
     std::string mountPoint = ShellQuote(m_mountPoint);
     // A disk an earlier run could not take away (still busy then) goes first.
-    std::string script = "while mountpoint -q " + mountPoint + "; do umount -l " + mountPoint +
-                         " || break; done\nmkdir -p " + mountPoint + " && mount -t tmpfs -o size=" +
+    std::string script = UnmountAllScript(m_mountPoint) + "\nmkdir -p " + mountPoint + " && mount -t tmpfs -o size=" +
                          std::to_string(nKilobytes) + "k tmpfs " + mountPoint + " && ln -sfn " + mountPoint +
                          " " + ShellQuote(m_link);
     std::string output;
@@ -106,7 +120,7 @@ SmallDrive::~SmallDrive()
     if (m_link.empty())
         return;
     // Lazily: a handle still open there must not keep the disk for the next run.
-    RunUnixShell("rm -f " + ShellQuote(m_link) + "; umount -l " + ShellQuote(m_mountPoint) + " 2>/dev/null; rmdir " +
+    RunUnixShell("rm -f " + ShellQuote(m_link) + "; " + UnmountAllScript(m_mountPoint) + "; rmdir " +
                  ShellQuote(m_mountPoint) + " 2>/dev/null; true", 60000);
 }
 
@@ -116,18 +130,20 @@ ReadOnlyFolder::ReadOnlyFolder(const std::string& windowsPath) : m_unixPath(Unix
         return;
     std::string path = ShellQuote(m_unixPath);
     std::string output;
-    int nStatus = RunUnixShell("mount --bind " + path + " " + path + " && mount -o remount,bind,ro " + path, 60000,
-                               &output);
+    // Read-only mounts an earlier run left there go first.
+    int nStatus = RunUnixShell(UnmountAllScript(m_unixPath) + " && mount --bind " + path + " " + path +
+                                   " && mount -o remount,bind,ro " + path,
+                               60000, &output);
     m_bReady = nStatus == 0;
     if (!m_bReady) {
         std::fprintf(stderr, "read-only folder %s: script status %d; script said: %s\n", m_unixPath.c_str(), nStatus,
                      output.c_str());
-        RunUnixShell("umount -l " + path + " 2>/dev/null; true", 60000);
+        RunUnixShell(UnmountAllScript(m_unixPath) + " 2>/dev/null; true", 60000);
     }
 }
 
 ReadOnlyFolder::~ReadOnlyFolder()
 {
     if (m_bReady)
-        RunUnixShell("umount -l " + ShellQuote(m_unixPath), 60000);
+        RunUnixShell(UnmountAllScript(m_unixPath), 60000);
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 #include "support/DibSurface.h"
+#include "support/LargeAllocations.h"
 #include "wizard/BackdropGradient.h"
 
 namespace {
@@ -112,7 +113,17 @@ TEST(BackdropGradient, NoRecordOrNoHeightDrawsNothing)
 
 TEST(BackdropGradient, BandArraysThatCannotBeAllocatedGiveNoRecord)
 {
+    // Arrays of a billion bands cannot be had by a 32-bit process; a 64-bit one would get
+    // them, so there the allocator is made to refuse them.
+    std::unique_ptr<LargeAllocationsRefused> refused;
+    if (sizeof(void*) == 8) {
+        refused.reset(new LargeAllocationsRefused);
+        ASSERT_TRUE(refused->IsActive()) << "the allocation functions are not imported from msvcrt.dll";
+    }
     EXPECT_EQ(nullptr, CreateBackdropGradient(0x3FFFFFFF));
+    if (refused) {
+        EXPECT_FALSE(refused->Refused().empty()) << "nothing was asked for";
+    }
 }
 
 TEST(BackdropGradient, RecordForTheScreenHasItsHeightAsCapacity)

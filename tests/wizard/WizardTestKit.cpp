@@ -1,6 +1,7 @@
 #include "WizardTestKit.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -204,17 +205,74 @@ void TimedScript::Tick()
     if (m_bBusy)
         return;
     m_bBusy = true;
-    while (m_nNext < m_steps.size() && m_steps[m_nNext]())
-        ++m_nNext;
-    m_bBusy = false;
-    if (Finished()) {
-        Stop();
-    } else if (GetTickCount() - m_nStart > m_nDeadline) {
-        m_bTimedOut = true;
-        Stop();
-        if (m_onTimeout)
-            m_onTimeout();
+    if (!Finished() && !m_bTimedOut) {
+        while (m_nNext < m_steps.size() && m_steps[m_nNext]())
+            ++m_nNext;
+        if (Finished()) {
+            m_nEndStart = GetTickCount();
+        } else if (GetTickCount() - m_nStart > m_nDeadline) {
+            m_bTimedOut = true;
+            m_nEndStart = GetTickCount();
+            m_bEnding = true;
+            if (m_onTimeout)
+                m_onTimeout();
+        }
     }
+    if (Finished() || m_bTimedOut) {
+        // A script without a way to end the loop it runs in ends with its last step; one with
+        // it watches the loop end, and names the windows left open when it does not.
+        if (!m_onTimeout || OpenWindows().empty())
+            Stop();
+        else if (GetTickCount() - m_nEndStart > kEndWithinMs)
+            NotEnded();
+    }
+    m_bBusy = false;
+}
+
+void TimedScript::NotEnded()
+{
+    std::string open = OpenWindows();
+    if (!m_bEnding) {
+        ADD_FAILURE() << "the loop did not end within " << kEndWithinMs << " ms of the script's last step; open: " << open;
+        std::fprintf(stderr, "the loop did not end within %lu ms of the script's last step; open: %s\n",
+                     static_cast<unsigned long>(kEndWithinMs), open.c_str());
+        std::fflush(stderr);
+        m_bEnding = true;
+        m_nEndStart = GetTickCount();
+        m_onTimeout();
+        return;
+    }
+    // Not even ending it by force ended it: the program cannot go on.
+    std::fprintf(stderr, "the loop did not end when told to either; still open: %s; the test program stops here\n",
+                 open.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+}
+
+namespace {
+BOOL CALLBACK AddOpenWindow(HWND hWnd, LPARAM lParam)
+{
+    if (IsWindowVisible(hWnd)) {
+        char cls[64] = "";
+        GetClassNameA(hWnd, cls, sizeof cls);
+        // The caption as UTF-8, readable in the log whatever the texts' code page.
+        wchar_t wide[256] = L"";
+        char utf8[768] = "";
+        GetWindowTextW(hWnd, wide, 256);
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
+        auto* pList = reinterpret_cast<std::string*>(lParam);
+        *pList += std::string(pList->empty() ? "" : ", ") + "\"" + utf8 + "\" (" + cls + ")";
+    }
+    return TRUE;
+}
+}  // namespace
+
+std::string OpenWindows()
+{
+    std::string list;
+    EnumThreadWindows(GetCurrentThreadId(), AddOpenWindow, reinterpret_cast<LPARAM>(&list));
+    return list;
 }
 
 void AnswerDialogWhenShown(const std::string& caption, int nId, DWORD nWaitMs)
@@ -232,10 +290,23 @@ void AnswerDialogWhenShown(const std::string& caption, int nId, DWORD nWaitMs)
 
 TimedScript::Step TypedKeys(std::vector<WORD> keys)
 {
-    auto nStart = std::make_shared<DWORD>(0);
-    return [nStart, keys] {
-        if (*nStart)
-            return GetTickCount() - *nStart >= 150;
+    // The key state of the thread follows the key messages as its loop takes them: each
+    // key pressed flips its toggle bit, and once the last key is up every one was taken.
+    struct Typing {
+        bool bSent = false;
+        std::map<WORD, bool> toggledBefore;
+    };
+    auto typing = std::make_shared<Typing>();
+    return [typing, keys] {
+        if (typing->bSent) {
+            for (const auto& key : typing->toggledBefore) {
+                SHORT nState = GetKeyState(key.first);
+                if ((nState & 0x8000) || ((nState & 1) != 0) == key.second)
+                    return false;
+            }
+            // Nothing the keys set off is waiting either.
+            return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0;
+        }
         std::vector<INPUT> inputs;
         for (int bUp = 0; bUp < 2; ++bUp)
             for (size_t i = 0; i < keys.size(); ++i) {
@@ -245,8 +316,10 @@ TimedScript::Step TypedKeys(std::vector<WORD> keys)
                 in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
                 inputs.push_back(in);
             }
+        for (WORD nKey : keys)
+            typing->toggledBefore[nKey] = (GetKeyState(nKey) & 1) != 0;
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        *nStart = GetTickCount() | 1;
+        typing->bSent = true;
         return false;
     };
 }

@@ -29,9 +29,17 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD nMs = 5000);
 // The visible top-level dialog of this thread with the caption, or null.
 HWND FindDialog(const std::string& caption);
 
+// The visible top-level windows of this thread, as "caption" (class), comma-separated, the
+// captions in UTF-8.
+std::string OpenWindows();
+
 // Runs steps one after another from a thread timer, so they run inside whatever modal
 // loop the thread is in. A step returns true when it is done; it is asked again every
 // period until then. Once the deadline passes the script gives up and calls onTimeout.
+// A script given an onTimeout drives its loop to the end: after its last step (or the
+// deadline) the thread's windows must all close within kEndWithinMs; if they do not, the
+// test fails naming them and onTimeout ends the loop, and should even that not close them
+// within the same time, the program stops with exit code 3.
 class TimedScript {
 public:
     using Step = std::function<bool()>;
@@ -49,8 +57,10 @@ public:
     size_t Position() const { return m_nNext; }
 
 private:
+    static const DWORD kEndWithinMs = 5000;
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     void Tick();
+    void NotEnded();
     void Stop();
 
     std::vector<Step> m_steps;
@@ -60,6 +70,8 @@ private:
     UINT_PTR m_nTimer = 0;
     bool m_bBusy = false;
     bool m_bTimedOut = false;
+    DWORD m_nEndStart = 0;  // when the last step was done, or the loop was told to end
+    bool m_bEnding = false;  // onTimeout has been called
     std::function<void()> m_onTimeout;
 };
 
@@ -69,7 +81,7 @@ int RunWizardModally(TimedScript& script);
 
 // A step of a script that types the keys as the keyboard does, through the system's input
 // queue, so the key state (Shift held) is what the dialog manager reads: down in order, up
-// in reverse; then it lets the loop handle them for 150 ms.
+// in reverse; it is done once the loop has taken them all and nothing they set off waits.
 TimedScript::Step TypedKeys(std::vector<WORD> keys);
 
 // Once a dialog with the caption appears (within nWaitMs), clicks its button nId.

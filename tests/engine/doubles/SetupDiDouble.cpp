@@ -1,25 +1,18 @@
 // Test double of the four device functions of the system's device installation library:
 // lists the device interfaces a test lays out and records every call it receives.
+#define _SETUPAPI_  // this library defines the functions the header declares as imports
 #include <windows.h>
+#include <setupapi.h>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-// Layouts of the documented records, 32-bit.
-struct InterfaceData {
-    DWORD cbSize;
-    GUID InterfaceClassGuid;
-    DWORD Flags;
-    ULONG_PTR Reserved;
-};
-#pragma pack(push, 1)
-struct InterfaceDetail {
-    DWORD cbSize;
-    char DevicePath[1];
-};
-#pragma pack(pop)
+// The records as the caller's build lays them out (their sizes differ between 32 and 64 bits).
+typedef SP_DEVICE_INTERFACE_DATA InterfaceData;
+typedef SP_DEVICE_INTERFACE_DETAIL_DATA_A InterfaceDetail;
 
 struct Device {
     bool enumOk;
@@ -58,8 +51,8 @@ extern "C" __declspec(dllexport) void DoubleSetDevices(const char* const* paths,
 
 extern "C" __declspec(dllexport) const char* DoubleCalls() { return g_calls.c_str(); }
 
-extern "C" __declspec(dllexport) HANDLE WINAPI SetupDiGetClassDevsA(const GUID* guid, const char* enumerator,
-                                                                     HWND hwnd, DWORD flags)
+extern "C" __declspec(dllexport) HDEVINFO WINAPI SetupDiGetClassDevsA(const GUID* guid, PCSTR enumerator, HWND hwnd,
+                                                                       DWORD flags)
 {
     Record("classdevs {%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X} enumerator=%s window=%s flags=0x%lX",
            guid->Data1, guid->Data2, guid->Data3, guid->Data4[0], guid->Data4[1], guid->Data4[2], guid->Data4[3],
@@ -68,7 +61,7 @@ extern "C" __declspec(dllexport) HANDLE WINAPI SetupDiGetClassDevsA(const GUID* 
     return kDeviceSet;
 }
 
-extern "C" __declspec(dllexport) BOOL WINAPI SetupDiEnumDeviceInterfaces(HANDLE set, void* deviceInfo,
+extern "C" __declspec(dllexport) BOOL WINAPI SetupDiEnumDeviceInterfaces(HDEVINFO set, PSP_DEVINFO_DATA,
                                                                          const GUID* guid, DWORD index,
                                                                          InterfaceData* data)
 {
@@ -82,17 +75,17 @@ extern "C" __declspec(dllexport) BOOL WINAPI SetupDiEnumDeviceInterfaces(HANDLE 
     return TRUE;
 }
 
-extern "C" __declspec(dllexport) BOOL WINAPI SetupDiGetDeviceInterfaceDetailA(HANDLE set, InterfaceData* data,
+extern "C" __declspec(dllexport) BOOL WINAPI SetupDiGetDeviceInterfaceDetailA(HDEVINFO set, InterfaceData* data,
                                                                               InterfaceDetail* detail, DWORD size,
-                                                                              DWORD* required, void* deviceInfo)
+                                                                              DWORD* required, PSP_DEVINFO_DATA)
 {
     DWORD index = static_cast<DWORD>(data->Reserved);
     Record("detail %lu size=%lu record=%lu", index, size, detail ? detail->cbSize : 0);
     const Device& device = g_devices[index];
-    DWORD needed = static_cast<DWORD>(sizeof(DWORD) + device.path.size() + 1);
+    DWORD needed = static_cast<DWORD>(offsetof(InterfaceDetail, DevicePath) + device.path.size() + 1);
     if (required)
         *required = needed;
-    if (!device.detailOk || !detail || detail->cbSize != 5 || size < needed) {
+    if (!device.detailOk || !detail || detail->cbSize != sizeof(InterfaceDetail) || size < needed) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
@@ -100,7 +93,7 @@ extern "C" __declspec(dllexport) BOOL WINAPI SetupDiGetDeviceInterfaceDetailA(HA
     return TRUE;
 }
 
-extern "C" __declspec(dllexport) BOOL WINAPI SetupDiDestroyDeviceInfoList(HANDLE set)
+extern "C" __declspec(dllexport) BOOL WINAPI SetupDiDestroyDeviceInfoList(HDEVINFO set)
 {
     Record("destroy set=%s", set == kDeviceSet ? "ok" : "other");
     return TRUE;
