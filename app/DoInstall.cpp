@@ -54,9 +54,16 @@ int MapWizardResult(int nResult)
 
 int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
 {
-    // A path that does not fit would name another folder once cut.
-    if (!pszSourceFolder || std::strlen(pszSourceFolder) >= sizeof g_szSourceFolder)
+    if (!pszSourceFolder)
         return 0;
+    // A path that does not fit would name another folder once cut, and one whose language
+    // files have longer paths than the system takes would show a blank wizard.
+    const size_t nSourceLength = std::strlen(pszSourceFolder);
+    if (nSourceLength > static_cast<size_t>(kLongestSourceFolder)) {
+        ShowSetupMessage(nullptr, SourceTooLongMessage(nSourceLength > 99999 ? 99999 : static_cast<int>(nSourceLength)),
+                         CWideText(L"Setup", CP_ACP));
+        return 0;
+    }
     // Answers beside setupm.ini; without the file nothing changes.
     SetupAnswers answers;
     if (IsAbsolutePath(pszSourceFolder))
@@ -80,6 +87,13 @@ int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
         return RunAnsweredSession(answers, pfnRunWizard);
     g_pszLanguageCode = LanguageTable[LanguageIndex].pszCode;
     LoadTextCatalogue();
+    if (IsTextCatalogueEmpty()) {
+        // Every caption, button and page would be blank, and the shortcuts nameless.
+        CString strFile = LanguageFilePath(g_szSourceFolder, LanguageTable[0].pszCode);
+        ShowSetupMessage(nullptr, UnusableTextsMessage(strFile), CWideText(L"Setup", CP_ACP));
+        FreeProductDescription();
+        return 0;
+    }
 
     int nResult = pfnRunWizard();
 

@@ -63,6 +63,9 @@ void CProfileReader::Read(const char* pText, DWORD dwSize)
     m_bSectionSeen = FALSE;
     const char* p = pText;
     const char* pEnd = p + dwSize;
+    // A byte-order mark that an editor put before the first line is not part of it.
+    if (dwSize >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
     while (p < pEnd) {
         const char* pLineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(pEnd - p)));
         if (!pLineEnd)

@@ -13,7 +13,8 @@ struct TextRange {
 // lines end at LF (a CR before it is white space); leading and trailing white space of a
 // line goes; "[name]" starts a section (up to the last "]", white space around the name
 // does not count); a key line is "name = value", and a line without "=" is a key without
-// a value. A name or a value stops at a zero byte; a value in matching quotes loses them.
+// a value; a UTF-8 byte-order mark before the first line is passed over. A name or a
+// value stops at a zero byte; a value in matching quotes loses them.
 // Which sections are read, and which of several keys of a name counts, the reader's class
 // decides: the profile functions take the first of a name, without regard to case.
 class CProfileReader {

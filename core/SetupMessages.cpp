@@ -25,6 +25,8 @@ const MessageRow kMessages[kSetupMessageCount] = {
               "Please log on as an administrator and start Setup again."},
     {"FAILED", "Setup could not install %s of its items:"},
     {"MAYNOTWORK", "The product may not work as it should. Please remove the cause and run Setup again."},
+    {"NOCHAR", "The name %s holds characters that this system cannot use in folder names. "
+               "Please type it with other characters."},
 };
 
 const char kSection[] = "ERR";
@@ -77,11 +79,17 @@ CWideText SetupMessageText(SetupMessageId nId, LPCSTR pszSourceFolder, LPCSTR ps
 {
     if (nId < 0 || nId >= kSetupMessageCount)
         return CWideText();
-    if (pszSourceFolder && pszSourceFolder[0] && pszLanguageCode && pszLanguageCode[0]) {
+    // Windows 9x shows a message box's text in the system's character set only: a text of
+    // another code page would be garbage there. A system that cannot convert the language's
+    // code page would show nothing.
+    const UINT nCodePage = CodePageOf(pszLanguageCode);
+    const BOOL bShowable = AfxIsCodePageInstalled(nCodePage) &&
+                           (AfxHasWideWindows() || nCodePage == CP_ACP || nCodePage == ::GetACP());
+    if (bShowable && pszSourceFolder && pszSourceFolder[0] && pszLanguageCode && pszLanguageCode[0]) {
         MessageReader reader(kMessages[nId].pszKey);
         reader.ReadWholeFile(LanguageFilePath(pszSourceFolder, pszLanguageCode));
         if (!reader.Value().IsEmpty())
-            return CWideText(reader.Value(), CodePageOf(pszLanguageCode));
+            return CWideText(reader.Value(), nCodePage);
     }
     // Plain ASCII, the same in every code page.
     return CWideText(kMessages[nId].pszEnglish, CP_ACP);
@@ -90,4 +98,29 @@ CWideText SetupMessageText(SetupMessageId nId, LPCSTR pszSourceFolder, LPCSTR ps
 CWideText SetupMessageText(SetupMessageId nId)
 {
     return SetupMessageText(nId, g_szSourceFolder, g_pszLanguageCode);
+}
+
+CWideText UnusableTextsMessage(LPCSTR pszFile)
+{
+    // Built in and in English: the package's own texts are what is missing. The path is
+    // the launcher's, in the system code page; it is never a format.
+    CWideText text(L"The setup package is damaged: the texts of its language files cannot be read. "
+                   L"Setup needs the file ", CP_ACP);
+    text += CWideText::FromAnsi(pszFile);
+    text += L". Please get a complete copy of the package and start Setup again.";
+    return text;
+}
+
+CWideText SourceTooLongMessage(int nLength)
+{
+    WCHAR szLength[16];
+    wsprintfW(szLength, L"%d", nLength);
+    WCHAR szLongest[16];
+    wsprintfW(szLongest, L"%d", kLongestSourceFolder);
+    CWideText text(L"The path of the setup package's folder is too long: it has ", CP_ACP);
+    text += szLength;
+    text += L" characters, and Setup can read its files from a folder of at most ";
+    text += szLongest;
+    text += L". Please copy the package to a folder with a shorter path and start Setup from there.";
+    return text;
 }

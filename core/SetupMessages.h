@@ -16,6 +16,7 @@ enum SetupMessageId {
     msgNeedsAdministrator,
     msgItemsFailed,       // %s: how many items; their names follow on lines of their own
     msgMayNotWork,
+    msgNameNotInCodePage, // %s: the name typed
     kSetupMessageCount
 };
 
@@ -23,7 +24,14 @@ enum SetupMessageId {
 LPCSTR SetupMessageKey(SetupMessageId nId);
 // The text of a message in the language file of pszLanguageCode in the source folder
 // pszSourceFolder (in that language's code page), or its built-in English text when the
-// file has none.
+// file has none. The built-in text is also given where the language's code page is not
+// installed, and on Windows 9x for a language of another code page than the system's.
 CWideText SetupMessageText(SetupMessageId nId, LPCSTR pszSourceFolder, LPCSTR pszLanguageCode);
 // The same for the running setup's source folder and language.
 CWideText SetupMessageText(SetupMessageId nId);
+// The message that the package's texts cannot be used (neither the chosen language's file
+// nor the English one gives any), naming pszFile: built-in English.
+CWideText UnusableTextsMessage(LPCSTR pszFile);
+// The message that the source folder, of nLength characters, is too long for the package's
+// files to be read: built-in English, since the language files are what cannot be read.
+CWideText SourceTooLongMessage(int nLength);

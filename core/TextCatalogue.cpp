@@ -91,7 +91,10 @@ const int kValueLimit = kPathBufferSize - 1;
 
 LanguageFile::LanguageFile(const CString& strPath, UINT nCodePage) : m_nCodePage(nCodePage)
 {
-    ReadWholeFile(strPath);
+    // Where the system cannot convert the file's code page, its texts would show as nothing:
+    // it counts as missing.
+    if (AfxIsCodePageInstalled(nCodePage))
+        ReadWholeFile(strPath);
 }
 
 int LanguageFile::OnSection(const TextRange& name)
@@ -203,6 +206,15 @@ void LoadTextCatalogue()
         if (!g_catalogue.entries[i] && fallback.HasValue(i))
             StoreEntry(i, EntryText(fallback, i), english.nCodePage);
     }
+}
+
+BOOL IsTextCatalogueEmpty()
+{
+    for (const char* pszEntry : g_catalogue.entries) {
+        if (pszEntry)
+            return FALSE;
+    }
+    return TRUE;
 }
 
 int LanguageRowOfCode(LPCSTR pszCode)

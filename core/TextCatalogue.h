@@ -38,10 +38,16 @@ int LanguageRowOf(LANGID wLangId);
 int LanguageRowOfCode(LPCSTR pszCode);
 // The language file of a language in a source folder: "<folder>\txt-0001\wizardtx.<code>".
 CString LanguageFilePath(LPCSTR pszSourceFolder, LPCSTR pszCode);
+// The longest source folder in which the language files, the longest paths the setup reads
+// from a package, still have a path of 259 characters.
+const int kLongestSourceFolder = 259 - 22;
 void SelectSystemLanguage();
 // Reads the language file of g_pszLanguageCode; an entry it does not give comes from the
-// English file (row 0), and stays absent only when neither gives it.
+// English file (row 0), and stays absent only when neither gives it. A file whose code page
+// the system cannot convert counts as missing.
 void LoadTextCatalogue();
+// Whether no file gave any entry: the package's texts are unusable.
+BOOL IsTextCatalogueEmpty();
 void FreeTextCatalogue();
 
 // The text of entry section/key (e.g. "MSG", "10"), or "" when it is absent: the bytes

@@ -128,8 +128,20 @@ BOOL CanWriteInto(const CString& strFolder)
     return bWritten;
 }
 
+TargetProblem ProbeFolder(const CString& strPath, LPCSTR pszRoot);
+
 // Creates what is missing of the folder, tries a file in it, and removes what it created.
+// A drive without a disk (an empty floppy or CD drive) answers as missing, without the
+// system's box that asks for a disk: the setup tells the user itself.
 TargetProblem TryFolder(const CString& strPath, LPCSTR pszRoot)
+{
+    const UINT nOldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    TargetProblem nProblem = ProbeFolder(strPath, pszRoot);
+    SetErrorMode(nOldMode);
+    return nProblem;
+}
+
+TargetProblem ProbeFolder(const CString& strPath, LPCSTR pszRoot)
 {
     // The folders below the root, from the root down; the root and a share's server
     // name are no folders to create.

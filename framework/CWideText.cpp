@@ -2,6 +2,11 @@
 #include <cstdlib>
 #include <cstring>
 
+BOOL AfxIsCodePageInstalled(UINT nCodePage)
+{
+    return nCodePage == CP_ACP || ::IsValidCodePage(nCodePage);
+}
+
 BYTE AfxCharSetOfCodePage(UINT nCodePage)
 {
     CHARSETINFO info = {};
@@ -194,6 +199,11 @@ CWideText AfxGetWindowText(HWND hWnd)
     CWideText text(pBuffer, CP_ACP);
     std::free(pBuffer);
     return text;
+}
+
+BOOL AfxGetWindowSystemText(HWND hWnd, CString& str)
+{
+    return AfxGetWindowText(hWnd).ToSystemCodePage(str);
 }
 
 int AfxMessageBox(HWND hWndOwner, const CWideText& text, const CWideText& caption, UINT nType)

@@ -2,6 +2,10 @@
 #include "framework/CString.h"
 #include "framework/WideFunctions.h"
 
+// Whether the system can convert text of a code page (CP_ACP always): a system without the
+// support of a language (East Asian on a Western installation) converts its bytes to nothing.
+BOOL AfxIsCodePageInstalled(UINT nCodePage);
+
 // The character set of the fonts that draw ANSI text of a code page.
 BYTE AfxCharSetOfCodePage(UINT nCodePage);
 
@@ -58,5 +62,9 @@ private:
 void AfxSetWindowText(HWND hWnd, const CWideText& text);
 // A window's text as UTF-16 (on Windows 9x read in the system code page).
 CWideText AfxGetWindowText(HWND hWnd);
+// A window's text in the system code page, for a name the file system keeps as bytes: read
+// as UTF-16, so that a character the code page lacks is not replaced by a look-alike or "?".
+// FALSE, and str empty, when a character of it has no equivalent there.
+BOOL AfxGetWindowSystemText(HWND hWnd, CString& str);
 // A message box with a text and caption of any code page, owned by hWndOwner.
 int AfxMessageBox(HWND hWndOwner, const CWideText& text, const CWideText& caption, UINT nType);

@@ -47,6 +47,8 @@ BOOL CDestinationPage::OnLeavePage(BOOL bForward)
     if (!bForward)
         return TRUE;
     UpdateData(TRUE);
+    if (!ReadTypedName(m_editPath, m_strPath))
+        return FALSE;
     if (!AcceptTarget(m_strPath)) {
         m_editPath.SetFocus();
         return FALSE;

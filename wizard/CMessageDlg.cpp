@@ -1,6 +1,8 @@
 #include "wizard/CMessageDlg.h"
 
 #include "core/TextCatalogue.h"
+#include "wizard/CWizardFrameDlg.h"
+#include "wizard/WizardWindows.h"
 
 CMessageDlg::CMessageDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
@@ -13,6 +15,8 @@ BOOL CMessageDlg::OnInitDialog()
     SetDlgItemText(IDC_EXIT_LINE3, CatalogueTextW("MSG", "25"));
     SetDlgItemText(IDOK, CatalogueTextW("MSG", "21"));
     SetDlgItemText(IDCANCEL, CatalogueTextW("MSG", "22"));
+    // The template gives no position: over the wizard, not at its top-left corner.
+    CenterWindow(g_pWizardFrame);
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Shortcuts.h"
 #include "framework/CFileFind.h"
 #include "wizard/PageStyle.h"
+#include "wizard/SetupMessageBox.h"
 
 namespace {
 LPCSTR ProgramFolderName()
@@ -41,6 +42,8 @@ BOOL CProgramFolderPage::OnLeavePage(BOOL bForward)
     if (!bForward)
         return TRUE;
     UpdateData(TRUE);
+    if (!ReadTypedName(m_editFolder, m_strFolder))
+        return FALSE;
     if (g_product.pszProgramFolder && m_editFolder.GetWindowTextLength() >= 1)
         SetProductString(g_product.pszProgramFolder, m_strFolder);
     return TRUE;

@@ -1,6 +1,9 @@
 #include "wizard/CWelcomePage.h"
+#include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "engine/TargetCheck.h"
 #include "wizard/PageStyle.h"
+#include "wizard/SetupMessageBox.h"
 
 BEGIN_MESSAGE_MAP(CWelcomePage, CWizardPage)
     ON_WM_SHOWWINDOW()
@@ -40,4 +43,12 @@ void CWelcomePage::OnShowWindow(BOOL bShow, UINT nStatus)
     m_labelBlock2.SetFontSize(9).SetText(CatalogueTextW("DLG", "P14"));
     m_labelHighlight.SetFontBold(TRUE).SetTextColor(kPageRed).SetFontSize(10).SetText(CatalogueTextW("DLG", "P15"));
     m_labelLast.SetFontSize(9).SetText(CatalogueTextW("DLG", "P16"));
+}
+
+BOOL CWelcomePage::OnLeavePage(BOOL bForward)
+{
+    if (!bForward || CanWriteSystemPlaces())
+        return TRUE;
+    ShowSetupMessage(::GetParent(m_hWnd), SetupMessageText(msgNeedsAdministrator));
+    return FALSE;
 }

@@ -19,6 +19,11 @@ public:
     CTextLabel m_labelHighlight;
     CTextLabel m_labelLast;
 
+    // Without administrator rights the setup can install nothing: the user learns it here,
+    // before the destination page would ask for another folder because the default one
+    // cannot be written, and the page stays.
+    BOOL OnLeavePage(BOOL bForward) override;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnShowWindow(BOOL bShow, UINT nStatus);

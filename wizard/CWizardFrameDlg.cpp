@@ -92,6 +92,10 @@ void CWizardFrameDlg::EnterPage()
 
 void CWizardFrameDlg::OnNext()
 {
+    // The finish page has no Next: a second press queued on the ready page acts no more
+    // once the installation has begun.
+    if (m_nPage >= PAGE_FINISH)
+        return;
     m_pageList.CreatePages(this);
     CWizardPage* pLeaving = m_pageList.GetPage(m_nPage);
     if (pLeaving && !pLeaving->OnLeavePage(TRUE))

@@ -1,13 +1,32 @@
 #include "wizard/SetupMessageBox.h"
 
+#include "core/PackageText.h"
 #include "core/SetupMessages.h"
+#include "framework/CWnd.h"
 
 void ShowSetupMessage(HWND hOwner, const CWideText& text, const CWideText& caption)
 {
-    AfxMessageBox(hOwner, text, caption, MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+    // A box without an owner could open behind the system-modal wizard frame of a setup
+    // already running, and seem to hang: it stays on top (the system-modal box is the one
+    // every release makes topmost).
+    UINT nType = MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND;
+    if (!hOwner)
+        nType |= MB_SYSTEMMODAL | MB_TOPMOST;
+    AfxMessageBox(hOwner, text, caption, nType);
 }
 
 void ShowSetupMessage(HWND hOwner, const CWideText& text)
 {
     ShowSetupMessage(hOwner, text, SetupMessageText(msgCaption));
+}
+
+BOOL ReadTypedName(CWnd& edit, CString& str)
+{
+    if (AfxGetWindowSystemText(edit.m_hWnd, str))
+        return TRUE;
+    HWND hPage = ::GetParent(edit.m_hWnd);
+    ShowSetupMessage(hPage ? ::GetParent(hPage) : nullptr,
+                     FormatPackageText(SetupMessageText(msgNameNotInCodePage), AfxGetWindowText(edit.m_hWnd)));
+    edit.SetFocus();
+    return FALSE;
 }

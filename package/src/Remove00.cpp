@@ -19,6 +19,8 @@ namespace {
 const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kProductKey[] = "Software\\Corvane";
 const char* const kUnloggedFiles[] = {"remove32.dll", "remove16.exe", "MouInfo.ini", "PREFS.INI"};
+// The values the setup writes into the product key; whatever else the key holds is not ours.
+const char* const kProductValues[] = {"InstallName", "SubInstallName", "AppPath", "ProductName", "ProductKey"};
 
 enum RecordType : unsigned char {
     kUninstallKey = 250,
@@ -29,7 +31,7 @@ enum RecordType : unsigned char {
     kFile = 255,
 };
 
-enum ExitCode { kDone = 0, kNoLog = 1, kFailed = 2, kMalformed = 3, kCancelled = 4 };
+enum ExitCode { kDone = 0, kNoLog = 1, kFailed = 2, kMalformed = 3, kCancelled = 4, kNoRights = 5 };
 
 struct Record {
     unsigned char type;
@@ -138,6 +140,30 @@ const char* RemoveKey(const std::string& path)
     return OutcomeOfRegistry(RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str()));
 }
 
+// The setup's values of the product key, then the key itself when nothing is left in it:
+// a value that was there before, or that another product of the vendor wrote, stays.
+const char* RemoveProductKey()
+{
+    HKEY key;
+    LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_SET_VALUE | KEY_QUERY_VALUE, &key);
+    if (result != ERROR_SUCCESS)
+        return OutcomeOfRegistry(result);
+    bool failed = false;
+    for (const char* name : kProductValues) {
+        LONG deleted = RegDeleteValueA(key, name);
+        failed = failed || (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND);
+    }
+    DWORD subKeys = 0, values = 0;
+    result = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, nullptr,
+                              nullptr, nullptr);
+    RegCloseKey(key);
+    if (failed || result != ERROR_SUCCESS)
+        return "failed";
+    if (subKeys > 0 || values > 0)
+        return "kept";
+    return OutcomeOfRegistry(RegDeleteKeyA(HKEY_LOCAL_MACHINE, kProductKey));
+}
+
 const char* RemoveRunValue(const std::string& name)
 {
     if (name.empty())
@@ -149,6 +175,26 @@ const char* RemoveRunValue(const std::string& name)
     result = RegDeleteValueA(key, name.c_str());
     RegCloseKey(key);
     return OutcomeOfRegistry(result);
+}
+
+// Whether the machine's keys it removes entries from can be changed: the Run key and, when
+// there, the product key.
+bool HasRightsToRemove()
+{
+    const struct {
+        const char* path;
+        REGSAM access;
+    } keys[] = {{kRunKey, KEY_SET_VALUE}, {kProductKey, KEY_SET_VALUE | DELETE}};
+    for (const auto& k : keys) {
+        HKEY key;
+        LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, k.path, 0, k.access, &key);
+        if (result == ERROR_FILE_NOT_FOUND)
+            continue;
+        if (result != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+    }
+    return true;
 }
 
 std::string RegistryString(const std::string& key, const char* name)
@@ -308,6 +354,71 @@ std::string MakeOwnFolder(const std::string& temp)
     return std::string();
 }
 
+bool IsWindows9x() { return (GetVersion() & 0x80000000u) != 0; }
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    CloseHandle(file);
+    return ok != FALSE;
+}
+
+// Marks a file or an empty folder for deletion at the next restart. Windows 95, 98 and Me
+// have no call for it: their WININIT.INI takes lines "NUL=<short path>" in section
+// [rename], carried out before the system starts. The lines already there stay.
+void DeleteAtRestart(const std::string& path)
+{
+    if (!IsWindows9x()) {
+        MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        return;
+    }
+    char shortPath[MAX_PATH];
+    DWORD n = GetShortPathNameA(path.c_str(), shortPath, sizeof shortPath);
+    const std::string name = n > 0 && n < sizeof shortPath ? std::string(shortPath) : path;
+    char windows[MAX_PATH];
+    n = GetWindowsDirectoryA(windows, sizeof windows);
+    if (n == 0 || n >= sizeof windows)
+        return;
+    const std::string ini = std::string(windows) + "\\WININIT.INI";
+    std::string bytes;
+    ReadWholeFile(ini, bytes);  // none yet: a new file
+    const std::string line = "NUL=" + name + "\r\n";
+    // The new line goes at the end of the first [rename] section, after those already there.
+    size_t insertAt = std::string::npos;
+    bool inRename = false;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        std::string text = bytes.substr(at, (end == std::string::npos ? bytes.size() : end) - at);
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
+            text.pop_back();
+        size_t first = text.find_first_not_of(" \t");
+        if (first != std::string::npos && text[first] == '[') {
+            if (inRename)
+                break;
+            inRename = lstrcmpiA(text.c_str() + first, "[rename]") == 0;
+        }
+        at = next;
+        if (inRename)
+            insertAt = next;
+    }
+    if (!bytes.empty() && bytes.back() != '\n' && (insertAt == std::string::npos || insertAt == bytes.size())) {
+        bytes += "\r\n";
+        if (insertAt != std::string::npos)
+            insertAt = bytes.size();
+    }
+    if (insertAt == std::string::npos)
+        bytes += "[rename]\r\n" + line;
+    else
+        bytes.insert(insertAt, line);
+    WriteWholeFile(ini, bytes);
+}
+
 // Ends the program's removal: a copy in a folder of its own in the temporary folder waits
 // for this process, then deletes the program and removes the folders given. When no copy
 // can run, both are left for the next restart.
@@ -343,10 +454,10 @@ void HandOverSelfRemoval(const std::string& self, const std::vector<Record*>& fo
         DeleteFileA(copy.c_str());
         RemoveDirectoryA(own.c_str());
     }
-    MoveFileExA(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    DeleteAtRestart(self);
     Report("self at-restart " + self);
     for (const Record* folder : folders) {
-        MoveFileExA(folder->text.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        DeleteAtRestart(folder->text);
         Report(std::to_string(folder->type) + " at-restart " + folder->text);
     }
     Report("end " + std::to_string(exitCode));
@@ -363,7 +474,7 @@ int Finish(int argc, char** argv)
     for (int attempt = 0; attempt < 50 && !(done = DeleteFileA(self.c_str())); ++attempt)
         Sleep(100);  // the system may hold the image a moment after the process ended
     if (!done)
-        MoveFileExA(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        DeleteAtRestart(self);
     Report(std::string("self ") + (done ? "removed " : "at-restart ") + self);
     for (int i = 5; i + 1 < argc; i += 2)
         Report(std::string(argv[i]) + " " + RemoveFolder(argv[i + 1]) + " " + argv[i + 1]);
@@ -373,10 +484,10 @@ int Finish(int argc, char** argv)
     char copy[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, copy, sizeof copy);
     if (n > 0 && n < sizeof copy) {
-        MoveFileExA(copy, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        DeleteAtRestart(copy);  // a running program cannot delete itself
         const std::string own = FolderOf(copy);
         if (!own.empty())
-            MoveFileExA(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+            DeleteAtRestart(own);
     }
     return 0;
 }
@@ -397,6 +508,13 @@ int Uninstall(bool silent)
     if (!ReadWholeFile(folder + "\\remove00.log", log)) {
         Report("no log " + folder + "\\remove00.log");
         Report("end " + std::to_string(kNoLog));
+        if (!silent) {
+            std::wstring text = NamingProduct(
+                texts.Get("NoLog", L"The record of what Setup installed, %s, is missing or cannot be read, so "
+                                   L"nothing can be removed. Please run Setup again, then remove the product."),
+                Texts::Wide(folder + "\\remove00.log", CP_ACP));
+            MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+        }
         return kNoLog;
     }
     size_t bad;
@@ -408,6 +526,20 @@ int Uninstall(bool silent)
     for (const Record& r : records) {
         if (product.empty() && r.type == kUninstallKey && !r.text.empty())
             product = RegistryString(r.text, "DisplayName");
+    }
+    // Without administrator rights (a later Windows that starts it unelevated) the files
+    // would go and the registry entries stay: nothing is removed then.
+    if (!HasRightsToRemove()) {
+        Report("no rights");
+        Report("end " + std::to_string(kNoRights));
+        if (!silent) {
+            std::wstring text = NamingProduct(
+                texts.Get("NoRights", L"Removing %s needs administrator rights. Please log on as an administrator "
+                                      L"and start the removal again. Nothing has been removed."),
+                Texts::Wide(product, CP_ACP));
+            MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+        }
+        return kNoRights;
     }
     if (!silent) {
         std::wstring question = NamingProduct(
@@ -448,7 +580,7 @@ int Uninstall(bool silent)
             extras.push_back(std::string("file ") + RemoveFile(path) + " " + path);
     }
     if (ownsProductKey)
-        extras.push_back(std::string("key ") + RemoveKey(kProductKey) + " HKLM\\" + kProductKey);
+        extras.push_back(std::string("key ") + RemoveProductKey() + " HKLM\\" + kProductKey);
 
     // A folder inside another is removed first; the folders that hold this program go last.
     std::stable_sort(folders.begin(), folders.end(),

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+#include <vector>
 #include "app/DoInstall.h"
+#include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "support/MessageBoxWatch.h"
+#include "support/PrefixSnapshot.h"
 #include "support/TestEnv.h"
+
+#define BYTES(s) std::string(s, sizeof s - 1)
 
 namespace {
 // What the wizard would have seen of the setup state, and the result it hands back.
@@ -30,10 +36,13 @@ int RecordingWizard()
     return g_nWizardResult;
 }
 
-// A folder with the smallest package the setup accepts: a product name and a target folder.
+// A folder with the smallest package the setup accepts: a product name, a target folder
+// and one text in English.
 std::string MinimalPackage(const std::string& folder)
 {
     WriteFileBytes(folder + "\\setupm.ini", "[Product]\r\nProduct=Mouse\r\n[Target]\r\nDir=Mouse\r\n");
+    CreateDirectoryA((folder + "\\txt-0001").c_str(), nullptr);
+    WriteFileBytes(folder + "\\txt-0001\\wizardtx.enu", "[MSG]\r\n1=< Back\r\n");
     return folder;
 }
 
@@ -84,12 +93,22 @@ TEST_F(DoInstallTest, SourcePathThatDoesNotFitTouchesNothing)
     lstrcpyA(g_szTargetFolder, "C:\\target before");
     g_platform = {0, 0, 0, 0, TRUE, TRUE};
     LanguageIndex = 7;
-    for (size_t nLength : {260u, 261u, 1000u}) {
-        std::string path = "C:\\" + std::string(nLength - 3, 'a');
-        EXPECT_EQ(DOINSTALL(path.c_str()), 0);
-        EXPECT_EQ(RunSetupSession(path.c_str(), RecordingWizard), 0);
+    std::vector<std::string> expected, told;
+    {
+        MessageBoxWatch watch("Setup");
+        for (size_t nLength : {238u, 250u, 259u, 260u, 261u, 1000u}) {
+            std::string path = "C:\\" + std::string(nLength - 3, 'a');
+            EXPECT_EQ(DOINSTALL(path.c_str()), 0);
+            EXPECT_EQ(RunSetupSession(path.c_str(), RecordingWizard), 0);
+            std::string text = "The path of the setup package's folder is too long: it has " + std::to_string(nLength) +
+                               " characters, and Setup can read its files from a folder of at most 237. Please "
+                               "copy the package to a folder with a shorter path and start Setup from there.";
+            expected.insert(expected.end(), {text, text});
+        }
+        EXPECT_EQ(DOINSTALL(nullptr), 0);
+        told = watch.Texts();
     }
-    EXPECT_EQ(DOINSTALL(nullptr), 0);
+    EXPECT_EQ(told, expected);
     EXPECT_EQ(g_record.nCalls, 0);
     EXPECT_STREQ(g_szSourceFolder, "C:\\before");
     EXPECT_STREQ(g_szTargetFolder, "C:\\target before");
@@ -98,20 +117,21 @@ TEST_F(DoInstallTest, SourcePathThatDoesNotFitTouchesNothing)
     EXPECT_TRUE(NothingHeld());
 }
 
-// The longest source folder whose setupm.ini still has a path of 259 characters.
+// The longest source folder whose language files still have a path of 259 characters.
 TEST_F(DoInstallTest, LongestSourcePathIsUsedWhole)
 {
     std::string path = FreshFolder("longest");
-    while (path.size() < 248) {
-        path += "\\" + std::string(std::min<size_t>(100, 248 - path.size() - 1), 'a');
+    while (path.size() < 237) {
+        path += "\\" + std::string(std::min<size_t>(100, 237 - path.size() - 1), 'a');
         CreateDirectoryA(path.c_str(), nullptr);
     }
-    ASSERT_EQ(path.size(), 248u);
+    ASSERT_EQ(path.size(), 237u);
     MinimalPackage(path);
     RunSetupSession(path.c_str(), RecordingWizard);
     EXPECT_EQ(g_record.nCalls, 1);
     EXPECT_EQ(g_record.source, path);
     EXPECT_EQ(g_record.productName, "Mouse");
+    EXPECT_EQ(g_record.back, "< Back") << "the language file was not read";
 }
 
 // Without a package the wizard would show empty texts and install into the program files
@@ -183,4 +203,56 @@ TEST_F(DoInstallTest, RestartNowCodeFollowsTheRunningRelease)
     bool b9x = winver == "win95" || winver == "win98" || winver == "winme";
     g_nWizardResult = 6;
     EXPECT_EQ(RunSetupSession(MinimalPackage(FreshFolder("restart")).c_str(), RecordingWizard), b9x ? 6 : 65542);
+}
+
+// Without any text the wizard would be blank and the shortcut nameless: the package is
+// damaged, the user is told which file is needed, and nothing is written.
+TEST_F(DoInstallTest, PackageWithoutUsableTextsIsRefusedNamingTheFile)
+{
+    const struct {
+        const char* name;
+        bool bFile;
+        std::string englishFile;
+    } cases[] = {
+        {"no language file", false, ""},
+        {"empty file", true, ""},
+        {"binary bytes", true, BYTES("\x00\x01\xFF\xFE\x80\x81\x00\x9F")},
+        {"UTF-16", true, BYTES("\xFF\xFE[\0M\0S\0G\0]\0\r\0\n\0" "1\0=\0B\0\r\0\n\0")},
+        {"other sections only", true, "[Strings]\r\n1=Back\r\nMSG=1\r\n"},
+        {"keys without values", true, "[MSG]\r\n1=\r\n2\r\n[DLG]\r\nP1T=\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string source = FreshFolder("no texts");
+        WriteFileBytes(source + "\\setupm.ini", "[Product]\r\nProduct=Mouse\r\n[Target]\r\nDir=Mouse\r\n");
+        CreateDirectoryA((source + "\\txt-0001").c_str(), nullptr);
+        std::string file = source + "\\txt-0001\\wizardtx.enu";
+        if (c.bFile) {
+            ASSERT_TRUE(WriteFileBytes(file, c.englishFile));
+        }
+        // The system's language gives nothing either.
+        int nRow = LanguageRowOf(GetSystemDefaultLangID());
+        if (nRow > 0) {
+            ASSERT_TRUE(WriteFileBytes(source + "\\txt-0001\\wizardtx." + LanguageTable[nRow].pszCode, ""));
+        }
+        g_record = WizardRecord();
+        PrefixSnapshot before = TakePrefixSnapshot();
+        std::vector<std::string> told;
+        {
+            MessageBoxWatch watch("Setup");
+            EXPECT_EQ(RunSetupSession(source.c_str(), RecordingWizard), 0);
+            told = watch.Texts();
+        }
+        EXPECT_EQ(DiffSnapshots(before, TakePrefixSnapshot()), std::vector<std::string>{});
+        EXPECT_EQ(g_record.nCalls, 0);
+        EXPECT_TRUE(NothingHeld());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "The setup package is damaged: the texts of its language files cannot be read. "
+                           "Setup needs the file " + file + ". Please get a complete copy of the package and "
+                           "start Setup again.");
+    }
+    // One text of its own is enough to run.
+    std::string source = MinimalPackage(FreshFolder("one text"));
+    EXPECT_EQ(RunSetupSession(source.c_str(), RecordingWizard), 0);
+    EXPECT_EQ(g_record.nCalls, 1);
 }

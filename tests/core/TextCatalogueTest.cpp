@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "support/ImportHook.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -45,6 +48,28 @@ protected:
 
     std::string m_strSource;
 };
+
+// A system without the support of one code page: it is not valid, and its text converts to
+// nothing. Records the code pages asked about.
+// (The calls in here go through the redirected imports too, so they call the system's
+// functions by the addresses the hooks replaced.)
+UINT g_nMissingCodePage = 0;
+std::vector<UINT> g_codePagesAsked;
+BOOL(WINAPI* g_pfnIsValidCodePage)(UINT) = nullptr;
+int(WINAPI* g_pfnMultiByteToWideChar)(UINT, DWORD, LPCSTR, int, LPWSTR, int) = nullptr;
+BOOL WINAPI IsValidCodePageWithout(UINT nCodePage)
+{
+    g_codePagesAsked.push_back(nCodePage);
+    return nCodePage != g_nMissingCodePage && g_pfnIsValidCodePage(nCodePage);
+}
+int WINAPI MultiByteToWideCharWithout(UINT nCodePage, DWORD dwFlags, LPCSTR psz, int n, LPWSTR pwsz, int nw)
+{
+    if (nCodePage == g_nMissingCodePage) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return g_pfnMultiByteToWideChar(nCodePage, dwFlags, psz, n, pwsz, nw);
+}
 
 const char* const kAllEntries[][2] = {
     {"MSG", "1"},       {"MSG", "8"},       {"MSG", "7"},     {"MSG", "2"},   {"MSG", "4"},
@@ -275,9 +300,12 @@ TEST_F(TextCatalogueTest, SetupMessagesAreReadAsTheProfileFunctionsDoAndWhole)
                   buffer[0] ? buffer : "Setup")
             << file;
     }
-    // In the code page of its language, whatever the system's.
+    // In the code page of its language, whatever the system's (where a message box can show
+    // it: Windows 9x gets the built-in text, as below).
     Write("jpn", "[ERR]\r\nCAPTION=\x83\x5C\x83\x74\x83\x67\r\n");
-    EXPECT_EQ(std::wstring(SetupMessageText(msgCaption, m_strSource.c_str(), "jpn")), L"\x30BD\x30D5\x30C8");
+    const bool bCanShow = (GetVersion() & 0x80000000u) == 0 || GetACP() == 932;
+    EXPECT_EQ(std::wstring(SetupMessageText(msgCaption, m_strSource.c_str(), "jpn")),
+              bCanShow ? L"\x30BD\x30D5\x30C8" : L"Setup");
 }
 
 // A language file is kept as its bytes, in the code page of its language, whatever the
@@ -368,4 +396,87 @@ TEST_F(TextCatalogueTest, EnglishGivesWhatTheLanguageFileDoesNot)
     EXPECT_EQ(std::wstring(CatalogueTextW("MSG", "1")), L"\x623B\x308B");
     EXPECT_EQ(std::wstring(CatalogueTextW("DLG", "P1T")), L"\x3088\x3046\x3053\x305D");
     EXPECT_EQ(Text("MSG", "2"), "English 2") << "an empty value is no text";
+}
+
+// An editor's byte-order mark does not hide the first section.
+TEST_F(TextCatalogueTest, AByteOrderMarkIsNotPartOfTheFirstLine)
+{
+    Write("enu", "\xEF\xBB\xBF[MSG]\r\n1=Back\r\n[ERR]\r\nCAPTION=Installation\r\n");
+    LoadTextCatalogue();
+    EXPECT_EQ(Text("MSG", "1"), "Back");
+    EXPECT_EQ(std::string(SetupMessageText(msgCaption, m_strSource.c_str(), "enu").ToAnsi()), "Installation");
+    Write("enu", "\xEF\xBB\xBF" "1=Back\r\n[ERR]\r\n\xEF\xBB\xBF" "CAPTION=Installation\r\n");
+    LoadTextCatalogue();
+    EXPECT_EQ(Text("MSG", "1"), "") << "only a mark before the first line is passed over";
+    EXPECT_EQ(std::string(SetupMessageText(msgCaption, m_strSource.c_str(), "enu").ToAnsi()), "Setup");
+}
+
+// A language whose code page the system cannot convert would blank every page: it reads as
+// missing, its texts come from English and its messages are the built-in ones.
+TEST_F(TextCatalogueTest, ALanguageWhoseCodePageIsNotInstalledReadsAsMissing)
+{
+    Write("enu", "[MSG]\r\n1=< Back\r\n[DLG]\r\nP1T=Language\r\n");
+    const struct {
+        const char* code;
+        UINT codePage;
+        std::string bytes;
+        std::wstring own;
+    } cases[] = {
+        {"jpn", 932, "\x83\x7D\x83\x45\x83\x58", L"\x30DE\x30A6\x30B9"},
+        {"cht", 950, "\xB7\xC6\xB9\xAB", L"\x6ED1\x9F20"},
+        {"chs", 936, "\xCA\xF3\xB1\xEA", L"\x9F20\x6807"},
+        {"kor", 949, "\xB8\xB6\xBF\xEC\xBD\xBA", L"\xB9C8\xC6B0\xC2A4"},
+    };
+    int nRows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        // A system always has its own code page; the other three rows run there.
+        if (c.codePage == GetACP())
+            continue;
+        ++nRows;
+        Write(c.code, "[MSG]\r\n1=" + c.bytes + "\r\n[ERR]\r\nEMPTY=" + c.bytes + "\r\n");
+        Use(c.code);
+        g_nMissingCodePage = c.codePage;
+        g_codePagesAsked.clear();
+        {
+            ImportHook valid("kernel32.dll", "IsValidCodePage", reinterpret_cast<void*>(IsValidCodePageWithout));
+            ImportHook convert("kernel32.dll", "MultiByteToWideChar",
+                               reinterpret_cast<void*>(MultiByteToWideCharWithout));
+            ASSERT_TRUE(valid.IsActive() && convert.IsActive());
+            g_pfnIsValidCodePage = reinterpret_cast<BOOL(WINAPI*)(UINT)>(valid.Original());
+            g_pfnMultiByteToWideChar =
+                reinterpret_cast<int(WINAPI*)(UINT, DWORD, LPCSTR, int, LPWSTR, int)>(convert.Original());
+            LoadTextCatalogue();
+            EXPECT_EQ(Text("MSG", "1"), "< Back");
+            EXPECT_EQ(CatalogueCodePage("MSG", "1"), 1252u);
+            EXPECT_EQ(std::wstring(CatalogueTextW("MSG", "1")), L"< Back");
+            EXPECT_EQ(std::wstring(CatalogueTextW("DLG", "P1T")), L"Language");
+            EXPECT_EQ(std::string(SetupMessageText(msgTargetEmpty, m_strSource.c_str(), c.code).ToAnsi()),
+                      "Please type the folder to install to.");
+        }
+        EXPECT_NE(std::find(g_codePagesAsked.begin(), g_codePagesAsked.end(), c.codePage), g_codePagesAsked.end());
+        // The same file on a system that has the code page.
+        LoadTextCatalogue();
+        EXPECT_EQ(std::wstring(CatalogueTextW("MSG", "1")), c.own);
+        if (AfxHasWideWindows()) {
+            EXPECT_EQ(std::wstring(SetupMessageText(msgTargetEmpty, m_strSource.c_str(), c.code)), c.own);
+        }
+    }
+    g_nMissingCodePage = 0;
+    EXPECT_GE(nRows, 3);
+}
+
+// Windows 9x shows a message box in the system's character set only: a message of a
+// language of another code page is the built-in English one there, one of the system's
+// own code page is the file's.
+TEST_F(TextCatalogueTest, MessagesOfAnotherCodePageOnWindows9xAreTheBuiltInEnglish)
+{
+    const bool b9x = (GetVersion() & 0x80000000u) != 0;
+    Write("jpn", "[ERR]\r\nEMPTY=\x83\x7D\x83\x45\x83\x58\r\n");
+    Write("deu", "[ERR]\r\nEMPTY=Bitte geben Sie den Ordner ein.\r\n");
+    const bool bJapaneseSystem = GetACP() == 932;
+    std::wstring japanese = SetupMessageText(msgTargetEmpty, m_strSource.c_str(), "jpn").GetString();
+    std::wstring german = SetupMessageText(msgTargetEmpty, m_strSource.c_str(), "deu").GetString();
+    EXPECT_EQ(japanese, b9x && !bJapaneseSystem ? L"Please type the folder to install to." : L"\x30DE\x30A6\x30B9");
+    EXPECT_EQ(german, b9x && GetACP() != 1252 ? L"Please type the folder to install to." : L"Bitte geben Sie den Ordner ein.");
 }

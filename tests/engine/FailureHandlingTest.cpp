@@ -8,6 +8,7 @@
 #include "engine/ProductRegistration.h"
 #include "engine/TargetCheck.h"
 #include "framework/CRegistryAccess.h"
+#include "support/ImportHook.h"
 #include "support/KeySecurity.h"
 #include "support/UninstallLog.h"
 #include "support/UnixShell.h"
@@ -30,6 +31,27 @@ void MakeReadOnly(const std::string& path)
 }
 
 class TargetCheck : public EngineTest {};
+
+// Records the error mode in force at each probe of a folder, then probes.
+std::vector<UINT> g_errorModes;
+DWORD(WINAPI* g_pfnGetFileAttributes)(LPCSTR) = nullptr;
+BOOL(WINAPI* g_pfnCreateDirectory)(LPCSTR, LPSECURITY_ATTRIBUTES) = nullptr;
+UINT CurrentErrorMode()
+{
+    UINT nMode = SetErrorMode(0);
+    SetErrorMode(nMode);
+    return nMode;
+}
+DWORD WINAPI GetFileAttributesNotingMode(LPCSTR pszPath)
+{
+    g_errorModes.push_back(CurrentErrorMode());
+    return g_pfnGetFileAttributes(pszPath);
+}
+BOOL WINAPI CreateDirectoryNotingMode(LPCSTR pszPath, LPSECURITY_ATTRIBUTES pAttributes)
+{
+    g_errorModes.push_back(CurrentErrorMode());
+    return g_pfnCreateDirectory(pszPath, pAttributes);
+}
 class PackageCopy : public EngineTest {
 protected:
     void SetUp() override
@@ -302,4 +324,26 @@ TEST_F(FailureCounting, EveryKindOfFailureIsCountedAndTheFirstFewNamed)
     report = InstallFailureReport().ToAnsi().GetString();
     EXPECT_NE(report.find("item 4\r\n..."), std::string::npos) << report;
     EXPECT_EQ(report.find("item 5"), std::string::npos) << report;
+}
+
+// A drive without a disk must not raise the system's "no disk" box before the setup's own
+// message: every probe of the target runs with critical-error boxes off, and the mode the
+// process had is back afterwards.
+TEST_F(TargetCheck, ProbesWithoutTheSystemsNoDiskBox)
+{
+    const UINT nBefore = SetErrorMode(0);
+    g_errorModes.clear();
+    {
+        ImportHook attributes("kernel32.dll", "GetFileAttributesA", reinterpret_cast<void*>(GetFileAttributesNotingMode));
+        ImportHook create("kernel32.dll", "CreateDirectoryA", reinterpret_cast<void*>(CreateDirectoryNotingMode));
+        ASSERT_TRUE(attributes.IsActive() && create.IsActive());
+        g_pfnGetFileAttributes = reinterpret_cast<DWORD(WINAPI*)(LPCSTR)>(attributes.Original());
+        g_pfnCreateDirectory = reinterpret_cast<BOOL(WINAPI*)(LPCSTR, LPSECURITY_ATTRIBUTES)>(create.Original());
+        EXPECT_EQ(CheckTargetFolder((m_root + "\\probed\\Mouse").c_str()), targetUsable);
+        EXPECT_EQ(CurrentErrorMode(), 0u);
+    }
+    SetErrorMode(nBefore);
+    ASSERT_FALSE(g_errorModes.empty());
+    for (UINT nMode : g_errorModes)
+        EXPECT_TRUE(nMode & SEM_FAILCRITICALERRORS) << nMode;
 }

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "support/KeySecurity.h"
+#include "support/PrefixSnapshot.h"
 #include "support/TestEnv.h"
 #include "support/Uninstaller.h"
 
@@ -234,10 +236,12 @@ TEST_F(Remove00Double, RemovesWhatTheSetupWritesWithoutRecordsAndKeepsTheRest)
         const char* what;
         bool userFile;
         bool productKeyNamesThisFolder;
+        bool vendorValue;  // a value in the product key that the setup did not write
     } cases[] = {
-        {"setup's files only", false, true},
-        {"a file of the user's", true, true},
-        {"product key of another installation", false, false},
+        {"setup's files only", false, true, false},
+        {"a file of the user's", true, true, false},
+        {"product key of another installation", false, false, false},
+        {"a value of the vendor's in the product key", false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +258,10 @@ TEST_F(Remove00Double, RemovesWhatTheSetupWritesWithoutRecordsAndKeepsTheRest)
             WriteFileBytes(target + "\\notes.txt", "mine");
         DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProductKey);
         SetRegString(kProductKey, "AppPath", c.productKeyNamesThisFolder ? target : m_folder);
+        for (const char* name : {"InstallName", "SubInstallName", "ProductName", "ProductKey"})
+            SetRegString(kProductKey, name, "Nimbrel Double Test");
+        if (c.vendorValue)
+            SetRegString(kProductKey, "OtherProduct", "C:\\Halvorsk\\Other");
         SetRegString(kCounterKey, "INSTALLCOUNT", "3");
 
         std::string log;
@@ -268,7 +276,7 @@ TEST_F(Remove00Double, RemovesWhatTheSetupWritesWithoutRecordsAndKeepsTheRest)
         for (const char* name : unlogged)
             expected += "file removed " + target + "\\" + name + "\r\n";
         if (c.productKeyNamesThisFolder)
-            expected += std::string("key removed HKLM\\") + kProductKey + "\r\n";
+            expected += std::string(c.vendorValue ? "key kept HKLM\\" : "key removed HKLM\\") + kProductKey + "\r\n";
         const char* folderOutcome = c.userFile ? " kept " : " removed ";
         expected += "self removed " + Program() + "\r\n";
         expected += std::string("254") + folderOutcome + target + "\r\n";
@@ -278,7 +286,20 @@ TEST_F(Remove00Double, RemovesWhatTheSetupWritesWithoutRecordsAndKeepsTheRest)
         EXPECT_FALSE(FileExists(Program()));
         EXPECT_EQ(FolderExists(target), c.userFile);
         EXPECT_EQ(FileExists(target + "\\notes.txt"), c.userFile);
-        EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, kProductKey), !c.productKeyNamesThisFolder);
+        EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, kProductKey), !c.productKeyNamesThisFolder || c.vendorValue);
+        if (c.vendorValue) {
+            // Only the vendor's value is left.
+            HKEY key;
+            ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+            char name[64] = "";
+            DWORD size = sizeof name, values = 0;
+            RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                             nullptr, nullptr);
+            RegEnumValueA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
+            RegCloseKey(key);
+            EXPECT_EQ(values, 1u);
+            EXPECT_STREQ(name, "OtherProduct");
+        }
         EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kCounterKey));  // it counts installations across removals
         EXPECT_TRUE(FolderExists(m_folder));                       // never recorded
     }
@@ -378,6 +399,147 @@ TEST_F(Remove00Double, AsksNamingTheProductAndShowsTheOutcome)
         }
     }
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProductKey);
+}
+
+// Without its log it knows nothing to remove: it says so unless silent, and touches nothing.
+TEST_F(Remove00Double, WithoutALogTellsTheUserUnlessSilent)
+{
+    ASSERT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), Program().c_str(), FALSE));
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process;
+    std::string line = "\"" + Program() + "\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    std::wstring caption, text;
+    HWND hBox = WaitForMessageBox(process.dwProcessId, caption, text);
+    if (hBox)
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    EXPECT_NE(hBox, nullptr);
+    EXPECT_EQ(caption, L"Uninstall");
+    std::wstring log;
+    for (char ch : m_folder + "\\remove00.log")
+        log += static_cast<wchar_t>(static_cast<unsigned char>(ch));
+    EXPECT_EQ(text, L"The record of what Setup installed, " + log +
+                        L", is missing or cannot be read, so nothing can be removed. Please run Setup again, then "
+                        L"remove the product.");
+    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 99);
+    DWORD code = 99;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ("no log " + m_folder + "\\remove00.log\r\nend 1\r\n", FinishedUninstallReport());
+    EXPECT_TRUE(FileExists(Program()));
+}
+
+// Without the rights to change the machine's keys (a user who is no administrator) it
+// removes nothing at all, rather than the files without the registry entries.
+TEST_F(Remove00Double, WithoutAdministratorRightsRemovesNothing)
+{
+    WriteFileBytes(m_folder + "\\prefs.lrd", "x");
+    SetRegString(kProductKey, "AppPath", m_folder);
+    SetRegString(kRunKey, "CORVANEDOUBLE", "x");
+    std::string log;
+    Record(log, 255, m_folder + "\\prefs.lrd");
+    Record(log, 253, "CORVANEDOUBLE");
+    Record(log, 254, m_folder);
+    ASSERT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), Program().c_str(), FALSE));
+    WriteFileBytes(m_folder + "\\remove00.log", log);
+    DeleteFileA(UninstallReportPath().c_str());
+    PrefixSnapshot before = TakePrefixSnapshot();
+    ASSERT_TRUE(RestrictKey(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ));
+    int code = RunAndWait("\"" + Program() + "\" /S");
+    ASSERT_TRUE(RestrictKey(HKEY_LOCAL_MACHINE, kRunKey, KEY_ALL_ACCESS));
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(FinishedUninstallReport(), "no rights\r\nend 5\r\n");
+    // Only its report is new.
+    std::vector<std::string> diff = DiffSnapshots(before, TakePrefixSnapshot());
+    ASSERT_EQ(diff.size(), 1u) << testing::PrintToString(diff);
+    EXPECT_EQ(diff[0].substr(0, UninstallReportPath().size() + 3), "+ " + UninstallReportPath() + " ");
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        RegDeleteValueA(key, "CORVANEDOUBLE");
+        RegCloseKey(key);
+    }
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProductKey);
+}
+
+// The uninstaller asks to run with administrator rights.
+TEST(Remove00Manifest, AsksForAdministratorRights)
+{
+    HMODULE hProgram = LoadLibraryExA((SamplePackageDir() + "\\remove00.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(hProgram, nullptr);
+    HRSRC hManifest = FindResourceA(hProgram, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    std::string text;
+    if (hManifest) {
+        const char* p = static_cast<const char*>(LockResource(LoadResource(hProgram, hManifest)));
+        text.assign(p, SizeofResource(hProgram, hManifest));
+    }
+    FreeLibrary(hProgram);
+    EXPECT_NE(text.find("<requestedExecutionLevel level=\"requireAdministrator\""), std::string::npos) << text;
+}
+
+// On Windows 95, 98 and Me the copy that removes the program marks itself for deletion at
+// the next restart in WININIT.INI, keeping what other programs put there.
+TEST_F(Remove00Double, OnWindows9xDeletesAtRestartThroughWininit)
+{
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    const std::string ini = std::string(windows) + "\\WININIT.INI";
+    const bool bHadIni = FileExists(ini);
+    const std::string before = ReadFileBytes(ini);
+    WriteFileBytes(ini, "[rename]\r\nNUL=C:\\OTHER.TMP\r\nC:\\NEW.DLL=C:\\NEW.TMP\r\n\r\n[Other]\r\nNUL=kept\r\n");
+    // A name of its own, so that the release setting reaches no other test's uninstaller.
+    const std::string program = m_folder + "\\remove9x.exe";
+    ASSERT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), program.c_str(), FALSE));
+    WriteFileBytes(m_folder + "\\prefs.lrd", "x");
+    std::string log;
+    Record(log, 255, m_folder + "\\prefs.lrd");
+    WriteFileBytes(m_folder + "\\remove00.log", log);
+    const std::string appDefaults = "Software\\Wine\\AppDefaults\\";
+    auto setWin98 = [&](const std::string& name) {
+        HKEY key;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, (appDefaults + name).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr) == ERROR_SUCCESS) {
+            RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("win98"), 6);
+            RegCloseKey(key);
+        }
+    };
+    setWin98("remove9x.exe");
+    DeleteFileA(UninstallReportPath().c_str());
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process;
+    std::string line = "\"" + program + "\" /S";
+    ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr,
+                               nullptr, &startup, &process));
+    // The copy it makes in the temporary folder is named after its process.
+    const std::string copyName = "remove00-" + std::to_string(process.dwProcessId) + ".exe";
+    setWin98(copyName);
+    ResumeThread(process.hThread);
+    WaitForSingleObject(process.hProcess, 60000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string report = FinishedUninstallReport();
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    char shortCopy[MAX_PATH] = "";
+    GetShortPathNameA((std::string(temp) + copyName).c_str(), shortCopy, sizeof shortCopy);
+    const std::string expected =
+        "[rename]\r\nNUL=C:\\OTHER.TMP\r\nC:\\NEW.DLL=C:\\NEW.TMP\r\n\r\nNUL=" + std::string(shortCopy) +
+        "\r\n[Other]\r\nNUL=kept\r\n";
+    std::string after;
+    for (int i = 0; i < 100 && (after = ReadFileBytes(ini)) != expected; ++i)
+        Sleep(100);  // the copy marks itself once it has written its report
+    EXPECT_EQ(after, expected);
+    EXPECT_NE(report.find("self removed " + program), std::string::npos) << report;
+    EXPECT_FALSE(FileExists(m_folder + "\\prefs.lrd"));
+
+    for (const std::string& name : {std::string("remove9x.exe"), copyName})
+        RegDeleteKeyA(HKEY_CURRENT_USER, (appDefaults + name).c_str());
+    if (bHadIni)
+        WriteFileBytes(ini, before);
+    else
+        DeleteFileA(ini.c_str());
 }
 
 }  // namespace

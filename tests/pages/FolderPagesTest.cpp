@@ -2,6 +2,7 @@
 #include "PageHarness.h"
 #include "core/SetupState.h"
 #include "support/FolderBrowser.h"
+#include "support/MessageBoxWatch.h"
 #include "support/TestEnv.h"
 #include "wizard/CDestinationPage.h"
 #include "wizard/CProgramFolderPage.h"
@@ -355,4 +356,65 @@ TEST_F(ProgramFolderPageTest, AnUnreadableProgramsValueListsTheRootOfTheCurrentD
     EXPECT_FALSE(has("wiztest-root-file.txt"));
     EXPECT_FALSE(has("Mid Folder"));
     EXPECT_EQ(ItemText(page, IDC_PROGRAM_FOLDER_EDIT), "Wheel Tools");
+}
+
+// A name typed with characters the system code page lacks would become a look-alike or "?"
+// read as ANSI ("C:\\Lodz Mysz" for "C:\\\u0141\u00f3d\u017a Mysz" on a Western system): both pages
+// tell the user and stay, and nothing is stored. A name the code page holds is taken.
+TEST_F(ProgramFolderPageTest, NamesTheSystemCodePageCannotHoldAreRefusedOnBothPages)
+{
+    lstrcpyA(g_szTargetFolder, "C:\\Program Files\\Wheel Mouse");
+    SetProductString(g_product.pszDisplayName, "Wheel Mouse");
+    const std::wstring kPolish = L"\u0141\u00f3d\u017a Mysz";
+    BOOL bUsedDefault = FALSE;
+    char szAnsi[64] = "";
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, kPolish.c_str(), -1, szAnsi, sizeof szAnsi, nullptr,
+                        &bUsedDefault);
+    ASSERT_TRUE(bUsedDefault) << "the fixture needs a code page without the name, not " << GetACP();
+    const struct {
+        const char* page;
+        bool destination;  // else the program folder page
+        int edit;
+        std::wstring typed;
+    } cases[] = {
+        {"destination", true, IDC_DESTINATION_PATH, L"C:\\" + kPolish},
+        {"program folder", false, IDC_PROGRAM_FOLDER_EDIT, kPolish},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const std::string targetBefore = g_szTargetFolder, folderBefore = g_product.pszProgramFolder;
+        CDestinationPage destination;
+        CProgramFolderPage programFolder;
+        CWizardPage& page = c.destination ? static_cast<CWizardPage&>(destination) : programFolder;
+        CreateAndShow(page, c.destination ? static_cast<UINT>(CDestinationPage::IDD)
+                                          : static_cast<UINT>(CProgramFolderPage::IDD));
+        SetDlgItemTextW(page.m_hWnd, c.edit, c.typed.c_str());
+        std::vector<std::string> told;
+        BOOL bLeft;
+        {
+            MessageBoxWatch watch("Setup");
+            bLeft = page.OnLeavePage(TRUE);
+            told = watch.Texts();
+        }
+        EXPECT_FALSE(bLeft);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].substr(0, 9), "The name ");
+        const std::string end = " holds characters that this system cannot use in folder names. Please type it with "
+                                "other characters.";
+        EXPECT_EQ(told[0].substr(told[0].size() - std::min(told[0].size(), end.size())), end);
+        EXPECT_EQ(GetDlgItem(page.m_hWnd, c.edit), GetFocus());
+        EXPECT_EQ(g_szTargetFolder, targetBefore);
+        EXPECT_EQ(g_product.pszProgramFolder, folderBefore);
+        WCHAR szShown[64] = L"";
+        GetDlgItemTextW(page.m_hWnd, c.edit, szShown, 64);
+        EXPECT_EQ(std::wstring(szShown), c.typed) << "the typed name stays for the user to change";
+
+        // A name of the system code page, typed wide, is taken.
+        SetDlgItemTextW(page.m_hWnd, c.edit, c.destination ? L"C:\\Wheel Mouse Typed" : L"Typed Tools");
+        EXPECT_TRUE(page.OnLeavePage(TRUE));
+        Hide(page);
+    }
+    EXPECT_STREQ(g_szTargetFolder, "C:\\Wheel Mouse Typed");
+    EXPECT_STREQ(g_product.pszProgramFolder, "Typed Tools");
+    RemoveDirectoryA("C:\\Wheel Mouse Typed");
 }

@@ -47,12 +47,14 @@ def shrunk(build, package):
 
 # Each case: target and program folder typed on the walk (None keeps the default), how
 # many installs before the one uninstall, a change to the package before each install, a
-# file the user adds to the target after the install, and the system locale.
+# file the user adds to the target after the install, a value of the vendor's in its key
+# before the install (it must survive), and the system locale.
 CASES = [
     dict(name="default"),
     dict(name="new-parents", target="C:\\Halvorsk\\Devices\\Nimbrel Mouse"),
     dict(name="user-file", user_file="my notes.txt"),
     dict(name="two-installs", installs=2),
+    dict(name="vendor-value", vendor_value=("OtherProduct", "C:\\Halvorsk\\Other Product")),
     # Under code page 932 "ソ" is 83 5C: its trail byte is a backslash.
     dict(name="japanese", lang="ja_JP.UTF-8", target="C:\\cdp\\マウスソフト", folder="マウスソフト"),
     # A library of each name the programs load, planted where Windows looks first; the second
@@ -411,6 +413,9 @@ def run_case(prefix, case):
     planted = plant(prefix, work, temp) if case.get("planted") else []
     if case.get("log") and os.path.exists(os.path.join(temp, case["log"])):
         os.remove(os.path.join(temp, case["log"]))
+    if case.get("vendor_value"):
+        name, data = case["vendor_value"]
+        prefix.wine(["reg", "add", "HKLM\\Software\\Corvane", "/v", name, "/d", data, "/f"], lang)
     before = prefix.snapshot(lang)
     check_not_installed(prefix, before)
 
@@ -480,6 +485,8 @@ def run_case(prefix, case):
     if count - before_count not in counted:
         problems.append("install counter %d after %d" % (count, before_count))
     shutil.rmtree(work, ignore_errors=True)
+    if case.get("vendor_value"):
+        prefix.wine(["reg", "delete", "HKLM\\Software\\Corvane", "/f"], lang)
     if case.get("user_file"):  # what the user's file kept goes now, for the tests after this one
         shutil.rmtree(windows_to_unix(prefix.drive_c, target), ignore_errors=True)
     return problems

@@ -74,9 +74,11 @@ void MessageBoxWatch::Run()
                 continue;
             std::string text;
             EnumChildWindows(hBox, CollectStatics, reinterpret_cast<LPARAM>(&text));
+            const bool bTopmost = (GetWindowLongPtrA(hBox, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_texts.push_back(text);
+                m_topmost.push_back(bTopmost);
             }
             m_answered.push_back(hBox);
             PostMessageA(hBox, WM_COMMAND, IDOK, 0);
@@ -88,6 +90,12 @@ std::vector<std::string> MessageBoxWatch::Texts() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_texts;
+}
+
+std::vector<bool> MessageBoxWatch::Topmost() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_topmost;
 }
 
 std::string MessageBoxWatch::AllText() const

@@ -233,6 +233,35 @@ TEST_F(DoInstallTest, KeysPressedDuringTheInstallationLeaveTheFrameAlone)
     EXPECT_FALSE(hFocusDuring == hFrameSeen || IsChild(hFrameSeen, hFocusDuring));
 }
 
+// Two presses of Next queued on the ready page install once and end on the finish page,
+// whose button finishes the complete installation.
+TEST_F(DoInstallTest, TwoNextPressesOnTheReadyPageActOnce)
+{
+    int nPageAfter = -1;
+    TimedScript script(120000, EndEverything);
+    script.WaitFor([] { return Frame() && IsWindowVisible(Frame()); });
+    for (int i = 0; i < CWizardFrameDlg::PAGE_READY; ++i)
+        script.Do([] { PostClick(Frame(), kNext); }).WaitFor([i] { return PageIndex() == i + 1; });
+    script.Do([] {
+              PostClick(Frame(), kNext);
+              PostClick(Frame(), kNext);
+          })
+        // The second press was queued first and has been handled by the time the frame is back.
+        .WaitFor([] { return IsWindowVisible(Frame()) && !IsWindowVisible(GetDlgItem(Frame(), kNext)); })
+        .Do([&] {
+            nPageAfter = PageIndex();
+            if (nPageAfter == CWizardFrameDlg::PAGE_FINISH)
+                PostClick(Frame(), kCancel);
+            else
+                g_pBackdropDlg->EndDialog(-3);
+        });
+    script.Start();
+    int nCode = DOINSTALL(m_package.c_str());
+    EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
+    EXPECT_EQ(CWizardFrameDlg::PAGE_FINISH, nPageAfter);
+    EXPECT_EQ(g_platform.IsNtFamily() ? 65542 : 6, nCode);
+}
+
 namespace {
 // The same installation, walked with the keyboard alone.
 using KeyboardInstallTest = DoInstallTest;

@@ -44,11 +44,13 @@ std::string DriverPath() { return std::string(DriversFolder()) + "\\PTRFILT.SYS"
 
 // What the user gets to see, how far the wizard gets, and what it may leave behind.
 enum class Run {
+    RefusedAtWelcome,      // Next on the welcome page
     RefusedAtDestination,  // Next on the destination page with the target typed
     RefusedAtReady,        // Next on the ready page
     Installs,              // through the installation to the finish page
     SecondSetup,           // another DOINSTALL while this one runs
     NoPackage,             // DOINSTALL on folders that hold no package
+    RefusedAtStart,        // DOINSTALL on the source the row gives tells the user and returns 0
 };
 
 class FaultTable;
@@ -159,6 +161,14 @@ protected:
             Leave(script);
             return;
         }
+        if (row.run == Run::RefusedAtWelcome) {
+            script.Do([] { PostClick(Frame(), IDC_FRAME_NEXT); })
+                .WaitFor([] { return PageIndex() == CWizardFrameDlg::PAGE_WELCOME && IsWindowVisible(Page(1)); })
+                .Do([] { PostClick(Frame(), IDC_FRAME_NEXT); });
+            WaitForMessage(script, watch, CWizardFrameDlg::PAGE_WELCOME);
+            Leave(script);
+            return;
+        }
         // A page counts as reached once it is on screen: what the user is told on the way
         // comes first.
         for (int i = 0; i < CWizardFrameDlg::PAGE_DESTINATION; ++i)
@@ -230,6 +240,7 @@ protected:
                 TerminateProcess(pi.hProcess, 99);
             }
             m_otherTold = other.Texts();
+            m_otherTopmost = other.Topmost();
         }
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
@@ -242,6 +253,11 @@ protected:
     int m_nNestedCode = -1, m_nOtherCode = -1;
     bool m_bStateKept = false;
     std::vector<std::string> m_otherTold;
+    std::vector<bool> m_otherTopmost;
+
+public:
+    // The source folder DOINSTALL is given in a RefusedAtStart row.
+    std::string m_source;
 };
 
 std::string Typed(FaultTable& t, const std::string& target, std::string (*told)(FaultTable&))
@@ -298,7 +314,8 @@ const FaultRow kRows[] = {
      }},
     {"LongDoubleByteTarget", Run::RefusedAtDestination,
      [](FaultTable& t) { return Typed(t, LongTarget(), [](FaultTable&) { return FaultTable::Told(msgTargetTooLong); }); }},
-    {"NoRightsForTheDriversFolder", Run::RefusedAtReady,
+    // Told once, before the destination page would refuse the default folder for it.
+    {"NoRightsForTheDriversFolder", Run::RefusedAtWelcome,
      [](FaultTable& t) {
          t.m_readOnly.reset(new ReadOnlyFolder(std::string(DriversFolder())));
          EXPECT_TRUE(t.m_readOnly->Ready()) << "mounting needs root";
@@ -336,6 +353,28 @@ const FaultRow kRows[] = {
          return Typed(t, "", [](FaultTable&) { return FaultTable::Told(msgAnotherSetupRuns); });
      }},
     {"NoPackage", Run::NoPackage, [](FaultTable&) { return std::string(); }},
+    // Without any usable text every page would be blank and the shortcut nameless.
+    {"PackageWithoutTexts", Run::RefusedAtStart,
+     [](FaultTable& t) {
+         for (const LanguageRow& language : LanguageTable)
+             DeleteFileA(LanguageFilePath(t.Package().c_str(), language.pszCode));
+         t.m_source = t.Package();
+         return Typed(t, "", [](FaultTable& t) {
+             return std::string(UnusableTextsMessage(LanguageFilePath(t.Package().c_str(), "enu")).ToAnsi());
+         });
+     }},
+    // A folder whose language files would have paths longer than the system takes.
+    {"SourceFolderTooLong", Run::RefusedAtStart,
+     [](FaultTable& t) {
+         // (No package file fits below it: the folder alone is refused.)
+         std::string source = FreshFolder("fault long source");
+         while (source.size() < 250) {
+             source += "\\" + std::string(std::min<size_t>(60, 250 - source.size() - 1), 'p');
+             CreateDirectoryA(source.c_str(), nullptr);
+         }
+         t.m_source = source;
+         return Typed(t, "", [](FaultTable&) { return std::string(SourceTooLongMessage(250).ToAnsi()); });
+     }},
 };
 
 int g_nWindowsMade = 0;
@@ -355,11 +394,18 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
     // The caption in the language the setup will pick.
     int nRow = LanguageRowOf(GetSystemDefaultLangID());
     LPCSTR pszCode = LanguageTable[nRow >= 0 ? nRow : LanguageIndex].pszCode;
-    MessageBoxWatch watch(SetupMessageText(msgCaption, m_package.c_str(), pszCode).ToAnsi().GetString());
+    // A refusal at the start cannot read the package's texts: its caption is the built-in one.
+    MessageBoxWatch watch(row.run == Run::RefusedAtStart
+                              ? std::string("Setup")
+                              : std::string(SetupMessageText(msgCaption, m_package.c_str(), pszCode).ToAnsi().GetString()));
     PrefixSnapshot before = TakePrefixSnapshot();
 
     int nCode = -1;
-    if (row.run == Run::NoPackage) {
+    if (row.run == Run::RefusedAtStart) {
+        nCode = DOINSTALL(m_source.c_str());
+        for (bool bTopmost : watch.Topmost())
+            EXPECT_TRUE(bTopmost) << "a box without an owner can open behind other windows";
+    } else if (row.run == Run::NoPackage) {
         std::string empty = FreshFolder("fault empty");
         before = TakePrefixSnapshot();
         g_nWindowsMade = 0;
@@ -394,12 +440,18 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
         EXPECT_TRUE(m_bStateKept) << "the second call touched the running setup's state";
         EXPECT_EQ(m_nOtherCode, 0);
         EXPECT_EQ(m_otherTold, told);
+        EXPECT_EQ(m_otherTopmost, std::vector<bool>(m_otherTold.size(), true))
+            << "the box could open behind the running setup's frame";
     }
     EXPECT_EQ(watch.Texts(), told);
 
     // The code, and where the wizard stood.
     bool bNt = g_platform.IsNtFamily() != FALSE;
     switch (row.run) {
+    case Run::RefusedAtWelcome:
+        EXPECT_EQ(m_nPageAtEnd, CWizardFrameDlg::PAGE_WELCOME);
+        EXPECT_EQ(nCode, 2);
+        break;
     case Run::RefusedAtDestination:
         EXPECT_EQ(m_nPageAtEnd, CWizardFrameDlg::PAGE_DESTINATION);
         EXPECT_EQ(nCode, 2);
@@ -416,6 +468,7 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
         EXPECT_EQ(nCode, 2);
         break;
     case Run::NoPackage:
+    case Run::RefusedAtStart:
         EXPECT_EQ(nCode, 0);
         break;
     }

@@ -280,6 +280,7 @@ TEST_F(WizardFrameTest, ExitConfirmationShowsItsTextsAndOkStaysOnThePage)
 {
     GoTo(CWizardFrameDlg::PAGE_SETUP_TYPE);
     std::vector<std::string> texts;
+    RECT rcDlg = {};
     TimedScript answer(10000);
     answer.WaitFor([&] {
         HWND hDlg = FindDialog(Tagged("MSG", "20", kEnu));
@@ -287,6 +288,7 @@ TEST_F(WizardFrameTest, ExitConfirmationShowsItsTextsAndOkStaysOnThePage)
             return false;
         for (int id : {IDC_EXIT_LINE1, IDC_EXIT_LINE2, IDC_EXIT_LINE3, IDOK, IDCANCEL})
             texts.push_back(ItemText(hDlg, id));
+        GetWindowRect(hDlg, &rcDlg);
         PostClick(hDlg, IDOK);
         return true;
     });
@@ -300,6 +302,11 @@ TEST_F(WizardFrameTest, ExitConfirmationShowsItsTextsAndOkStaysOnThePage)
     EXPECT_EQ(CWizardFrameDlg::PAGE_SETUP_TYPE, Frame().GetPageIndex());
     EXPECT_TRUE(IsWindowVisible(m_hFrame));
     EXPECT_EQ(std::vector<int>{CWizardFrameDlg::PAGE_SETUP_TYPE}, VisiblePages());
+    // Centred over the frame, not over its caption and the top of the page.
+    RECT rcFrame;
+    GetWindowRect(m_hFrame, &rcFrame);
+    EXPECT_NEAR((rcDlg.left + rcDlg.right) / 2, (rcFrame.left + rcFrame.right) / 2, 1);
+    EXPECT_NEAR((rcDlg.top + rcDlg.bottom) / 2, (rcFrame.top + rcFrame.bottom) / 2, 1);
 }
 
 TEST_F(WizardFrameTest, CancelInTheExitConfirmationEndsFrameAndBackdropWithTwo)
