@@ -5,6 +5,7 @@
 #include "app/CSingleSetup.h"
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "framework/Paths.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/SetupMessageBox.h"
 
@@ -55,16 +56,18 @@ int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
     // A path that does not fit would name another folder once cut.
     if (!pszSourceFolder || std::strlen(pszSourceFolder) >= sizeof g_szSourceFolder)
         return 0;
+    // Without a final backslash, as every folder is kept: "D:\" is the drive's root "D:".
+    const CString strSource = SourceFolderPath(pszSourceFolder);
     CSingleSetup single;
     if (single.AnotherSetupRuns()) {
-        TellAnotherSetupRuns(pszSourceFolder);
+        TellAnotherSetupRuns(strSource);
         return 0;
     }
     // Without a package the wizard would show empty texts and install into the program
     // files folder itself.
-    if (!IsSetupPackage(pszSourceFolder))
+    if (!IsSetupPackage(strSource))
         return 0;
-    lstrcpynA(g_szSourceFolder, pszSourceFolder, sizeof g_szSourceFolder);
+    lstrcpynA(g_szSourceFolder, strSource, sizeof g_szSourceFolder);
     DetectPlatform();
     SelectSystemLanguage();
     ReadProductDescription();

@@ -4,6 +4,7 @@
 #include "core/PackageText.h"
 #include "core/SetupState.h"
 #include "engine/TargetCheck.h"
+#include "framework/Paths.h"
 #include "wizard/PageStyle.h"
 #include "wizard/SetupMessageBox.h"
 
@@ -47,6 +48,8 @@ BOOL CDestinationPage::OnLeavePage(BOOL bForward)
     if (!bForward)
         return TRUE;
     UpdateData(TRUE);
+    // Folders are stored without a final backslash and with single ones.
+    m_strPath = TidyFolderPath(m_strPath);
     if (!AcceptTarget(m_strPath)) {
         m_editPath.SetFocus();
         return FALSE;
