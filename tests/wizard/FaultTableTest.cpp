@@ -45,10 +45,12 @@ std::string DriverPath() { return std::string(DriversFolder()) + "\\PTRFILT.SYS"
 // What the user gets to see, how far the wizard gets, and what it may leave behind.
 enum class Run {
     RefusedAtDestination,  // Next on the destination page with the target typed
+    RefusedAtProgramFolder, // Next on the program folder page with the folder typed
     RefusedAtReady,        // Next on the ready page
     Installs,              // through the installation to the finish page
     SecondSetup,           // another DOINSTALL while this one runs
     NoPackage,             // DOINSTALL on folders that hold no package
+    HeldElsewhere,         // DOINSTALL while a setup of another session runs
 };
 
 class FaultTable;
@@ -76,7 +78,11 @@ public:
     }
 
     std::unique_ptr<SmallDrive> m_drive;
+    std::unique_ptr<MappedDrive> m_mapped;
     std::unique_ptr<ReadOnlyFolder> m_readOnly;
+    // What DOINSTALL is given ("" for the package's folder) and the program folder typed.
+    std::string m_source, m_programFolder;
+    HANDLE m_hHeld = nullptr;
     // Messages the row expects, made once the run has set the language up.
     std::vector<std::string (*)(FaultTable&)> m_told;
 
@@ -99,6 +105,9 @@ protected:
         SetCurrentDirectoryA(m_szOldDir);
         m_readOnly.reset();
         m_drive.reset();
+        m_mapped.reset();
+        if (m_hHeld)
+            CloseHandle(m_hHeld);
         for (const std::string& folder : {m_package, m_launch, m_targetParent})
             ClearReadOnlyBelow(folder);
         CleanProduct();
@@ -172,8 +181,18 @@ protected:
             Leave(script);
             return;
         }
-        script.WaitFor([] { return PageIndex() == CWizardFrameDlg::PAGE_PROGRAM_FOLDER; })
-            .Do([] { PostClick(Frame(), IDC_FRAME_NEXT); })
+        script.WaitFor([] { return PageIndex() == CWizardFrameDlg::PAGE_PROGRAM_FOLDER; });
+        if (!m_programFolder.empty())
+            script.Do([this] {
+                SetDlgItemTextA(Page(CWizardFrameDlg::PAGE_PROGRAM_FOLDER), IDC_PROGRAM_FOLDER_EDIT, m_programFolder.c_str());
+            });
+        script.Do([] { PostClick(Frame(), IDC_FRAME_NEXT); });
+        if (row.run == Run::RefusedAtProgramFolder) {
+            WaitForMessage(script, watch, CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
+            Leave(script);
+            return;
+        }
+        script
             .WaitFor([] { return PageIndex() == CWizardFrameDlg::PAGE_READY; })
             .Do([] { PostClick(Frame(), IDC_FRAME_NEXT); });
         if (row.run == Run::RefusedAtReady) {
@@ -243,6 +262,36 @@ protected:
     bool m_bStateKept = false;
     std::vector<std::string> m_otherTold;
 };
+
+// A text value of HKEY_LOCAL_MACHINE, "<none>" when it cannot be read.
+std::string MachineText(const char* pszKey, const char* pszName)
+{
+    char sz[1024] = "";
+    DWORD cb = sizeof sz - 1, type = 0;
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return "<none>";
+    LONG nResult = RegQueryValueExA(hKey, pszName, nullptr, &type, reinterpret_cast<BYTE*>(sz), &cb);
+    RegCloseKey(hKey);
+    return nResult == ERROR_SUCCESS && type == REG_SZ ? std::string(sz) : "<none>";
+}
+
+// The name a setup of this release holds while it runs: the global one from NT 5 on.
+std::string RunningSetupName()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    bool bGlobal = version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5;
+    return bGlobal ? "Global\\wizsetup.DOINSTALL" : "wizsetup.DOINSTALL";
+}
+
+// The system language's code, as the setup picks it.
+LPCSTR SystemLanguageCode()
+{
+    int nRow = LanguageRowOf(GetSystemDefaultLangID());
+    return LanguageTable[nRow >= 0 ? nRow : LanguageIndex].pszCode;
+}
 
 std::string Typed(FaultTable& t, const std::string& target, std::string (*told)(FaultTable&))
 {
@@ -336,6 +385,42 @@ const FaultRow kRows[] = {
          return Typed(t, "", [](FaultTable&) { return FaultTable::Told(msgAnotherSetupRuns); });
      }},
     {"NoPackage", Run::NoPackage, [](FaultTable&) { return std::string(); }},
+    {"SetupOfAnotherSession", Run::HeldElsewhere,
+     [](FaultTable& t) {
+         // A setup of another user holds the name, as seen from this session.
+         t.m_hHeld = CreateMutexA(nullptr, FALSE, RunningSetupName().c_str());
+         EXPECT_NE(t.m_hHeld, nullptr);
+         return Typed(t, "", [](FaultTable& t) {
+             return std::string(SetupMessageText(msgAnotherSetupRuns, t.Package().c_str(), SystemLanguageCode()).ToAnsi());
+         });
+     }},
+    {"TargetIsThePackage", Run::RefusedAtDestination,
+     [](FaultTable& t) {
+         return Typed(t, t.Package(), [](FaultTable& t) { return FaultTable::Told(msgTargetInPackage, t.Package()); });
+     }},
+    {"TargetIsADriveRoot", Run::RefusedAtDestination,
+     [](FaultTable& t) {
+         return Typed(t, "C:\\", [](FaultTable&) { return FaultTable::Told(msgTargetDriveRoot, "C:\\"); });
+     }},
+    {"TargetTooLongForTheUninstallCommand", Run::RefusedAtDestination,
+     [](FaultTable& t) {
+         // 242 bytes: every file fits, "<target>\remove00.exe" is one byte over a text value.
+         return Typed(t, "C:\\" + std::string(242 - 3, 'm'), [](FaultTable&) { return FaultTable::Told(msgTargetTooLong); });
+     }},
+    {"ProgramFolderThatEscapes", Run::RefusedAtProgramFolder,
+     [](FaultTable& t) {
+         t.m_programFolder = "..\\..\\..\\..\\..\\..\\Desktop";
+         return Typed(t, t.Target(), [](FaultTable& t) { return FaultTable::Told(msgProgramFolderBadName, t.m_programFolder); });
+     }},
+    {"TargetWithDoubledAndFinalBackslashes", Run::Installs,
+     [](FaultTable& t) { return t.TargetParent() + "\\\\Mouse\\"; }},
+    {"PackageAtTheRootOfADrive", Run::Installs,
+     [](FaultTable& t) {
+         t.m_mapped.reset(new MappedDrive('P', t.Package()));
+         EXPECT_TRUE(t.m_mapped->Ready());
+         t.m_source = "P:";
+         return t.Target();
+     }},
 };
 
 int g_nWindowsMade = 0;
@@ -359,7 +444,10 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
     PrefixSnapshot before = TakePrefixSnapshot();
 
     int nCode = -1;
-    if (row.run == Run::NoPackage) {
+    const std::string source = m_source.empty() ? m_package : m_source;
+    if (row.run == Run::HeldElsewhere) {
+        nCode = DOINSTALL(source.c_str());
+    } else if (row.run == Run::NoPackage) {
         std::string empty = FreshFolder("fault empty");
         before = TakePrefixSnapshot();
         g_nWindowsMade = 0;
@@ -379,7 +467,7 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
         });
         Walk(script, row, typed, watch);
         script.Start();
-        nCode = DOINSTALL(m_package.c_str());
+        nCode = DOINSTALL(source.c_str());
         EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
     }
     PrefixSnapshot after = TakePrefixSnapshot();
@@ -404,6 +492,10 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
         EXPECT_EQ(m_nPageAtEnd, CWizardFrameDlg::PAGE_DESTINATION);
         EXPECT_EQ(nCode, 2);
         break;
+    case Run::RefusedAtProgramFolder:
+        EXPECT_EQ(m_nPageAtEnd, CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
+        EXPECT_EQ(nCode, 2);
+        break;
     case Run::RefusedAtReady:
         EXPECT_EQ(m_nPageAtEnd, CWizardFrameDlg::PAGE_READY);
         EXPECT_EQ(nCode, 2);
@@ -416,6 +508,7 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
         EXPECT_EQ(nCode, 2);
         break;
     case Run::NoPackage:
+    case Run::HeldElsewhere:
         EXPECT_EQ(nCode, 0);
         break;
     }
@@ -433,8 +526,18 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
             EXPECT_EQ(change.find("read-only", nNow), std::string::npos) << change;
         }
     }
+    // Folders are stored as they are kept: single backslashes, none at the end.
+    EXPECT_EQ(MachineText("Software\\Corvane", "AppPath"), Target());
+    std::string command = Target() + "\\remove00.exe";
+    if (command.find(' ') != std::string::npos)
+        command = "\"" + command + "\"";
+    EXPECT_EQ(MachineText((std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kProductName).c_str(),
+                          "UninstallString"),
+              command);
     std::vector<LogRecord> log = ReadLog(Target() + "\\remove00.log");
     ASSERT_FALSE(log.empty());
+    for (const LogRecord& r : log)
+        EXPECT_EQ(r.text.find("\\\\"), std::string::npos) << r.text;
     bool bDriverLogged = false;
     for (const LogRecord& r : log)
         bDriverLogged = bDriverLogged || lstrcmpiA(r.text.c_str(), DriverPath().c_str()) == 0;
