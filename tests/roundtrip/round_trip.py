@@ -21,7 +21,8 @@ COUNTER_KEY = "HKEY_LOCAL_MACHINE\\Software\\QUELVINSETUP\\Nimbrel Mouse 2.4".lo
 
 # Each case: target and program folder typed on the walk (None keeps the default), how
 # many installs before the one uninstall, a file the user adds to the target after the
-# install, and the system locale.
+# install, the system locale, and a drive letter whose root is the package (a setup CD's
+# launcher passes "D:").
 CASES = [
     dict(name="default"),
     dict(name="new-parents", target="C:\\Halvorsk\\Devices\\Nimbrel Mouse"),
@@ -29,6 +30,9 @@ CASES = [
     dict(name="two-installs", installs=2),
     # Under code page 932 "ソ" is 83 5C: its trail byte is a backslash.
     dict(name="japanese", lang="ja_JP.UTF-8", target="C:\\cdp\\マウスソフト", folder="マウスソフト"),
+    # Stored as "C:\Halvorsk\Mouse": the uninstall finds its own values by that path.
+    dict(name="backslashes", target="C:\\Halvorsk\\\\Mouse\\"),
+    dict(name="drive-root", source_drive="p"),
 ]
 
 # Changes that Wine itself makes while programs run, whatever they are.
@@ -141,7 +145,8 @@ class Prefix:
 
 def install(prefix, case, work):
     shots = os.path.join(prefix.build, "roundtrip-shots", case["name"])
-    args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package",
+    source = case["source_drive"].upper() + ":" if case.get("source_drive") else "C:\\wiztest\\roundtrip\\package"
+    args = [os.path.join(prefix.build, "launcher.exe"), source,
             "--walk", "Z:" + shots.replace("/", "\\")]
     if case.get("target"):
         args += ["--target", case["target"]]
@@ -224,10 +229,20 @@ def run_case(prefix, case):
     if os.path.exists(driver):
         os.remove(driver)
     temp = prefix.temp_folder()
+    drive_link = None
+    if case.get("source_drive"):
+        drive_link = os.path.join(prefix.root, "prefix", "dosdevices", case["source_drive"] + ":")
+        if os.path.lexists(drive_link):
+            os.remove(drive_link)
+        os.symlink(os.path.join(work, "package"), drive_link)
     before = prefix.snapshot(lang)
 
-    for _ in range(case.get("installs", 1)):
-        install(prefix, case, work)
+    try:
+        for _ in range(case.get("installs", 1)):
+            install(prefix, case, work)
+    finally:
+        if drive_link:
+            os.remove(drive_link)
     registry = prefix.registry(lang)
     target = uninstall_command(registry).rsplit("\\", 1)[0]
     allowed_files = set()
