@@ -53,6 +53,55 @@ enum class Run {
     HeldElsewhere,         // DOINSTALL while a setup of another session runs
 };
 
+// Gives a program the Windows release of this test run (Wine's per-program setting) for as
+// long as it lives; the setting is taken away again.
+class SameRelease {
+public:
+    explicit SameRelease(const std::string& program) : m_key("Software\\Wine\\AppDefaults\\" + program)
+    {
+        std::string winver = RequestedWinVer();
+        if (winver.empty())
+            return;
+        HKEY hKey;
+        DWORD dwDisposition = 0;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr,
+                            &hKey, &dwDisposition) != ERROR_SUCCESS)
+            return;
+        m_bCreated = dwDisposition == REG_CREATED_NEW_KEY;
+        char szOld[64] = "";
+        DWORD cb = sizeof szOld - 1, type = 0;
+        if (RegQueryValueExA(hKey, "Version", nullptr, &type, reinterpret_cast<BYTE*>(szOld), &cb) == ERROR_SUCCESS &&
+            type == REG_SZ)
+            m_old = szOld;
+        m_bSet = RegSetValueExA(hKey, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(winver.c_str()),
+                                static_cast<DWORD>(winver.size() + 1)) == ERROR_SUCCESS;
+        RegCloseKey(hKey);
+    }
+    ~SameRelease()
+    {
+        if (m_bCreated) {
+            DeleteRegistryTree(HKEY_CURRENT_USER, m_key);
+        } else if (m_bSet) {
+            HKEY hKey;
+            if (RegOpenKeyExA(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_SET_VALUE, &hKey) == ERROR_SUCCESS) {
+                if (m_old.empty())
+                    RegDeleteValueA(hKey, "Version");
+                else
+                    RegSetValueExA(hKey, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_old.c_str()),
+                                   static_cast<DWORD>(m_old.size() + 1));
+                RegCloseKey(hKey);
+            }
+        }
+    }
+    SameRelease(const SameRelease&) = delete;
+    SameRelease& operator=(const SameRelease&) = delete;
+
+private:
+    std::string m_key, m_old;
+    bool m_bCreated = false;
+    bool m_bSet = false;
+};
+
 class FaultTable;
 struct FaultRow {
     const char* pszName;
@@ -233,6 +282,9 @@ protected:
         m_bStateKept = sourceBefore == g_szSourceFolder && targetBefore == g_szTargetFolder &&
                        pszCodeBefore == g_pszLanguageCode && CatalogueText("MSG", "20")[0] != '\0';
 
+        // The other process sees the release this one sees, as on a real machine: the name
+        // that marks a running setup depends on it.
+        SameRelease release("launcher.exe");
         std::string command = "\"" + WindowsPathOf(LAUNCHER_EXE) + "\" \"" + m_package + "\"";
         STARTUPINFOA si = {};
         si.cb = sizeof si;

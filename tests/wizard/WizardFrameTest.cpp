@@ -227,13 +227,14 @@ TEST_F(WizardFrameTest, DestinationLongerThanTheInstallationFitsIsRefused)
 {
     GoTo(CWizardFrameDlg::PAGE_DESTINATION);
     HWND hPage = Page(CWizardFrameDlg::PAGE_DESTINATION);
-    std::string fits = "C:\\" + std::string(241, 'f');
-    ASSERT_EQ(244u, fits.size());
+    // The longest whose uninstall command ("<target>\\remove00.exe") fits a text value.
+    std::string fits = "C:\\" + std::string(238, 'f');
+    ASSERT_EQ(241u, fits.size());
     SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, fits.c_str());
     Next();
     EXPECT_EQ(fits, g_szTargetFolder);
     Back();
-    for (size_t nLength : {245u, 259u, 260u}) {
+    for (size_t nLength : {242u, 245u, 259u, 260u}) {
         std::string tooLong = "C:\\" + std::string(nLength - 3, 'l');
         // WM_SETTEXT passes the edit box's typing limit.
         SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, tooLong.c_str());
