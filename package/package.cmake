@@ -5,7 +5,7 @@ set(PACKAGE_BIN ${CMAKE_BINARY_DIR}/package-bin)
 find_program(PACKAGE_PYTHON python3 REQUIRED)
 
 add_executable(package_setup16 WIN32 ${PACKAGE_DIR}/src/Setup16.cpp)
-add_library(package_setup32 SHARED ${PACKAGE_DIR}/src/Setup32.cpp ${PACKAGE_DIR}/src/Setup32.def)
+add_library(package_setup32 SHARED ${PACKAGE_DIR}/src/Setup32.cpp ${PACKAGE_DIR}/src/Setup32${ARCH_DEF_SUFFIX}.def)
 add_executable(package_remove00 WIN32 ${PACKAGE_DIR}/src/Remove00.cpp)
 foreach(target package_setup16 package_setup32 package_remove00)
   target_link_options(${target} PRIVATE ${STATIC_RUNTIME} -s)

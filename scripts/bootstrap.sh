@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the demo need.
 # Does nothing when they are all present already.
+# Both cross toolchains (the shipped files are 32-bit; the x86-64 build runs the tests on hosts
+# that cannot run 32-bit code) and the 64-bit Wine loader always; the 32-bit Wine loader only
+# where 32-bit programs run (WIZSETUP_ARCH, chosen by scripts/common.sh, or the host check).
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/scripts/common.sh"
+choose_arch
 
 packages=(
-  wine wine32:i386 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+  wine wine64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   cmake make googletest xvfb xauth imagemagick python3
   fonts-wine fonts-liberation2 fonts-wqy-microhei locales liblnk-utils
 )
+# wine32 would install on a host that cannot run it and fail only later, without a word.
+if [ "$WIZSETUP_ARCH" = x86 ]; then
+  packages+=(wine32:i386)
+fi
 
 # Locales of the ten languages, for tests that run Wine under each system language.
 locales=(en_US en_GB de_DE fr_FR fr_CA es_ES it_IT nl_NL ja_JP ko_KR zh_TW zh_CN)

@@ -13,6 +13,8 @@ if [ $# -lt 1 ]; then
 fi
 # Wine and the cross compiler when they are missing, then the two targets; the build's
 # progress stays off the report, which may be JSON for a pipeline.
+choose_arch
+say_arch "Package check: pkgcheck from" >&2
 build_targets pkgcheck wizsetup >/dev/null
 
 # A private prefix, made fresh for each check and stopped after it.

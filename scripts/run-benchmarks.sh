@@ -13,7 +13,14 @@ if [ -n "$baseline" ]; then
   baseline=$(cd "$baseline" && pwd)
   [ -f "$baseline/wizsetup.dll" ] || { echo "no wizsetup.dll in $baseline" >&2; exit 2; }
 fi
+choose_arch
+say_arch "Benchmarks: measuring"
 build_all
+# Figures of the 32-bit and the x86-64 build are never compared with each other.
+if [ -n "$baseline" ] && [ "$(pe_machine "$baseline/wizsetup.dll")" != "$(pe_machine "$build/wizsetup.dll")" ]; then
+  echo "$baseline/wizsetup.dll is not of the $WIZSETUP_ARCH build: figures of the two builds do not compare" >&2
+  exit 2
+fi
 
 root=$build/bench-run
 export WINE_TEST_ROOT=$root

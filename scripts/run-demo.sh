@@ -10,6 +10,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/common.sh"
 started=$(date +%s)
+choose_arch
+say_arch "Demo: the setup wizard on the sample package, from"
 build_targets wizsetup launcher package_layout
 built=$(date +%s)
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# setup ROOT [DPI]: a fresh 32-bit Wine prefix in ROOT/prefix, and a virtual X display
+# setup ROOT [DPI]: a fresh Wine prefix in ROOT/prefix (32-bit; 64-bit when WIZSETUP_ARCH=x64), and a virtual X display
 #             when none is set; the Wine server is kept running for the test run.
 #             DPI (96 when not given) is the display's pixels per inch that programs see.
 # cleanup ROOT: stops the Wine server and the virtual display.
@@ -13,8 +13,12 @@ stop() {
   # Tests mount small disks and read-only folders below the root; a test that died may
   # have left one behind.
   if [ -d "$root" ] && [ -r /proc/mounts ]; then
+    # /proc/mounts writes a space, tab, newline or backslash of a path as an octal escape.
     awk -v r="$(cd "$root" && pwd -P)/" 'index($2, r) == 1 { print $2 }' /proc/mounts | sort -r |
-      while read -r m; do umount "$m" >/dev/null 2>&1 || umount -l "$m" >/dev/null 2>&1 || true; done
+      while IFS= read -r m; do
+        m=$(printf '%b' "$m")
+        umount "$m" >/dev/null 2>&1 || umount -l "$m" >/dev/null 2>&1 || true
+      done
   fi
   if [ -s "$root/xvfb.pid" ]; then kill "$(cat "$root/xvfb.pid")" >/dev/null 2>&1 || true; rm -f "$root/xvfb.pid"; fi
 }
@@ -36,11 +40,18 @@ setup)
   # The server's helpers inherit output handles: keep them off the caller's pipes.
   mkdir -p "$WINEPREFIX"
   setsid wineserver -p </dev/null >/dev/null 2>&1
-  wine wineboot -i </dev/null >"$root/wineboot.log" 2>&1
+  if ! wine wineboot -i </dev/null >"$root/wineboot.log" 2>&1 || [ ! -d "$WINEPREFIX/drive_c/windows" ]; then
+    echo "Wine could not make the ${WINEARCH} prefix in $WINEPREFIX; $root/wineboot.log says:" >&2
+    tail -n 20 "$root/wineboot.log" >&2
+    exit 1
+  fi
   # The face names below are UTF-8 on this command line.
   export LC_ALL=C.UTF-8
   {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+    # A crash ends the program at once (and wine-run.sh fails it) instead of a dialog that
+    # waits for the test's timeout.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f
     for face in '新細明體' '細明體' 'PMingLiU' 'MingLiU' 'SimSun' 'MS UI Gothic' 'Gulim'; do
       wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'WenQuanYi Micro Hei' /f

@@ -28,4 +28,23 @@ fi
 if [ -n "${WIZ_LANG:-}" ]; then
   export LC_ALL=$WIZ_LANG
 fi
-exec wine "$exe" "$@"
+# Under Wine a program that crashed can still end with 0 (seen after the animation control
+# was used): what Wine prints on the program's error output tells. That output is kept in a
+# file (a pipe would wait for every helper process that inherits it) and passed on at the end.
+# A runner that stops this script (a signal, a test's timeout) stops the program with it, so
+# that nothing of a run stays in the prefix for the next one.
+errors=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$errors"' EXIT
+wine "$exe" "$@" <&0 2>"$errors" &
+program=$!
+trap 'kill -TERM "$program" 2>/dev/null; wait "$program"; cat "$errors" >&2; exit 143' TERM INT HUP
+set +e
+wait "$program"
+code=$?
+set -e
+cat "$errors" >&2
+if grep -q "wine: Unhandled" "$errors"; then
+  echo "$(basename "$exe"): crashed (an unhandled exception, see above); exit code $code" >&2
+  [ "$code" -ne 0 ] || code=70
+fi
+exit "$code"

@@ -4,8 +4,8 @@
 # runs under a Western and under a Japanese system.
 target_link_libraries(test_pkgcheck PRIVATE pkgchecks)
 add_dependencies(test_pkgcheck pkgcheck wizsetup)
-add_wine_test(pkgcheck test_pkgcheck LANG en_US.UTF-8)
-add_wine_test(pkgcheck_jpn test_pkgcheck LANG ja_JP.UTF-8)
+add_wine_test(pkgcheck test_pkgcheck LANG en_US.UTF-8 TIMEOUT 180)
+add_wine_test(pkgcheck_jpn test_pkgcheck LANG ja_JP.UTF-8 TIMEOUT 180)
 # The control sizes the checker computes, against the dialog manager's at the larger
 # settings; the checker's verdicts do not depend on the setting it runs at.
 foreach(dpi 120 144)

@@ -35,11 +35,14 @@ CASES = [
     dict(name="drive-root", source_drive="p"),
 ]
 
-# Changes that Wine itself makes while programs run, whatever they are.
+# Changes that Wine itself makes while programs run, whatever they are (a 64-bit prefix
+# holds them a second time in the 32-bit view, below Wow6432Node).
 PLATFORM_KEYS = [
-    re.compile(r"HKEY_CURRENT_USER\\Software\\Wine(\\|$)", re.I),
-    re.compile(r"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts$", re.I),
-    re.compile(r"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards(\\|$)", re.I),
+    re.compile(r"HKEY_CURRENT_USER\\Software\\(Wow6432Node\\)?Wine(\\|$)", re.I),
+    re.compile(r"HKEY_LOCAL_MACHINE\\Software\\(Wow6432Node\\)?Microsoft\\Windows NT\\CurrentVersion\\Fonts$",
+               re.I),
+    re.compile(r"HKEY_LOCAL_MACHINE\\Software\\(Wow6432Node\\)?Microsoft\\Windows NT\\CurrentVersion\\NetworkCards"
+               r"(\\|$)", re.I),
 ]
 PLATFORM_FILES = [
     re.compile(r"^windows/(Fonts|temp|logs|inf)(/|$)", re.I),
@@ -108,6 +111,11 @@ class Prefix:
         env = dict(os.environ)
         env.update(WINEPREFIX=os.path.join(root, "prefix"), WINEARCH="win32", WINEDEBUG="-all",
                    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+        if env.get("WIZSETUP_ARCH") == "x64":
+            # The x86-64 build's prefix, run by the 64-bit loader (scripts/wine64/wine).
+            shim = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "wine64")
+            env.update(WINEARCH="win64", WINELOADER="/usr/lib/wine/wine64",
+                       PATH=os.path.abspath(shim) + os.pathsep + env.get("PATH", ""))
         display = os.path.join(root, "display")
         if not env.get("DISPLAY") and os.path.exists(display):
             env["DISPLAY"] = ":" + open(display).read().split()[0]

@@ -92,9 +92,14 @@ void AddKey(HKEY hRoot, const std::string& rootName, const std::string& path, Pr
 {
     // Wine makes up the performance texts when they are read, and reading them hangs; it
     // writes the other two itself, whenever its services or a program's first window come up.
-    for (LPCSTR pszWineOwn : {"Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib",
+    // A 64-bit prefix holds each a second time in the 32-bit view, and its classes of 32-bit
+    // programs too, which only Wine's own set-up writes and which double the time to read.
+    for (LPCSTR pszWineOwn : {"Software\\Classes\\Wow6432Node","Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib",
                               "Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards",
-                              "Software\\Wine\\Temporary System Parameters"}) {
+                              "Software\\Wine\\Temporary System Parameters",
+                              "Software\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Perflib",
+                              "Software\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards",
+                              "Software\\Wow6432Node\\Wine\\Temporary System Parameters"}) {
         if (lstrcmpiA(path.c_str(), pszWineOwn) == 0)
             return;
     }
