@@ -60,10 +60,14 @@ void MessageBoxWatch::Run()
         EnumWindows(FindBoxes, reinterpret_cast<LPARAM>(&s));
         std::lock_guard<std::mutex> lock(m_mutex);
         // A box stays in the list, answered, until it is gone.
+        // One still open is answered again: an answer posted while the box was being made
+        // can be lost.
         std::vector<HWND> open;
         for (HWND h : m_answered)
-            if (IsWindow(h))
+            if (IsWindow(h)) {
                 open.push_back(h);
+                PostMessageA(h, WM_COMMAND, IDOK, 0);
+            }
         m_answered = open;
         for (HWND hBox : s.found) {
             bool bSeen = false;
