@@ -1,17 +1,28 @@
 #include "app/CSingleSetup.h"
 
 namespace {
-// Without a namespace prefix: the 9x family and NT 4 take no backslash in the name.
+// One name for every session of the machine (terminal services, fast user switching)
+// where the system knows the prefix; the 9x family and NT 4 take no backslash in the name.
+const char kGlobalMutexName[] = "Global\\wizsetup.DOINSTALL";
 const char kMutexName[] = "wizsetup.DOINSTALL";
+
+BOOL KnowsGlobalNames()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5;
 }
+}  // namespace
 
 CSingleSetup::CSingleSetup() : m_hMutex(nullptr), m_bAnotherRuns(FALSE)
 {
     // Not every system clears the last error when the name is new.
     SetLastError(ERROR_SUCCESS);
-    m_hMutex = CreateMutexA(nullptr, FALSE, kMutexName);
-    // A name that cannot be made at all stops no setup.
-    if (m_hMutex && GetLastError() == ERROR_ALREADY_EXISTS)
+    m_hMutex = CreateMutexA(nullptr, FALSE, KnowsGlobalNames() ? kGlobalMutexName : kMutexName);
+    DWORD dwError = GetLastError();
+    // A setup of another user holds the global name with rights this one lacks. A name that
+    // cannot be made at all for another reason stops no setup.
+    if ((m_hMutex && dwError == ERROR_ALREADY_EXISTS) || (!m_hMutex && dwError == ERROR_ACCESS_DENIED))
         m_bAnotherRuns = TRUE;
 }
 

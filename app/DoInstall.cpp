@@ -7,6 +7,7 @@
 #include "core/SetupAnswers.h"
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "framework/Paths.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/SetupMessageBox.h"
 
@@ -64,22 +65,24 @@ int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
                          CWideText(L"Setup", CP_ACP));
         return 0;
     }
+    // Without a final backslash, as every folder is kept: "D:\" is the drive's root "D:".
+    const CString strSource = SourceFolderPath(pszSourceFolder);
     // Answers beside setupm.ini; without the file nothing changes.
     SetupAnswers answers;
-    if (IsAbsolutePath(pszSourceFolder))
-        ReadSetupAnswers(pszSourceFolder, answers);
+    if (IsAbsolutePath(strSource) || IsDriveOnly(strSource))
+        ReadSetupAnswers(strSource, answers);
     CSingleSetup single;
     if (single.AnotherSetupRuns()) {
         // Without the wizard no one may be there to close the message.
         if (answers.nMode == answerNone || answers.nMode == answerAnswered)
-            TellAnotherSetupRuns(pszSourceFolder);
+            TellAnotherSetupRuns(strSource);
         return 0;
     }
     // Without a package the wizard would show empty texts and install into the program
     // files folder itself.
-    if (!IsSetupPackage(pszSourceFolder))
+    if (!IsSetupPackage(strSource))
         return 0;
-    lstrcpynA(g_szSourceFolder, pszSourceFolder, sizeof g_szSourceFolder);
+    lstrcpynA(g_szSourceFolder, strSource, sizeof g_szSourceFolder);
     DetectPlatform();
     SelectSystemLanguage();
     ReadProductDescription();

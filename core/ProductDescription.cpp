@@ -4,6 +4,7 @@
 #include <new>
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
+#include "framework/Paths.h"
 
 const char kProgramFilesKey[] = "Software\\microsoft\\windows\\currentversion";
 
@@ -47,7 +48,8 @@ void FormDefaultTargetFolder(LPCSTR pszProgramFilesKey)
     if (reg.OpenKey(pszProgramFilesKey, FALSE))
         strBase = reg.GetString("programfilesDir", "");
 
-    CString strTarget = strBase + "\\" + TextOf(g_product.pszTargetDir);
+    // A program files folder that ends in a backslash must not give the target a doubled one.
+    CString strTarget = TidyFolderPath(strBase + "\\" + TextOf(g_product.pszTargetDir));
     // Cut short, the path would name another folder.
     if (strTarget.GetLength() >= kPathBufferSize)
         g_szTargetFolder[0] = '\0';
@@ -79,9 +81,11 @@ void FreeProductDescription()
 
 BOOL IsSetupPackage(LPCSTR pszFolder)
 {
-    if (!IsAbsolutePath(pszFolder))
+    // "D:" is the root of that drive; "C:dir" stays relative to the drive's current folder.
+    BOOL bDriveRoot = IsDriveOnly(pszFolder);
+    if (!bDriveRoot && !IsAbsolutePath(pszFolder))
         return FALSE;
-    DWORD dwAttributes = GetFileAttributesA(pszFolder);
+    DWORD dwAttributes = GetFileAttributesA(bDriveRoot ? CString(pszFolder) + "\\" : CString(pszFolder));
     if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return FALSE;
     CString strFile = CString(pszFolder) + "\\setupm.ini";

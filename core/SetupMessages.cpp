@@ -21,6 +21,11 @@ const MessageRow kMessages[kSetupMessageCount] = {
     {"NODRIVE", "The drive of %s does not exist. Please choose another drive."},
     {"NOWRITE", "Setup cannot create or write to the folder %s. Please choose another folder."},
     {"NOSPACE", "There is not enough free space for %s. Setup needs %s."},
+    {"ROOT", "Setup cannot install into %s, the top folder of a drive. Please choose a folder below it."},
+    {"INPACKAGE", "The folder %s holds the setup package itself. Please choose a folder outside the package."},
+    {"FOLDERNAME", "The program folder %s is not allowed: it must be a folder name, or names separated by "
+                   "backslashes, below the Programs folder, without a drive, a leading backslash, . or .., "
+                   "and a name cannot hold * ? \" < > | or a colon, and cannot end with a space or a dot."},
     {"ADMIN", "Setup needs administrator rights to install the driver and register the product. "
               "Please log on as an administrator and start Setup again."},
     {"FAILED", "Setup could not install %s of its items:"},

@@ -13,6 +13,9 @@ enum SetupMessageId {
     msgTargetNoDrive,     // %s: the path
     msgTargetNotWritable, // %s: the path
     msgTargetNoSpace,     // %s: the path, %s: the space needed
+    msgTargetDriveRoot,   // %s: the path
+    msgTargetInPackage,   // %s: the path
+    msgProgramFolderBadName, // %s: the program folder as typed
     msgNeedsAdministrator,
     msgItemsFailed,       // %s: how many items; their names follow on lines of their own
     msgMayNotWork,

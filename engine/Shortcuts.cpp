@@ -1,6 +1,7 @@
 #include "engine/Shortcuts.h"
 
 #include <objbase.h>
+#include <algorithm>
 #include "core/PackageText.h"
 #include "core/RunLog.h"
 #include "core/SetupState.h"
@@ -43,11 +44,36 @@ CString ProgramFolderPath()
     return UserProgramsFolder() + "\\" + pszFolder;
 }
 
-// Writes the link of one entry; a path that does not fit skips the entry.
-void CreateShortcut(const CString& strFolder, IconEntry& entry)
+// The name a link gets: a "%" in it takes the text of MSG/12.
+void FormLinkName(IconEntry& entry)
 {
     if (entry.strName.Find('%') >= 0)
         entry.strName = FormatPackageText(entry.strName, CatalogueSystemText("MSG", "12"));
+}
+
+// Calls pfnEach for every entry of section "Icons", from 1 to the first missing number.
+template <typename Each>
+void ForEachIconEntry(Each pfnEach)
+{
+    char szIni[kPathBufferSize];
+    if (!FormatBounded(szIni, sizeof szIni, "%s\\%s", g_szSourceFolder, "setupm.ini"))
+        return;
+    for (int n = 1;; ++n) {
+        char szKey[16], szValue[kPathBufferSize] = "";
+        FormatBounded(szKey, sizeof szKey, "%d", n);
+        GetPrivateProfileStringA("Icons", szKey, "", szValue, sizeof szValue, szIni);
+        if (!szValue[0])
+            break;
+        IconEntry entry;
+        if (ParseIconEntry(szValue, entry))
+            pfnEach(entry);
+    }
+}
+
+// Writes the link of one entry; a path that does not fit skips the entry.
+void CreateShortcut(const CString& strFolder, IconEntry& entry)
+{
+    FormLinkName(entry);
     char szTarget[kPathBufferSize], szIcon[kPathBufferSize], szLink[kPathBufferSize];
     if (!FormatBounded(szTarget, sizeof szTarget, "%s\\%s", g_szTargetFolder, entry.strFile.GetString()) ||
         !FormatBounded(szLink, sizeof szLink, "%s\\%s.lnk", strFolder.GetString(), entry.strName.GetString())) {
@@ -125,6 +151,16 @@ BOOL ParseIconEntry(const CString& strValue, IconEntry& entry)
     return !entry.strName.IsEmpty();
 }
 
+size_t LongestShortcutName()
+{
+    size_t nLongest = 0;
+    ForEachIconEntry([&nLongest](IconEntry& entry) {
+        FormLinkName(entry);
+        nLongest = std::max(nLongest, static_cast<size_t>(entry.strName.GetLength()) + 4);
+    });
+    return nLongest;
+}
+
 CString UserProgramsFolder()
 {
     CRegistryAccess reg;
@@ -136,8 +172,6 @@ CString UserProgramsFolder()
 
 void CreateShortcuts()
 {
-    char szIni[kPathBufferSize];
-    BOOL bIniFits = FormatBounded(szIni, sizeof szIni, "%s\\%s", g_szSourceFolder, "setupm.ini");
     CString strFolder = ProgramFolderPath();
     CComScope com;
     CStringArray created;
@@ -146,16 +180,7 @@ void CreateShortcuts()
     for (int i = 0; i < created.GetSize(); ++i)
         RunLog("folder made: %s", created[i].GetString());
 
-    for (int n = 1; bIniFits; ++n) {
-        char szKey[16], szValue[kPathBufferSize] = "";
-        FormatBounded(szKey, sizeof szKey, "%d", n);
-        GetPrivateProfileStringA("Icons", szKey, "", szValue, sizeof szValue, szIni);
-        if (!szValue[0])
-            break;
-        IconEntry entry;
-        if (ParseIconEntry(szValue, entry))
-            CreateShortcut(strFolder, entry);
-    }
+    ForEachIconEntry([&strFolder](IconEntry& entry) { CreateShortcut(strFolder, entry); });
 
     // Parents of the program folder that this step made are named too.
     for (int i = 0; i < created.GetSize(); ++i) {

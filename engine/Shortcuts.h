@@ -1,9 +1,14 @@
 #pragma once
+#include <cstddef>
 #include "framework/CString.h"
 
 // Creates the program folder below the user's "Programs" folder and one shell link per
 // entry of section "Icons" of setupm.ini; logs every link and then the folder.
 void CreateShortcuts();
+
+// The length of the longest link file name ("<name>.lnk") the entries of section "Icons"
+// give, as CreateShortcuts names them.
+size_t LongestShortcutName();
 
 // The current user's Start-menu "Programs" folder, or "" when it cannot be read.
 CString UserProgramsFolder();

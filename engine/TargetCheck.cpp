@@ -6,6 +6,10 @@
 #include "core/SetupMessages.h"
 #include "engine/InstallFileTable.h"
 #include "engine/ProductRegistration.h"
+#include "engine/Shortcuts.h"
+#include "core/SetupState.h"
+#include "framework/CRegistryAccess.h"
+#include "framework/PathText.h"
 #include "framework/CStringArray.h"
 #include "framework/Paths.h"
 
@@ -48,12 +52,11 @@ BOOL IsBadCharacter(char c)
     return static_cast<unsigned char>(c) < 0x20 || std::strchr("<>:\"/|?*", c) != nullptr;
 }
 
-// Every folder name after the root: not empty, not "." or "..", no character a name cannot
+// Every folder name from pName on: not empty, not "." or "..", no character a name cannot
 // hold, not ending in a space or a dot (the system would drop them). A single backslash
 // may end the path.
-BOOL HasValidNames(LPCSTR pszPath)
+BOOL HasValidNamesFrom(LPCSTR pName)
 {
-    LPCSTR pName = pszPath + RootLength(pszPath);
     while (*pName) {
         LPCSTR p = pName;
         char cLast = 0;
@@ -76,6 +79,11 @@ BOOL HasValidNames(LPCSTR pszPath)
     return TRUE;
 }
 
+BOOL HasValidNames(LPCSTR pszPath)
+{
+    return HasValidNamesFrom(pszPath + RootLength(pszPath));
+}
+
 BOOL FolderExists(LPCSTR pszPath)
 {
     DWORD dwAttributes = GetFileAttributesA(pszPath);
@@ -91,6 +99,55 @@ CString WithoutFinalBackslash(LPCSTR pszPath)
         pszPath[nLength - 1] == '\\')
         strPath = strPath.Left(nLength - 1);
     return strPath;
+}
+
+// The registry values that name a file of the target folder, quoted when they hold a
+// space, must stay within what a text value holds: the Run value and the uninstall command.
+BOOL FitsRegistryValues(const CString& strPath)
+{
+    const LPCSTR names[] = {g_product.pszProductKey ? g_product.pszProductKey : "", InstallFileTable[rowUninstaller]};
+    for (LPCSTR pszName : names) {
+        if (!pszName[0])
+            continue;
+        size_t nLength = static_cast<size_t>(strPath.GetLength()) + 1 + std::strlen(pszName);
+        if (FindChar(strPath, ' ') >= 0 || FindChar(pszName, ' ') >= 0)
+            nLength += 2;
+        if (nLength > static_cast<size_t>(kMaxRegistryText))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// Whether the folder is the package's own (g_szSourceFolder) or lies inside it: the copy
+// would then overwrite the package, and the uninstall remove parts of it.
+BOOL IsInPackage(const CString& strPath)
+{
+    if (!g_szSourceFolder[0])
+        return FALSE;
+    // "D:" is the root of that drive.
+    CString strSource = IsDriveOnly(g_szSourceFolder) ? CString(g_szSourceFolder) + "\\" : CString(g_szSourceFolder);
+    char szSource[kPathBufferSize];
+    LPSTR pszFilePart = nullptr;
+    DWORD nLength = GetFullPathNameA(strSource, sizeof szSource, szSource, &pszFilePart);
+    if (nLength == 0 || nLength >= sizeof szSource)
+        return FALSE;
+    CString strFull = WithoutFinalBackslash(szSource);
+    // A package at the root of a drive holds every folder of that drive.
+    if (strFull.GetLength() <= RootLength(strFull)) {
+        auto rootOf = [](const CString& strOf) {
+            CString strRoot = strOf.Left(RootLength(strOf));
+            if (FindLastChar(strRoot, '\\') != strRoot.GetLength() - 1)
+                strRoot += "\\";
+            return strRoot;
+        };
+        return lstrcmpiA(rootOf(strPath), rootOf(strFull)) == 0;
+    }
+    CStringArray chain;
+    FolderChain(strPath, chain);
+    for (int i = 0; i < chain.GetSize(); ++i)
+        if (lstrcmpiA(chain[i], strFull) == 0)
+            return TRUE;
+    return FALSE;
 }
 
 unsigned long long FreeBytes(const CString& strFolder, LPCSTR pszRoot)
@@ -193,8 +250,15 @@ TargetProblem CheckTargetFolder(LPCSTR pszPath)
     if (!HasValidNames(pszPath))
         return targetBadName;
     CString strPath = WithoutFinalBackslash(pszPath);
-    if (static_cast<size_t>(strPath.GetLength()) + 1 + LongestTargetName() >= static_cast<size_t>(kPathBufferSize))
+    // Files and the uninstall log would land in the root, and the uninstall could not take
+    // the folder away.
+    if (strPath.GetLength() <= RootLength(pszPath))
+        return targetDriveRoot;
+    if (static_cast<size_t>(strPath.GetLength()) + 1 + LongestTargetName() >= static_cast<size_t>(kPathBufferSize) ||
+        !FitsRegistryValues(strPath))
         return targetTooLong;
+    if (IsInPackage(strPath))
+        return targetInPackage;
     CString strRoot = CString(pszPath).Left(RootLength(pszPath));
     if (strRoot.GetLength() == 3) {
         UINT nType = GetDriveTypeA(strRoot);
@@ -224,6 +288,36 @@ CWideText TargetProblemText(TargetProblem nProblem, LPCSTR pszPath)
         return FormatPackageText(SetupMessageText(msgTargetNotWritable), path);
     case targetNoSpace:
         return FormatPackageText(SetupMessageText(msgTargetNoSpace), path, CWideText::FromAnsi(kRequiredSpaceText));
+    case targetDriveRoot:
+        return FormatPackageText(SetupMessageText(msgTargetDriveRoot), path);
+    case targetInPackage:
+        return FormatPackageText(SetupMessageText(msgTargetInPackage), path);
+    default:
+        return CWideText();
+    }
+}
+
+ProgramFolderProblem CheckProgramFolder(LPCSTR pszFolder, LPCSTR pszPrograms)
+{
+    // Names only: a drive, a colon or a leading backslash would leave the Programs folder,
+    // and "." or ".." would climb out of it.
+    if (!pszFolder || !pszFolder[0] || pszFolder[0] == '\\' || !HasValidNamesFrom(pszFolder))
+        return programFolderBadName;
+    CString strFolder = TidyFolderPath(pszFolder);
+    size_t nPrograms = pszPrograms ? std::strlen(pszPrograms) : 0;
+    if (nPrograms + 1 + static_cast<size_t>(strFolder.GetLength()) + 1 + LongestShortcutName() >=
+        static_cast<size_t>(kPathBufferSize))
+        return programFolderTooLong;
+    return programFolderUsable;
+}
+
+CWideText ProgramFolderProblemText(ProgramFolderProblem nProblem, LPCSTR pszFolder)
+{
+    switch (nProblem) {
+    case programFolderBadName:
+        return FormatPackageText(SetupMessageText(msgProgramFolderBadName), CWideText::FromAnsi(pszFolder));
+    case programFolderTooLong:
+        return SetupMessageText(msgTargetTooLong);
     default:
         return CWideText();
     }

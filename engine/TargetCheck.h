@@ -12,6 +12,15 @@ enum TargetProblem {
     targetNoDrive,
     targetNotWritable,  // cannot be created, or a file cannot be written into it
     targetNoSpace,
+    targetDriveRoot,    // the root of a drive or of a network share
+    targetInPackage,    // the package's own folder or a folder inside it
+};
+
+// Why a program folder name cannot take the shortcuts.
+enum ProgramFolderProblem {
+    programFolderUsable,
+    programFolderBadName,  // not a relative path of plain names below the Programs folder
+    programFolderTooLong,  // the folder and the longest shortcut name do not fit in 259 bytes
 };
 
 // The space the installation needs, as the destination page shows it.
@@ -23,6 +32,12 @@ const unsigned long long kRequiredSpaceBytes = 2ull * 1024 * 1024;
 TargetProblem CheckTargetFolder(LPCSTR pszPath);
 // What the user is told about a problem with the folder pszPath ("" when usable).
 CWideText TargetProblemText(TargetProblem nProblem, LPCSTR pszPath);
+
+// Checks a program folder name as the user gave it, for shortcuts below pszPrograms (the
+// user's Programs folder). Writes nothing.
+ProgramFolderProblem CheckProgramFolder(LPCSTR pszFolder, LPCSTR pszPrograms);
+// What the user is told about a problem with the program folder pszFolder ("" when usable).
+CWideText ProgramFolderProblemText(ProgramFolderProblem nProblem, LPCSTR pszFolder);
 
 // The system's drivers folder, where the driver goes; "" when it cannot be had.
 CString DriversFolder();

@@ -7,7 +7,7 @@ namespace {
 // Texts are read and written through buffers of this size; one byte is kept for the terminator.
 const DWORD kValueBufferSize = 256;
 const DWORD kValueOffered = kValueBufferSize - 1;
-const int kMaxStringLength = 254;
+const int kMaxStringLength = kMaxRegistryText;
 
 // Index of the last backslash, stepping by character (a trail byte may be 0x5C), or -1.
 int LastBackslash(LPCSTR psz)

@@ -1,6 +1,9 @@
 #pragma once
 #include "framework/CString.h"
 
+// The longest text value SetString writes, in bytes without the terminator.
+const int kMaxRegistryText = 254;
+
 // A root key and the path of one key below it. No handle is kept open
 // between calls: every operation opens the key for just what it needs.
 class CRegistryAccess {

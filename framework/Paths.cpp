@@ -105,3 +105,45 @@ BOOL IsAbsolutePath(LPCSTR pszPath)
     }
     return TRUE;
 }
+
+CString TidyFolderPath(LPCSTR pszPath)
+{
+    CString strTidy;
+    if (!pszPath)
+        return strTidy;
+    LPCSTR p = pszPath;
+    // A network share begins with two backslashes of its own.
+    if (p[0] == '\\' && p[1] == '\\') {
+        strTidy = "\\\\";
+        p += 2;
+    }
+    for (; *p; p = NextChar(p)) {
+        LPCSTR pNext = NextChar(p);
+        if (*p == '\\' && pNext == p + 1 && *pNext == '\\')
+            continue;
+        strTidy += CString(p, static_cast<int>(pNext - p));
+    }
+    int nLength = strTidy.GetLength();
+    // A drive's root keeps its backslash, and so does a share's beginning alone.
+    BOOL bRoot = (nLength == 3 && IsDriveOnly(strTidy.Left(2))) || (nLength == 2 && strTidy[0] == '\\');
+    if (nLength > 1 && !bRoot && FindLastChar(strTidy, '\\') == nLength - 1)
+        strTidy = strTidy.Left(nLength - 1);
+    return strTidy;
+}
+
+CString SourceFolderPath(LPCSTR pszPath)
+{
+    CString strPath(pszPath ? pszPath : "");
+    int nLength = strPath.GetLength();
+    if (nLength > 0 && FindLastChar(strPath, '\\') == nLength - 1)
+        strPath = strPath.Left(nLength - 1);
+    return strPath;
+}
+
+BOOL IsDriveOnly(LPCSTR pszPath)
+{
+    if (!pszPath)
+        return FALSE;
+    char c = pszPath[0];
+    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && pszPath[1] == ':' && pszPath[2] == '\0';
+}

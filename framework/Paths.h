@@ -28,6 +28,19 @@ BOOL CreateDirectoryPath(const CString& strPath, BOOL bIsFilePath, CStringArray*
 // double quote is removed, and then a trailing one.
 BOOL QuotePath(char* pszPath, BOOL bAdd);
 
+// A folder path as it is stored: runs of backslashes made one (the two that begin a network
+// share stay), then a final backslash dropped unless it is a drive's root ("C:\").
+// Stepped through by character, never by byte.
+CString TidyFolderPath(LPCSTR pszPath);
+
+// A source folder as the launcher gives it, without a final backslash: "D:\" is "D:", the
+// root of that drive, and "C:\pkg\" is "C:\pkg", so that "%s\%s" never doubles one.
+CString SourceFolderPath(LPCSTR pszPath);
+
+// A drive letter and a colon and nothing more ("D:"): the root of that drive where a
+// folder is named without its final backslash.
+BOOL IsDriveOnly(LPCSTR pszPath);
+
 // An absolute path: a drive letter, a colon and a backslash ("C:\..."), or a network
 // share ("\\server\share..."). Anything else is relative to some current folder.
 BOOL IsAbsolutePath(LPCSTR pszPath);

@@ -30,7 +30,8 @@ NAME_FORMATS = {("DLG", "P31"), ("DLG", "PF1")}
 # The setup's own messages (section ERR), each with the number of "%s" it takes. The setup
 # reads them into a buffer of 1024 bytes; a package without them gets built-in English texts.
 MESSAGES = {"CAPTION": 0, "RUNNING": 0, "EMPTY": 0, "RELATIVE": 0, "BADNAME": 1, "TOOLONG": 0,
-            "NODRIVE": 1, "NOWRITE": 1, "NOSPACE": 2, "ADMIN": 0, "FAILED": 1, "MAYNOTWORK": 0,
+            "NODRIVE": 1, "NOWRITE": 1, "NOSPACE": 2,
+            "ROOT": 1, "INPACKAGE": 1, "FOLDERNAME": 1, "ADMIN": 0, "FAILED": 1, "MAYNOTWORK": 0,
             "NOCHAR": 1}
 MESSAGE_LIMIT = 1023
 

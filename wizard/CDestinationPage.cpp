@@ -4,6 +4,7 @@
 #include "core/PackageText.h"
 #include "core/SetupState.h"
 #include "engine/TargetCheck.h"
+#include "framework/Paths.h"
 #include "wizard/PageStyle.h"
 #include "wizard/SetupMessageBox.h"
 
@@ -49,6 +50,8 @@ BOOL CDestinationPage::OnLeavePage(BOOL bForward)
     UpdateData(TRUE);
     if (!ReadTypedName(m_editPath, m_strPath))
         return FALSE;
+    // Folders are stored without a final backslash and with single ones.
+    m_strPath = TidyFolderPath(m_strPath);
     if (!AcceptTarget(m_strPath)) {
         m_editPath.SetFocus();
         return FALSE;

@@ -1,6 +1,8 @@
 #include "wizard/CProgramFolderPage.h"
 #include "core/SetupState.h"
 #include "engine/Shortcuts.h"
+#include "engine/TargetCheck.h"
+#include "framework/Paths.h"
 #include "framework/CFileFind.h"
 #include "wizard/PageStyle.h"
 #include "wizard/SetupMessageBox.h"
@@ -44,8 +46,16 @@ BOOL CProgramFolderPage::OnLeavePage(BOOL bForward)
     UpdateData(TRUE);
     if (!ReadTypedName(m_editFolder, m_strFolder))
         return FALSE;
-    if (g_product.pszProgramFolder && m_editFolder.GetWindowTextLength() >= 1)
-        SetProductString(g_product.pszProgramFolder, m_strFolder);
+    if (!g_product.pszProgramFolder || m_editFolder.GetWindowTextLength() < 1)
+        return TRUE;
+    // The shortcuts and the uninstall stay below the Programs folder.
+    ProgramFolderProblem nProblem = CheckProgramFolder(m_strFolder, UserProgramsFolder());
+    if (nProblem != programFolderUsable) {
+        ShowSetupMessage(::GetParent(m_hWnd), ProgramFolderProblemText(nProblem, m_strFolder));
+        m_editFolder.SetFocus();
+        return FALSE;
+    }
+    SetProductString(g_product.pszProgramFolder, TidyFolderPath(m_strFolder));
     return TRUE;
 }
 

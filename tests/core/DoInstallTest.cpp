@@ -5,9 +5,11 @@
 #include "app/DoInstall.h"
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "support/ImportHook.h"
 #include "support/MessageBoxWatch.h"
 #include "support/PrefixSnapshot.h"
 #include "support/TestEnv.h"
+#include "support/UnixShell.h"
 
 #define BYTES(s) std::string(s, sizeof s - 1)
 
@@ -149,7 +151,9 @@ TEST_F(DoInstallTest, SourceThatHoldsNoPackageIsRefused)
     CreateDirectoryA((iniFolder + "\\setupm.ini").c_str(), nullptr);
     std::string good = MinimalPackage(FreshFolder("a package"));
     // "C" is what a launcher that passes a wide string delivers.
-    const std::string sources[] = {"", "C", "C:", "C:wiztest\\a package", "wiztest\\a package",
+    // "Q:" is the root of a drive that does not exist; "C:wiztest" is relative to the drive's
+    // current folder.
+    const std::string sources[] = {"", "C", "Q:", "Q:\\", "C:wiztest\\a package", "wiztest\\a package",
                                    "\\wiztest\\a package", "\\\\", "\\\\server", "\\\\server\\",
                                    root + "\\missing", good + "\\setupm.ini", empty, noName, noDir, iniFolder};
     lstrcpyA(g_szSourceFolder, "C:\\before");
@@ -166,8 +170,110 @@ TEST_F(DoInstallTest, SourceThatHoldsNoPackageIsRefused)
     EXPECT_EQ(LanguageIndex, 7);
     EXPECT_TRUE(NothingHeld());
 
-    // The same package given whole runs.
+    // The same package given whole runs, and with a final backslash, which is dropped.
     EXPECT_EQ(RunSetupSession(good.c_str(), RecordingWizard), 12);
+    EXPECT_EQ(g_record.nCalls, 1);
+    EXPECT_EQ(RunSetupSession((good + "\\").c_str(), RecordingWizard), 12);
+    EXPECT_EQ(g_record.nCalls, 2);
+    EXPECT_EQ(g_record.source, good);
+}
+
+// A setup CD whose launcher sits at its root passes "D:": the root of that drive, whose
+// files are "D:\setupm.ini" and so on.
+TEST_F(DoInstallTest, PackageAtTheRootOfADriveRuns)
+{
+    std::string folder = MinimalPackage(FreshFolder("drive root"));
+    CreateDirectoryA((folder + "\\txt-0001").c_str(), nullptr);
+    WriteFileBytes(folder + "\\txt-0001\\wizardtx.enu", "[MSG]\r\n1=Back from the root\r\n");
+    MappedDrive drive('P', folder);
+    ASSERT_TRUE(drive.Ready());
+    LanguageIndex = 0;
+    const struct {
+        const char* pszGiven;
+        const char* pszKept;
+    } cases[] = {{"P:", "P:"}, {"p:", "p:"}, {"P:\\", "P:"}};
+    int nCalls = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszGiven);
+        g_nWizardResult = 12;
+        EXPECT_EQ(RunSetupSession(c.pszGiven, RecordingWizard), 12);
+        EXPECT_EQ(g_record.nCalls, ++nCalls);
+        EXPECT_EQ(g_record.source, c.pszKept);
+        EXPECT_EQ(g_record.productName, "Mouse");
+        if (g_record.languageCode == "enu") {
+            EXPECT_EQ(g_record.back, "Back from the root");
+        }
+        EXPECT_TRUE(NothingHeld());
+    }
+    // The drive's current folder is not its root: "P:sub" stays refused.
+    CreateDirectoryA((folder + "\\sub").c_str(), nullptr);
+    MinimalPackage(folder + "\\sub");
+    EXPECT_EQ(RunSetupSession("P:sub", RecordingWizard), 0);
+    EXPECT_EQ(g_record.nCalls, nCalls);
+}
+
+// The names asked for, and the answer of a name that another user's setup holds with rights
+// this process lacks. Wine lets an administrator open any name, whatever its access list,
+// so the refusal is the double's.
+namespace {
+std::vector<std::string> g_mutexNames;
+HANDLE WINAPI DeniedMutex(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR pszName)
+{
+    g_mutexNames.push_back(pszName ? pszName : "<null>");
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+}
+}  // namespace
+
+// One setup at a time on the whole machine: on NT 5 and later the name is the global one,
+// which a setup of another session holds too; where the system knows no such prefix (9x,
+// NT 4) the bare name.
+TEST_F(DoInstallTest, NameOfTheRunningSetupFollowsTheRelease)
+{
+    std::string winver = RequestedWinVer();
+    bool bGlobal = !(winver == "win95" || winver == "win98" || winver == "winme" || winver == "nt40");
+    const std::string used = bGlobal ? "Global\\wizsetup.DOINSTALL" : "wizsetup.DOINSTALL";
+    const std::string other = bGlobal ? "wizsetup.DOINSTALL" : "Global\\wizsetup.DOINSTALL";
+    const std::string told = "Another setup is already running. Finish it first, then start this setup again.";
+    std::string source = MinimalPackage(FreshFolder("one at a time"));
+    auto run = [&source](std::vector<std::string>& texts) {
+        g_record = WizardRecord();
+        g_nWizardResult = 12;
+        MessageBoxWatch watch;
+        int nCode = RunSetupSession(source.c_str(), RecordingWizard);
+        texts = watch.Texts();
+        return nCode;
+    };
+    for (const std::string& held : {used, other}) {
+        SCOPED_TRACE(held);
+        HANDLE hHeld = CreateMutexA(nullptr, FALSE, held.c_str());
+        ASSERT_NE(hHeld, nullptr);
+        std::vector<std::string> texts;
+        int nCode = run(texts);
+        CloseHandle(hHeld);
+        bool bRuns = held == other;
+        EXPECT_EQ(nCode, bRuns ? 12 : 0);
+        EXPECT_EQ(g_record.nCalls, bRuns ? 1 : 0);
+        EXPECT_EQ(texts, bRuns ? std::vector<std::string>{} : std::vector<std::string>{told});
+    }
+
+    // Access denied on the name: another setup runs.
+    std::vector<std::string> texts;
+    int nCode;
+    g_mutexNames.clear();
+    {
+        ImportHook hook("kernel32.dll", "CreateMutexA", reinterpret_cast<void*>(DeniedMutex));
+        ASSERT_TRUE(hook.IsActive());
+        nCode = run(texts);
+    }
+    EXPECT_EQ(g_mutexNames, std::vector<std::string>{used});
+    EXPECT_EQ(nCode, 0);
+    EXPECT_EQ(g_record.nCalls, 0);
+    EXPECT_EQ(texts, std::vector<std::string>{told});
+    EXPECT_TRUE(NothingHeld());
+
+    // Free again: the setup runs.
+    EXPECT_EQ(run(texts), 12);
     EXPECT_EQ(g_record.nCalls, 1);
 }
 

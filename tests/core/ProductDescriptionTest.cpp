@@ -98,7 +98,8 @@ TEST_F(ProductDescriptionTest, MissingFileGivesEmptyStringsAndAnEmptyDir)
                       g_product.pszProgramFolder, g_product.pszDisplayName,
                       g_product.pszCaptionBar, g_product.pszMainTitle})
         EXPECT_EQ(Str(psz), "");
-    EXPECT_EQ(std::string(g_szTargetFolder), ProgramFilesDir() + "\\");
+    // A folder is kept without a final backslash.
+    EXPECT_EQ(std::string(g_szTargetFolder), ProgramFilesDir());
 }
 
 TEST_F(ProductDescriptionTest, ValuesAreCutTo259AndReplacedOnTheNextRead)
@@ -111,7 +112,7 @@ TEST_F(ProductDescriptionTest, ValuesAreCutTo259AndReplacedOnTheNextRead)
     ReadProductDescription();
     EXPECT_EQ(Str(g_product.pszProductName), "Second");
     EXPECT_EQ(Str(g_product.pszTargetDir), "");
-    EXPECT_EQ(std::string(g_szTargetFolder), ProgramFilesDir() + "\\");
+    EXPECT_EQ(std::string(g_szTargetFolder), ProgramFilesDir());
 
     FreeProductDescription();
     EXPECT_EQ(g_product.pszProductName, nullptr);
@@ -135,6 +136,11 @@ TEST_F(ProductDescriptionTest, DefaultTargetFolderFromTheProgramFilesKey)
         {"missing value", 0, "", "\\Mouse"},
         {"not a string", REG_DWORD, "\1\0\0\0"s, "\\Mouse"},
         {"longer than a read gives", REG_SZ, std::string(255, 'a') + '\0', "\\Mouse"},
+        // Backslashes made single, so that the check does not refuse the default.
+        {"ending in a backslash", REG_SZ, "C:\\Program Files\\\0"s, "C:\\Program Files\\Mouse"},
+        {"doubled backslashes", REG_SZ, "C:\\\\Program Files\\\\\0"s, "C:\\Program Files\\Mouse"},
+        {"a drive's root", REG_SZ, "D:\\\0"s, "D:\\Mouse"},
+        {"a share", REG_SZ, "\\\\server\\share\\\0"s, "\\\\server\\share\\Mouse"},
     };
     for (const auto& c : cases) {
         DeleteRegistryTree(HKEY_LOCAL_MACHINE, kTestKey);

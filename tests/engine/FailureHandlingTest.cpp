@@ -10,6 +10,7 @@
 #include "framework/CRegistryAccess.h"
 #include "support/ImportHook.h"
 #include "support/KeySecurity.h"
+#include "support/PrefixSnapshot.h"
 #include "support/UninstallLog.h"
 #include "support/UnixShell.h"
 
@@ -65,7 +66,10 @@ class FailureCounting : public EngineTest {};
 
 TEST_F(TargetCheck, FormOfThePath)
 {
-    const std::string longest = "C:\\" + std::string(244 - 3, 'a');
+    // The uninstall command (target + "\remove00.exe") must stay within a text value's 254
+    // bytes, quoted when the path holds a space.
+    const std::string longest = "C:\\" + std::string(241 - 3, 'a');
+    const std::string longestSpaced = "C:\\a b" + std::string(239 - 6, 'a');
     const struct {
         std::string path;
         TargetProblem problem;
@@ -91,16 +95,127 @@ TEST_F(TargetCheck, FormOfThePath)
         {"C:\\a\\..\\b", targetBadName},
         {"C:\\a \\b", targetBadName},
         {"C:\\a.", targetBadName},
-        // The longest name installed (res\notify.ico) must still fit in 259 characters.
         {longest + "a", targetTooLong},
+        {longestSpaced + "a", targetTooLong},
+        {"C:\\" + std::string(244 - 3, 'a'), targetTooLong},
         {"C:\\" + std::string(300, 'a'), targetTooLong},
         {"Q:\\Mouse", targetNoDrive},
+        // A drive's root, of a drive that exists or not, and a share's.
+        {"C:\\", targetDriveRoot},
+        {"c:\\", targetDriveRoot},
+        {"Q:\\", targetDriveRoot},
+        {"\\\\server\\share", targetDriveRoot},
+        {"\\\\server\\share\\", targetDriveRoot},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckTargetFolder(c.path.c_str()), c.problem) << c.path;
     EXPECT_EQ(CheckTargetFolder(nullptr), targetEmpty);
-    EXPECT_EQ(CheckTargetFolder(longest.c_str()), targetUsable);
-    EXPECT_FALSE(FolderExists(longest));
+    for (const std::string& path : {longest, longestSpaced}) {
+        EXPECT_EQ(CheckTargetFolder(path.c_str()), targetUsable) << path;
+        EXPECT_FALSE(FolderExists(path)) << path;
+    }
+}
+
+// The Run value names the product's program; a longer name leaves less room for the target.
+TEST_F(TargetCheck, RunValueMustFitToo)
+{
+    const std::string target = "C:\\" + std::string(230 - 3, 'a');
+    EXPECT_EQ(CheckTargetFolder(target.c_str()), targetUsable);
+    const struct {
+        std::string key;
+        TargetProblem problem;
+    } cases[] = {
+        {std::string(254 - 230 - 1, 'k'), targetUsable},
+        {std::string(254 - 230, 'k'), targetTooLong},
+        {std::string(254 - 230 - 3, 'k') + " k", targetTooLong},  // quoted
+    };
+    for (const auto& c : cases) {
+        std::string key = c.key;
+        g_product.pszProductKey = &key[0];
+        EXPECT_EQ(CheckTargetFolder(target.c_str()), c.problem) << key;
+        g_product.pszProductKey = nullptr;
+    }
+}
+
+// The copy would overwrite the package and the uninstall take parts of it away.
+TEST_F(TargetCheck, PackageFolderAndFoldersInsideItAreRefused)
+{
+    MakePackage();
+    const std::string source = g_szSourceFolder;
+    std::string upper = source;
+    CharUpperA(&upper[0]);
+    const struct {
+        std::string path;
+        TargetProblem problem;
+    } cases[] = {
+        {source, targetInPackage},
+        {source + "\\", targetInPackage},
+        {upper, targetInPackage},
+        {source + "\\3D", targetInPackage},
+        {source + "\\new\\deeper", targetInPackage},
+        {source + "x", targetUsable},
+        {source + " 2\\Mouse", targetUsable},
+        {m_root + "\\Mouse", targetUsable},
+    };
+    PrefixSnapshot before = TakePrefixSnapshot();
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckTargetFolder(c.path.c_str()), c.problem) << c.path;
+    EXPECT_EQ(DiffSnapshots(before, TakePrefixSnapshot()), std::vector<std::string>{});
+    // A package at the root of a drive ("D:") holds every folder of that drive.
+    lstrcpyA(g_szSourceFolder, "C:");
+    EXPECT_EQ(CheckTargetFolder((m_root + "\\Mouse").c_str()), targetInPackage);
+    lstrcpyA(g_szSourceFolder, "Q:");
+    EXPECT_EQ(CheckTargetFolder((m_root + "\\Mouse").c_str()), targetUsable);
+    lstrcpyA(g_szSourceFolder, "C:\\");
+    EXPECT_EQ(CheckTargetFolder((m_root + "\\Mouse").c_str()), targetInPackage);
+}
+
+// The shortcuts, and with them the uninstall, stay below the Programs folder.
+TEST_F(TargetCheck, ProgramFolderIsNamesBelowThePrograms)
+{
+    // The longest link name is "A Longer Name Of Twenty.lnk", 27 bytes.
+    WriteFileBytes(m_source + "\\setupm.ini",
+                   "[Icons]\r\n1=a.exe,Short\r\n2=b.exe,A Longer Name Of Twenty,b.ico\r\n");
+    const std::string programs = "C:\\Programs";  // 11 bytes
+    const std::string longest(260 - 1 - 11 - 1 - 1 - 27, 'a');
+    const struct {
+        std::string folder;
+        ProgramFolderProblem problem;
+    } cases[] = {
+        {"Nimbrel Mouse", programFolderUsable},
+        {"Nimbrel\\Mouse", programFolderUsable},
+        {"Nimbrel\\", programFolderUsable},
+        {"Nimbrel..Mouse", programFolderUsable},
+        {longest, programFolderUsable},
+        {longest + "a", programFolderTooLong},
+        {"..\\..\\..\\..\\..\\..\\Desktop", programFolderBadName},
+        {"..", programFolderBadName},
+        {".", programFolderBadName},
+        {"Nimbrel\\..\\..\\Desktop", programFolderBadName},
+        {"Nimbrel\\.\\Mouse", programFolderBadName},
+        {"\\Desktop", programFolderBadName},
+        {"\\\\server\\share", programFolderBadName},
+        {"C:\\Desktop", programFolderBadName},
+        {"C:Desktop", programFolderBadName},
+        {"Nimbrel\\\\Mouse", programFolderBadName},
+        {"Nimbrel|Mouse", programFolderBadName},
+        {"Nimbrel/Mouse", programFolderBadName},
+        {"Nimbrel\tMouse", programFolderBadName},
+        {"Nimbrel.", programFolderBadName},
+        {"Nimbrel \\Mouse", programFolderBadName},
+        {"", programFolderBadName},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckProgramFolder(c.folder.c_str(), programs.c_str()), c.problem) << c.folder;
+    EXPECT_EQ(CheckProgramFolder(nullptr, programs.c_str()), programFolderBadName);
+    g_szSourceFolder[0] = '\0';
+    EXPECT_EQ(std::string(ProgramFolderProblemText(programFolderBadName, "..\\%s").ToAnsi()),
+              "The program folder ..\\%s is not allowed: it must be a folder name, or names separated by "
+              "backslashes, below the Programs folder, without a drive, a leading backslash, . or .., and a "
+              "name cannot hold * ? \" < > | or a colon, and cannot end with a space or a dot.");
+    EXPECT_EQ(std::string(ProgramFolderProblemText(programFolderTooLong, "x").ToAnsi()),
+              "The path is too long. Please choose a shorter one.");
+    EXPECT_EQ(std::string(ProgramFolderProblemText(programFolderUsable, "x").ToAnsi()), "");
 }
 
 TEST_F(TargetCheck, UsableFolderIsLeftAsItWas)
@@ -169,7 +284,7 @@ TEST_F(TargetCheck, MessagesNameThePathAndNeverFormatIt)
     EXPECT_EQ(std::string(TargetProblemText(targetNotWritable, "C:\\x").ToAnsi()),
               "Setup cannot create or write to the folder C:\\x. Please choose another folder.");
     EXPECT_EQ(std::string(TargetProblemText(targetUsable, "C:\\x").ToAnsi()), "");
-    for (int n = targetEmpty; n <= targetNoSpace; ++n)
+    for (int n = targetEmpty; n <= targetInPackage; ++n)
         EXPECT_FALSE(TargetProblemText(static_cast<TargetProblem>(n), "C:\\x").IsEmpty()) << n;
 }
 

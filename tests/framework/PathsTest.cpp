@@ -37,6 +37,57 @@ TEST(QuotePath, AddsAndRemovesQuotesInPlace)
     }
 }
 
+// How folders are kept: typed targets, program files folders and source folders.
+TEST(TidyFolderPath, MakesBackslashesSingleAndDropsTheFinalOne)
+{
+    const struct {
+        const char* in;
+        const char* tidy;    // TidyFolderPath
+        const char* source;  // SourceFolderPath
+    } cases[] = {
+        {"C:\\Mouse\\", "C:\\Mouse", "C:\\Mouse"},
+        {"C:\\Mouse\\\\", "C:\\Mouse", "C:\\Mouse\\"},
+        {"C:\\Program Files\\\\Mouse", "C:\\Program Files\\Mouse", "C:\\Program Files\\\\Mouse"},
+        {"C:\\\\a\\\\\\b\\", "C:\\a\\b", "C:\\\\a\\\\\\b"},
+        {"C:\\", "C:\\", "C:"},
+        {"C:\\\\", "C:\\", "C:\\"},
+        {"D:", "D:", "D:"},
+        {"\\\\server\\share\\", "\\\\server\\share", "\\\\server\\share"},
+        {"\\\\server\\\\share\\\\x", "\\\\server\\share\\x", "\\\\server\\\\share\\\\x"},
+        {"\\\\", "\\\\", "\\"},
+        {"\\", "\\", ""},
+        {"Nimbrel\\Mouse\\", "Nimbrel\\Mouse", "Nimbrel\\Mouse"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(TidyFolderPath(c.in), c.tidy) << c.in;
+        EXPECT_STREQ(SourceFolderPath(c.in), c.source) << c.in;
+    }
+    EXPECT_STREQ(TidyFolderPath(nullptr), "");
+    EXPECT_STREQ(SourceFolderPath(nullptr), "");
+}
+
+// In code page 932 "\x95\x5c" is one character whose second byte is that of a backslash.
+TEST(TidyFolderPath, TrailBytesAreNoBackslashes)
+{
+    if (!IsDBCSLeadByte(0x95))
+        GTEST_SKIP() << "needs a double-byte system code page (code page " << GetACP() << ")";
+    EXPECT_STREQ(TidyFolderPath("C:\\\x95\x5c"), "C:\\\x95\x5c");
+    EXPECT_STREQ(TidyFolderPath("C:\\\x95\x5c\\"), "C:\\\x95\x5c");
+    EXPECT_STREQ(TidyFolderPath("C:\\\x95\x5c\\\\a"), "C:\\\x95\x5c\\a");
+    EXPECT_STREQ(SourceFolderPath("C:\\\x95\x5c"), "C:\\\x95\x5c");
+    EXPECT_STREQ(SourceFolderPath("C:\\\x95\x5c\\"), "C:\\\x95\x5c");
+}
+
+TEST(IsDriveOnly, LetterAndColonAlone)
+{
+    for (const char* path : {"C:", "d:", "Z:"})
+        EXPECT_TRUE(IsDriveOnly(path)) << path;
+    for (const char* path : {"", "C", "C:\\", "C:dir", "1:", "::", "\\\\"})
+        EXPECT_FALSE(IsDriveOnly(path)) << path;
+    EXPECT_FALSE(IsDriveOnly(nullptr));
+}
+
 TEST(FormatBounded, RefusesWhatDoesNotFit)
 {
     char buffer[kPathBufferSize];

@@ -10,5 +10,5 @@ add_wine_test(framework_texts_win98 test_framework WINVER win98 FILTER "WideText
 add_wine_test(framework_texts_ja test_framework LANG ja_JP.UTF-8 FILTER "WideText*:WideWindowText*:ForeignWindowText*")
 # Path text under the double-byte code pages whose characters may end in 0x5C.
 foreach(locale ja_JP zh_CN zh_TW)
-  add_wine_test(framework_${locale} test_framework LANG ${locale}.UTF-8 FILTER "PathText.*:CreateDirectoryPath.*")
+  add_wine_test(framework_${locale} test_framework LANG ${locale}.UTF-8 FILTER "PathText.*:CreateDirectoryPath.*:TidyFolderPath.*")
 endforeach()

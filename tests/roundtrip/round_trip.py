@@ -48,7 +48,8 @@ def shrunk(build, package):
 # Each case: target and program folder typed on the walk (None keeps the default), how
 # many installs before the one uninstall, a change to the package before each install, a
 # file the user adds to the target after the install, a value of the vendor's in its key
-# before the install (it must survive), and the system locale.
+# before the install (it must survive), the system locale, and a drive letter whose root is
+# the package (a setup CD's launcher passes "D:").
 CASES = [
     dict(name="default"),
     dict(name="new-parents", target="C:\\Halvorsk\\Devices\\Nimbrel Mouse"),
@@ -67,6 +68,9 @@ CASES = [
     dict(name="older-over-newer", installs=2, packages=[newer_program, older_program]),
     dict(name="file-list-shrank", installs=2, packages=[None, shrunk]),
     dict(name="three-installs", installs=3, folder="Halvorsk\\Nimbrel Mouse"),
+    # Stored as "C:\Halvorsk\Mouse": the uninstall finds its own values by that path.
+    dict(name="backslashes", target="C:\\Halvorsk\\\\Mouse\\"),
+    dict(name="drive-root", source_drive="p"),
 ]
 # The moments of the launcher's --end-at, each followed by an uninstall at once and by a
 # second setup run to the end and then an uninstall.
@@ -226,7 +230,8 @@ def install(prefix, case, work, end_at=None):
     shots = os.path.join(prefix.build, "roundtrip-shots", case["name"])
     # The planted case runs the launcher from the launcher's folder of the package, as it ships.
     launcher = os.path.join(work, "launch") if case.get("planted") else prefix.build
-    args = [os.path.join(launcher, "launcher.exe"), "C:\\wiztest\\roundtrip\\package",
+    source = case["source_drive"].upper() + ":" if case.get("source_drive") else "C:\\wiztest\\roundtrip\\package"
+    args = [os.path.join(launcher, "launcher.exe"), source,
             "--walk", "Z:" + shots.replace("/", "\\")]
     if case.get("target"):
         args += ["--target", case["target"]]
@@ -416,23 +421,33 @@ def run_case(prefix, case):
     if case.get("vendor_value"):
         name, data = case["vendor_value"]
         prefix.wine(["reg", "add", "HKLM\\Software\\Corvane", "/v", name, "/d", data, "/f"], lang)
+    drive_link = None
+    if case.get("source_drive"):
+        drive_link = os.path.join(prefix.root, "prefix", "dosdevices", case["source_drive"] + ":")
+        if os.path.lexists(drive_link):
+            os.remove(drive_link)
+        os.symlink(os.path.join(work, "package"), drive_link)
     before = prefix.snapshot(lang)
     check_not_installed(prefix, before)
 
     problems = []
     installs = case.get("installs", 0 if case.get("end_at") else 1)
     packages = case.get("packages", [])
-    for i in range(installs):
-        if i < len(packages) and packages[i]:
-            packages[i](prefix.build, os.path.join(work, "package"))
-        install(prefix, case, work)
-    finished = installs
-    if case.get("end_at"):
-        install(prefix, case, work, end_at=case["end_at"])
-        finished = 0
-        if case["then"] == "reinstall":
+    try:
+        for i in range(installs):
+            if i < len(packages) and packages[i]:
+                packages[i](prefix.build, os.path.join(work, "package"))
             install(prefix, case, work)
-            finished = 1
+        finished = installs
+        if case.get("end_at"):
+            install(prefix, case, work, end_at=case["end_at"])
+            finished = 0
+            if case["then"] == "reinstall":
+                install(prefix, case, work)
+                finished = 1
+    finally:
+        if drive_link:
+            os.remove(drive_link)
     registry = prefix.registry(lang)
     if finished:
         target = uninstall_command(registry).rsplit("\\", 1)[0]

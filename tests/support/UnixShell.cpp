@@ -124,6 +124,29 @@ SmallDrive::~SmallDrive()
                  ShellQuote(m_mountPoint) + " 2>/dev/null; true", 60000);
 }
 
+MappedDrive::MappedDrive(char cDrive, const std::string& windowsFolder) : m_cDrive(cDrive)
+{
+    const char* pszPrefix = std::getenv("WINEPREFIX");
+    std::string unixFolder = UnixPathOf(windowsFolder);
+    if (!pszPrefix || !*pszPrefix || unixFolder.empty())
+        return;
+    m_link = std::string(pszPrefix) + "/dosdevices/" + static_cast<char>(cDrive | 0x20) + ":";
+    std::string output;
+    int nStatus = RunUnixShell("ln -sfn " + ShellQuote(unixFolder) + " " + ShellQuote(m_link), 20000, &output);
+    // Ready once Windows sees the folder's contents at the drive's root.
+    DWORD dwAttributes = GetFileAttributesA((Drive() + "\\").c_str());
+    m_bReady = nStatus == 0 && dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!m_bReady)
+        std::fprintf(stderr, "mapped drive %s: script status %d, attributes %lx; script said: %s\n", Drive().c_str(),
+                     nStatus, static_cast<unsigned long>(dwAttributes), output.c_str());
+}
+
+MappedDrive::~MappedDrive()
+{
+    if (!m_link.empty())
+        RunUnixShell("rm -f " + ShellQuote(m_link), 20000);
+}
+
 ReadOnlyFolder::ReadOnlyFolder(const std::string& windowsPath) : m_unixPath(UnixPathOf(windowsPath))
 {
     if (m_unixPath.empty())

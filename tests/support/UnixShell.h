@@ -34,6 +34,26 @@ private:
     bool m_bReady = false;
 };
 
+// A drive letter cDrive whose root is a folder of the prefix, as a CD or a network drive
+// holding a package would be (a link in the prefix's dosdevices); taken away when the
+// object goes. Needs no root.
+class MappedDrive {
+public:
+    MappedDrive(char cDrive, const std::string& windowsFolder);
+    ~MappedDrive();
+    MappedDrive(const MappedDrive&) = delete;
+    MappedDrive& operator=(const MappedDrive&) = delete;
+
+    bool Ready() const { return m_bReady; }
+    // "P:"
+    std::string Drive() const { return std::string(1, m_cDrive) + ":"; }
+
+private:
+    char m_cDrive;
+    std::string m_link;
+    bool m_bReady = false;
+};
+
 // A folder of the prefix mounted read-only over itself, so that not even an administrator
 // (Wine runs everything as one, and the host user is root) can write into it; mounted
 // writable again when the object goes.

@@ -46,11 +46,62 @@ std::string DriverPath() { return std::string(DriversFolder()) + "\\PTRFILT.SYS"
 enum class Run {
     RefusedAtWelcome,      // Next on the welcome page
     RefusedAtDestination,  // Next on the destination page with the target typed
+    RefusedAtProgramFolder, // Next on the program folder page with the folder typed
     RefusedAtReady,        // Next on the ready page
     Installs,              // through the installation to the finish page
     SecondSetup,           // another DOINSTALL while this one runs
     NoPackage,             // DOINSTALL on folders that hold no package
     RefusedAtStart,        // DOINSTALL on the source the row gives tells the user and returns 0
+    HeldElsewhere,         // DOINSTALL while a setup of another session runs
+};
+
+// Gives a program the Windows release of this test run (Wine's per-program setting) for as
+// long as it lives; the setting is taken away again.
+class SameRelease {
+public:
+    explicit SameRelease(const std::string& program) : m_key("Software\\Wine\\AppDefaults\\" + program)
+    {
+        std::string winver = RequestedWinVer();
+        if (winver.empty())
+            return;
+        HKEY hKey;
+        DWORD dwDisposition = 0;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr,
+                            &hKey, &dwDisposition) != ERROR_SUCCESS)
+            return;
+        m_bCreated = dwDisposition == REG_CREATED_NEW_KEY;
+        char szOld[64] = "";
+        DWORD cb = sizeof szOld - 1, type = 0;
+        if (RegQueryValueExA(hKey, "Version", nullptr, &type, reinterpret_cast<BYTE*>(szOld), &cb) == ERROR_SUCCESS &&
+            type == REG_SZ)
+            m_old = szOld;
+        m_bSet = RegSetValueExA(hKey, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(winver.c_str()),
+                                static_cast<DWORD>(winver.size() + 1)) == ERROR_SUCCESS;
+        RegCloseKey(hKey);
+    }
+    ~SameRelease()
+    {
+        if (m_bCreated) {
+            DeleteRegistryTree(HKEY_CURRENT_USER, m_key);
+        } else if (m_bSet) {
+            HKEY hKey;
+            if (RegOpenKeyExA(HKEY_CURRENT_USER, m_key.c_str(), 0, KEY_SET_VALUE, &hKey) == ERROR_SUCCESS) {
+                if (m_old.empty())
+                    RegDeleteValueA(hKey, "Version");
+                else
+                    RegSetValueExA(hKey, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_old.c_str()),
+                                   static_cast<DWORD>(m_old.size() + 1));
+                RegCloseKey(hKey);
+            }
+        }
+    }
+    SameRelease(const SameRelease&) = delete;
+    SameRelease& operator=(const SameRelease&) = delete;
+
+private:
+    std::string m_key, m_old;
+    bool m_bCreated = false;
+    bool m_bSet = false;
 };
 
 class FaultTable;
@@ -78,7 +129,11 @@ public:
     }
 
     std::unique_ptr<SmallDrive> m_drive;
+    std::unique_ptr<MappedDrive> m_mapped;
     std::unique_ptr<ReadOnlyFolder> m_readOnly;
+    // What DOINSTALL is given ("" for the package's folder) and the program folder typed.
+    std::string m_source, m_programFolder;
+    HANDLE m_hHeld = nullptr;
     // Messages the row expects, made once the run has set the language up.
     std::vector<std::string (*)(FaultTable&)> m_told;
 
@@ -101,6 +156,9 @@ protected:
         SetCurrentDirectoryA(m_szOldDir);
         m_readOnly.reset();
         m_drive.reset();
+        m_mapped.reset();
+        if (m_hHeld)
+            CloseHandle(m_hHeld);
         for (const std::string& folder : {m_package, m_launch, m_targetParent})
             ClearReadOnlyBelow(folder);
         CleanProduct();
@@ -182,8 +240,18 @@ protected:
             Leave(script);
             return;
         }
-        script.WaitFor([] { return PageIndex() == CWizardFrameDlg::PAGE_PROGRAM_FOLDER; })
-            .Do([] { PostClick(Frame(), IDC_FRAME_NEXT); })
+        script.WaitFor([] { return PageIndex() == CWizardFrameDlg::PAGE_PROGRAM_FOLDER; });
+        if (!m_programFolder.empty())
+            script.Do([this] {
+                SetDlgItemTextA(Page(CWizardFrameDlg::PAGE_PROGRAM_FOLDER), IDC_PROGRAM_FOLDER_EDIT, m_programFolder.c_str());
+            });
+        script.Do([] { PostClick(Frame(), IDC_FRAME_NEXT); });
+        if (row.run == Run::RefusedAtProgramFolder) {
+            WaitForMessage(script, watch, CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
+            Leave(script);
+            return;
+        }
+        script
             .WaitFor([] { return PageIndex() == CWizardFrameDlg::PAGE_READY; })
             .Do([] { PostClick(Frame(), IDC_FRAME_NEXT); });
         if (row.run == Run::RefusedAtReady) {
@@ -224,6 +292,9 @@ protected:
         m_bStateKept = sourceBefore == g_szSourceFolder && targetBefore == g_szTargetFolder &&
                        pszCodeBefore == g_pszLanguageCode && CatalogueText("MSG", "20")[0] != '\0';
 
+        // The other process sees the release this one sees, as on a real machine: the name
+        // that marks a running setup depends on it.
+        SameRelease release("launcher.exe");
         std::string command = "\"" + WindowsPathOf(LAUNCHER_EXE) + "\" \"" + m_package + "\"";
         STARTUPINFOA si = {};
         si.cb = sizeof si;
@@ -255,10 +326,37 @@ protected:
     std::vector<std::string> m_otherTold;
     std::vector<bool> m_otherTopmost;
 
-public:
-    // The source folder DOINSTALL is given in a RefusedAtStart row.
-    std::string m_source;
 };
+
+// A text value of HKEY_LOCAL_MACHINE, "<none>" when it cannot be read.
+std::string MachineText(const char* pszKey, const char* pszName)
+{
+    char sz[1024] = "";
+    DWORD cb = sizeof sz - 1, type = 0;
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return "<none>";
+    LONG nResult = RegQueryValueExA(hKey, pszName, nullptr, &type, reinterpret_cast<BYTE*>(sz), &cb);
+    RegCloseKey(hKey);
+    return nResult == ERROR_SUCCESS && type == REG_SZ ? std::string(sz) : "<none>";
+}
+
+// The name a setup of this release holds while it runs: the global one from NT 5 on.
+std::string RunningSetupName()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    bool bGlobal = version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5;
+    return bGlobal ? "Global\\wizsetup.DOINSTALL" : "wizsetup.DOINSTALL";
+}
+
+// The system language's code, as the setup picks it.
+LPCSTR SystemLanguageCode()
+{
+    int nRow = LanguageRowOf(GetSystemDefaultLangID());
+    return LanguageTable[nRow >= 0 ? nRow : LanguageIndex].pszCode;
+}
 
 std::string Typed(FaultTable& t, const std::string& target, std::string (*told)(FaultTable&))
 {
@@ -375,6 +473,42 @@ const FaultRow kRows[] = {
          t.m_source = source;
          return Typed(t, "", [](FaultTable&) { return std::string(SourceTooLongMessage(250).ToAnsi()); });
      }},
+    {"SetupOfAnotherSession", Run::HeldElsewhere,
+     [](FaultTable& t) {
+         // A setup of another user holds the name, as seen from this session.
+         t.m_hHeld = CreateMutexA(nullptr, FALSE, RunningSetupName().c_str());
+         EXPECT_NE(t.m_hHeld, nullptr);
+         return Typed(t, "", [](FaultTable& t) {
+             return std::string(SetupMessageText(msgAnotherSetupRuns, t.Package().c_str(), SystemLanguageCode()).ToAnsi());
+         });
+     }},
+    {"TargetIsThePackage", Run::RefusedAtDestination,
+     [](FaultTable& t) {
+         return Typed(t, t.Package(), [](FaultTable& t) { return FaultTable::Told(msgTargetInPackage, t.Package()); });
+     }},
+    {"TargetIsADriveRoot", Run::RefusedAtDestination,
+     [](FaultTable& t) {
+         return Typed(t, "C:\\", [](FaultTable&) { return FaultTable::Told(msgTargetDriveRoot, "C:\\"); });
+     }},
+    {"TargetTooLongForTheUninstallCommand", Run::RefusedAtDestination,
+     [](FaultTable& t) {
+         // 242 bytes: every file fits, "<target>\remove00.exe" is one byte over a text value.
+         return Typed(t, "C:\\" + std::string(242 - 3, 'm'), [](FaultTable&) { return FaultTable::Told(msgTargetTooLong); });
+     }},
+    {"ProgramFolderThatEscapes", Run::RefusedAtProgramFolder,
+     [](FaultTable& t) {
+         t.m_programFolder = "..\\..\\..\\..\\..\\..\\Desktop";
+         return Typed(t, t.Target(), [](FaultTable& t) { return FaultTable::Told(msgProgramFolderBadName, t.m_programFolder); });
+     }},
+    {"TargetWithDoubledAndFinalBackslashes", Run::Installs,
+     [](FaultTable& t) { return t.TargetParent() + "\\\\Mouse\\"; }},
+    {"PackageAtTheRootOfADrive", Run::Installs,
+     [](FaultTable& t) {
+         t.m_mapped.reset(new MappedDrive('P', t.Package()));
+         EXPECT_TRUE(t.m_mapped->Ready());
+         t.m_source = "P:";
+         return t.Target();
+     }},
 };
 
 int g_nWindowsMade = 0;
@@ -401,10 +535,13 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
     PrefixSnapshot before = TakePrefixSnapshot();
 
     int nCode = -1;
+    const std::string source = m_source.empty() ? m_package : m_source;
     if (row.run == Run::RefusedAtStart) {
         nCode = DOINSTALL(m_source.c_str());
         for (bool bTopmost : watch.Topmost())
             EXPECT_TRUE(bTopmost) << "a box without an owner can open behind other windows";
+    } else if (row.run == Run::HeldElsewhere) {
+        nCode = DOINSTALL(source.c_str());
     } else if (row.run == Run::NoPackage) {
         std::string empty = FreshFolder("fault empty");
         before = TakePrefixSnapshot();
@@ -425,7 +562,7 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
         });
         Walk(script, row, typed, watch);
         script.Start();
-        nCode = DOINSTALL(m_package.c_str());
+        nCode = DOINSTALL(source.c_str());
         EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
     }
     PrefixSnapshot after = TakePrefixSnapshot();
@@ -456,6 +593,10 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
         EXPECT_EQ(m_nPageAtEnd, CWizardFrameDlg::PAGE_DESTINATION);
         EXPECT_EQ(nCode, 2);
         break;
+    case Run::RefusedAtProgramFolder:
+        EXPECT_EQ(m_nPageAtEnd, CWizardFrameDlg::PAGE_PROGRAM_FOLDER);
+        EXPECT_EQ(nCode, 2);
+        break;
     case Run::RefusedAtReady:
         EXPECT_EQ(m_nPageAtEnd, CWizardFrameDlg::PAGE_READY);
         EXPECT_EQ(nCode, 2);
@@ -469,6 +610,7 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
         break;
     case Run::NoPackage:
     case Run::RefusedAtStart:
+    case Run::HeldElsewhere:
         EXPECT_EQ(nCode, 0);
         break;
     }
@@ -486,8 +628,18 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
             EXPECT_EQ(change.find("read-only", nNow), std::string::npos) << change;
         }
     }
+    // Folders are stored as they are kept: single backslashes, none at the end.
+    EXPECT_EQ(MachineText("Software\\Corvane", "AppPath"), Target());
+    std::string command = Target() + "\\remove00.exe";
+    if (command.find(' ') != std::string::npos)
+        command = "\"" + command + "\"";
+    EXPECT_EQ(MachineText((std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kProductName).c_str(),
+                          "UninstallString"),
+              command);
     std::vector<LogRecord> log = ReadLog(Target() + "\\remove00.log");
     ASSERT_FALSE(log.empty());
+    for (const LogRecord& r : log)
+        EXPECT_EQ(r.text.find("\\\\"), std::string::npos) << r.text;
     bool bDriverLogged = false;
     for (const LogRecord& r : log)
         bDriverLogged = bDriverLogged || lstrcmpiA(r.text.c_str(), DriverPath().c_str()) == 0;

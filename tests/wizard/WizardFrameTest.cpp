@@ -219,21 +219,28 @@ TEST_F(WizardFrameTest, DestinationIsStoredByNextWhenUsableAndDiscardedByBack)
         EXPECT_EQ(CWizardFrameDlg::PAGE_DESTINATION, g_pWizardFrame->GetPageIndex()) << pszTyped;
         EXPECT_STREQ("C:\\wiztest\\Typed Folder", g_szTargetFolder);
     }
+    // Stored with single backslashes and none at the end.
+    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, "C:\\wiztest\\\\Tidy Folder\\");
+    Next();
+    EXPECT_EQ(CWizardFrameDlg::PAGE_PROGRAM_FOLDER, g_pWizardFrame->GetPageIndex());
+    EXPECT_STREQ("C:\\wiztest\\Tidy Folder", g_szTargetFolder);
 }
 
 // The longest target leaves room for the longest name installed in it (res\notify.ico)
-// within 259 characters; a longer one is refused, never cut.
+// within 259 characters and for the uninstall command within a text value's 254; a longer
+// one is refused, never cut.
 TEST_F(WizardFrameTest, DestinationLongerThanTheInstallationFitsIsRefused)
 {
     GoTo(CWizardFrameDlg::PAGE_DESTINATION);
     HWND hPage = Page(CWizardFrameDlg::PAGE_DESTINATION);
-    std::string fits = "C:\\" + std::string(241, 'f');
-    ASSERT_EQ(244u, fits.size());
+    // The longest whose uninstall command ("<target>\\remove00.exe") fits a text value.
+    std::string fits = "C:\\" + std::string(238, 'f');
+    ASSERT_EQ(241u, fits.size());
     SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, fits.c_str());
     Next();
     EXPECT_EQ(fits, g_szTargetFolder);
     Back();
-    for (size_t nLength : {245u, 259u, 260u}) {
+    for (size_t nLength : {242u, 245u, 259u, 260u}) {
         std::string tooLong = "C:\\" + std::string(nLength - 3, 'l');
         // WM_SETTEXT passes the edit box's typing limit.
         SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, tooLong.c_str());
@@ -253,9 +260,19 @@ TEST_F(WizardFrameTest, EmptyProgramFolderKeepsTheOldName)
     Next();
     EXPECT_STREQ("Folder", g_product.pszProgramFolder);
     Back();
-    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, "My Tools\\Mouse");
+    SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, "My Tools\\Mouse\\");
     Next();
     EXPECT_STREQ("My Tools\\Mouse", g_product.pszProgramFolder);
+    Back();
+    // A name that leaves the Programs folder keeps the page and the stored name.
+    for (const char* pszTyped : {"..\\..\\Desktop", "\\Desktop", "C:\\Desktop"}) {
+        MessageBoxWatch watch;
+        SetDlgItemTextA(hPage, IDC_PROGRAM_FOLDER_EDIT, pszTyped);
+        Next();
+        EXPECT_EQ(1u, watch.Texts().size()) << pszTyped;
+        EXPECT_EQ(CWizardFrameDlg::PAGE_PROGRAM_FOLDER, g_pWizardFrame->GetPageIndex()) << pszTyped;
+        EXPECT_STREQ("My Tools\\Mouse", g_product.pszProgramFolder);
+    }
 }
 
 TEST_F(WizardFrameTest, PickedLanguageRewordsBackdropFrameButtonsAndPageAtOnce)
