@@ -14,7 +14,11 @@ LPCSTR TargetProblemReason(TargetProblem nProblem)
     case targetBadName:
         return "holds a character or a part that a folder name cannot hold";
     case targetTooLong:
-        return "too long for the longest installed name within 259 bytes";
+        return "too long for the longest installed name or for the uninstall entry's command";
+    case targetDriveRoot:
+        return "the root of a drive or of a network share";
+    case targetInPackage:
+        return "the setup package's own folder or a folder inside it";
     case targetNoDrive:
         return "no such drive";
     case targetNotWritable:
