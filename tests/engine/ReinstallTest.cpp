@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 #include <string>
@@ -31,6 +32,24 @@ protected:
         g_product.pszProgramFolder = &m_programFolder[0];
     }
 
+    // The uninstaller's report, and its copy in a folder of its own (Temp\rm<16 hex digits>),
+    // which go at the next restart.
+    static bool IsUninstallerCopy(const std::string& line)
+    {
+        size_t at = line.find("\\Temp\\");
+        if (at == std::string::npos)
+            return false;
+        const std::string rest = line.substr(at + 6);
+        if (rest.compare(0, 8, "remove00") == 0)
+            return true;
+        if (rest.size() < 18 || rest.compare(0, 2, "rm") != 0)
+            return false;
+        for (size_t i = 2; i < 18; ++i)
+            if (!std::isxdigit(static_cast<unsigned char>(rest[i])))
+                return false;
+        return rest.size() == 18 || rest[18] == ' ' || rest[18] == '\\';
+    }
+
     // What the prefix gained or lost beside the install counter, the uninstaller's report
     // and temporary copy, and the packages the test itself changed between the runs.
     std::vector<std::string> Changes(const PrefixSnapshot& before, const PrefixSnapshot& after) const
@@ -40,7 +59,7 @@ protected:
         diff.erase(std::remove_if(diff.begin(), diff.end(),
                                   [&](const std::string& line) {
                                       return line.find("\\QUELVINSETUP") != std::string::npos ||
-                                             line.find("\\Temp\\remove00") != std::string::npos ||
+                                             IsUninstallerCopy(line) ||
                                              line.compare(2, package.size(), package) == 0;
                                   }),
                    diff.end());

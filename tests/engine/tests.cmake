@@ -5,7 +5,8 @@ target_link_options(setupdi_double PRIVATE ${STATIC_RUNTIME} -Wl,--kill-at)
 add_dependencies(test_engine setupdi_double)
 target_compile_definitions(test_engine PRIVATE SETUPDI_DOUBLE="$<TARGET_FILE:setupdi_double>")
 
-add_wine_test(engine test_engine FILTER "-LegacySetupTest.*")
+# One uninstall after several installs takes prefix snapshots per case.
+add_wine_test(engine test_engine FILTER "-LegacySetupTest.*" TIMEOUT 300)
 # The legacy setup branch of each release.
 foreach(release win98 winme nt40 win2k winxp)
   add_wine_test(engine_${release} test_engine WINVER ${release} FILTER "LegacySetupTest.*")

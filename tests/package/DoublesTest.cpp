@@ -512,25 +512,43 @@ TEST_F(Remove00Double, OnWindows9xDeletesAtRestartThroughWininit)
     std::string line = "\"" + program + "\" /S";
     ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr,
                                nullptr, &startup, &process));
-    // The copy it makes in the temporary folder is named after its process.
-    const std::string copyName = "remove00-" + std::to_string(process.dwProcessId) + ".exe";
+    // The copy runs as remove00.exe from a folder of its own in the temporary folder.
+    const std::string copyName = "remove00.exe";
     setWin98(copyName);
     ResumeThread(process.hThread);
     WaitForSingleObject(process.hProcess, 60000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     std::string report = FinishedUninstallReport();
+    // The copy marks itself and then its folder once it has written its report: two lines at
+    // the end of the [rename] section, after those already there.
+    const std::string kept = "[rename]\r\nNUL=C:\\OTHER.TMP\r\nC:\\NEW.DLL=C:\\NEW.TMP\r\n\r\n";
+    const std::string other = "[Other]\r\nNUL=kept\r\n";
+    std::string after;
+    for (int i = 0; i < 100; ++i) {
+        after = ReadFileBytes(ini);
+        size_t at = after.find(other);
+        if (at != std::string::npos && std::count(after.begin(), after.begin() + at, '\n') >= 6)
+            break;
+        Sleep(100);
+    }
+    ASSERT_EQ(after.compare(0, kept.size(), kept), 0) << after;
+    ASSERT_GE(after.size(), other.size());
+    EXPECT_EQ(after.substr(after.size() - other.size()), other) << after;
+    std::string added = after.substr(kept.size(), after.size() - kept.size() - other.size());
+    size_t split = added.find("\r\n");
+    ASSERT_NE(split, std::string::npos) << after;
+    std::string copyLine = added.substr(0, split), folderLine = added.substr(split + 2);
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    char shortCopy[MAX_PATH] = "";
-    GetShortPathNameA((std::string(temp) + copyName).c_str(), shortCopy, sizeof shortCopy);
-    const std::string expected =
-        "[rename]\r\nNUL=C:\\OTHER.TMP\r\nC:\\NEW.DLL=C:\\NEW.TMP\r\n\r\nNUL=" + std::string(shortCopy) +
-        "\r\n[Other]\r\nNUL=kept\r\n";
-    std::string after;
-    for (int i = 0; i < 100 && (after = ReadFileBytes(ini)) != expected; ++i)
-        Sleep(100);  // the copy marks itself once it has written its report
-    EXPECT_EQ(after, expected);
+    char shortTemp[MAX_PATH] = "";
+    GetShortPathNameA(temp, shortTemp, sizeof shortTemp);
+    EXPECT_EQ(copyLine.compare(0, 4 + lstrlenA(shortTemp), "NUL=" + std::string(shortTemp)), 0) << after;
+    EXPECT_GE(copyLine.size(), 17u) << after;
+    if (copyLine.size() >= 17) {
+        EXPECT_EQ(lstrcmpiA(copyLine.c_str() + copyLine.size() - 13, "\\remove00.exe"), 0) << after;
+    }
+    EXPECT_EQ(folderLine, copyLine.substr(0, copyLine.size() - 13) + "\r\n") << after;
     EXPECT_NE(report.find("self removed " + program), std::string::npos) << report;
     EXPECT_FALSE(FileExists(m_folder + "\\prefs.lrd"));
 

@@ -203,12 +203,13 @@ class Prefix:
         raise Failure("no temporary folder in the prefix")
 
 
-def check_not_installed(prefix, snapshot):
+def check_not_installed(prefix, snapshot, vendor_value=None):
     """A round trip proves something only from a machine without the product: one that
-    has it (an earlier case or test program that did not remove it) fails here."""
+    has it (an earlier case or test program that did not remove it) fails here. The vendor's
+    own value that a case puts into the product key before the install is not the product."""
     files, registry = snapshot
-    found = [key for key in sorted(registry) if key == UNINSTALL_KEY or key == PRODUCT_KEY
-             or key.startswith(PRODUCT_KEY + "\\")]
+    found = [key for key in sorted(registry) if key == UNINSTALL_KEY or key.startswith(PRODUCT_KEY + "\\")
+             or (key == PRODUCT_KEY and set(registry[key]) - {vendor_value[0] if vendor_value else None})]
     target = os.path.relpath(windows_to_unix(prefix.drive_c, DEFAULT_TARGET), prefix.drive_c)
     if target in files:
         found.append(target)
@@ -428,7 +429,7 @@ def run_case(prefix, case):
             os.remove(drive_link)
         os.symlink(os.path.join(work, "package"), drive_link)
     before = prefix.snapshot(lang)
-    check_not_installed(prefix, before)
+    check_not_installed(prefix, before, case.get("vendor_value"))
 
     problems = []
     installs = case.get("installs", 0 if case.get("end_at") else 1)
