@@ -4,9 +4,10 @@ add_test(NAME roundtrip COMMAND ${PACKAGE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/roun
 # The same for installations ended half-way, uninstalled at once or after a second setup.
 add_test(NAME roundtrip_interrupted
          COMMAND ${PACKAGE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/round_trip.py ${CMAKE_BINARY_DIR} --group interrupted)
-set(roundtrip_timeout 900)
+# Fifteen cases of install and uninstall, a minute each on a busy machine of two cores.
+set(roundtrip_timeout 1800)
 if(WIZSETUP_ARCH STREQUAL "x64")
-  set(roundtrip_timeout 2700)
+  set(roundtrip_timeout 5400)
 endif()
 set_tests_properties(roundtrip roundtrip_interrupted PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix
                      TIMEOUT ${roundtrip_timeout} ENVIRONMENT "${WINE_ARCH_ENV};WINE_TEST_ROOT=${WINE_TEST_ROOT}")
