@@ -121,9 +121,13 @@ CString DisplayIcon()
 
 unsigned long long FileSize(LPCSTR pszPath)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!pszPath[0] || !GetFileAttributesExA(pszPath, GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    // By a search, which every release has (the attributes call came with Windows 98).
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = pszPath[0] ? FindFirstFileA(pszPath, &data) : INVALID_HANDLE_VALUE;
+    if (hFind == INVALID_HANDLE_VALUE)
+        return 0;
+    FindClose(hFind);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return 0;
     return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }

@@ -41,10 +41,12 @@ ALLOWED_IMPORTS = {
         LeaveCriticalSection LoadLibraryA LoadLibraryExA LoadResource LockResource MultiByteToWideChar
         ReadFile RemoveDirectoryA SetErrorMode SetFileAttributesA SetLastError Sleep TlsGetValue
         VirtualProtect VirtualQuery WaitForSingleObject WideCharToMultiByte WriteFile
-        WritePrivateProfileStringA lstrcmpA lstrcmpiA lstrcpynA lstrlenA lstrlenW""",
+        WritePrivateProfileStringA lstrcmpA lstrcmpiA lstrcpynA lstrlenA lstrlenW
+        FormatMessageW GetExitCodeProcess GetFullPathNameA GetLocalTime IsValidCodePage SetEndOfFile
+        SetFilePointer""",
     "msvcrt.dll": """_amsg_exit _beginthreadex _initterm _iob _lock _mbsicmp _mbsupr _stricmp _strnicmp
         _unlock _vsnprintf abort calloc free fwrite malloc memchr memcmp memcpy memmove memset realloc
-        strchr strcmp strcpy strlen strncmp strstr vfprintf wcsstr""",
+        strchr strcmp strcpy strlen strncmp strstr vfprintf wcsstr _snprintf""",
     "user32.dll": """BeginPaint CallWindowProcA CharLowerBuffA CharNextA CharPrevA CharUpperBuffA
         ClientToScreen CreateDialogIndirectParamA DefWindowProcA DestroyWindow DispatchMessageA
         DrawFocusRect DrawIcon DrawTextA EnableWindow EndPaint FillRect GetActiveWindow GetClientRect GetDC
@@ -55,7 +57,7 @@ ALLOWED_IMPORTS = {
         MessageBoxW MoveWindow OffsetRect PostMessageA PostQuitMessage RedrawWindow ReleaseDC
         ScreenToClient SendMessageA SetActiveWindow SetCursor SetDlgItemTextA SetFocus SetTimer
         SetWindowLongA SetWindowPos SetWindowTextA ShowWindow SystemParametersInfoA TranslateMessage
-        UpdateWindow""",
+        UpdateWindow wsprintfW""",
 }
 ALLOWED_IMPORTS = {dll: set(names.split()) for dll, names in ALLOWED_IMPORTS.items()}
 # Texts that only the C++ runtime's exception support and strings put into a library.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "support/PrefixSnapshot.h"
 #include "support/ShellLink.h"
 #include "support/TestEnv.h"
+#include "support/UninstallLog.h"
 #include "support/UnixShell.h"
 
 // Answer files beside setupm.ini, through DOINSTALL on a copy of the sample package: what
@@ -247,6 +249,19 @@ protected:
                 for (const char* pszWindow : {"window=non-null ", "window=null "})
                     calls = Replaced(calls, pszWindow, "");
                 changes[name] = calls;
+            }
+            // The uninstall log: the records it names. Records the worker writes before it makes
+            // what they name are put back in their place when the log is closed, by either run.
+            if (it != after.entries.end() && name.size() > 13 &&
+                lstrcmpiA(name.c_str() + name.size() - 13, "\\remove00.log") == 0) {
+                std::vector<std::string> records;
+                for (const LogRecord& record : ReadLog(name))
+                    records.push_back(std::to_string(record.type) + " " + record.text);
+                std::sort(records.begin(), records.end());
+                std::string all;
+                for (const std::string& record : records)
+                    all += record + "\n";
+                changes[name] = all;
             }
             LinkContent link;
             if (it != after.entries.end() && name.size() > 4 && lstrcmpiA(name.c_str() + name.size() - 4, ".lnk") == 0 &&
