@@ -5,7 +5,7 @@
 #include "wizard/WizardWindows.h"
 #include "wizard/CProgressDlg.h"
 #include "wizard/CBackdropDlg.h"
-#include "wizard/CFinishPage.h"
+#include "wizard/pages/CFinishPage.h"
 #include "wizard/CMessageDlg.h"
 
 namespace {

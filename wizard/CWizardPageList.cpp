@@ -2,13 +2,13 @@
 
 #include <new>
 #include <utility>
-#include "wizard/CDestinationPage.h"
-#include "wizard/CFinishPage.h"
-#include "wizard/CLanguagePage.h"
-#include "wizard/CProgramFolderPage.h"
-#include "wizard/CReadyPage.h"
-#include "wizard/CSetupTypePage.h"
-#include "wizard/CWelcomePage.h"
+#include "wizard/pages/CDestinationPage.h"
+#include "wizard/pages/CFinishPage.h"
+#include "wizard/pages/CLanguagePage.h"
+#include "wizard/pages/CProgramFolderPage.h"
+#include "wizard/pages/CReadyPage.h"
+#include "wizard/pages/CSetupTypePage.h"
+#include "wizard/pages/CWelcomePage.h"
 
 namespace {
 template <class TPage>

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include "wizard/CWizardPage.h"
+#include "wizard/pages/CWizardPage.h"
 
 // The wizard's pages in sequence order; owns the page objects and their windows.
 class CWizardPageList {

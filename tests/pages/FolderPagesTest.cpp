@@ -4,8 +4,8 @@
 #include "support/FolderBrowser.h"
 #include "support/MessageBoxWatch.h"
 #include "support/TestEnv.h"
-#include "wizard/CDestinationPage.h"
-#include "wizard/CProgramFolderPage.h"
+#include "wizard/pages/CDestinationPage.h"
+#include "wizard/pages/CProgramFolderPage.h"
 #include <commctrl.h>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "PageHarness.h"
 #include "core/SetupState.h"
-#include "wizard/CLanguagePage.h"
-#include "wizard/CWelcomePage.h"
+#include "wizard/pages/CLanguagePage.h"
+#include "wizard/pages/CWelcomePage.h"
 
 namespace {
 std::vector<std::string> TableNames()

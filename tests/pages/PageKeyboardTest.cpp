@@ -1,10 +1,10 @@
 #include "PageHarness.h"
 #include "core/SetupState.h"
-#include "wizard/CDestinationPage.h"
-#include "wizard/CFinishPage.h"
-#include "wizard/CLanguagePage.h"
-#include "wizard/CProgramFolderPage.h"
-#include "wizard/CSetupTypePage.h"
+#include "wizard/pages/CDestinationPage.h"
+#include "wizard/pages/CFinishPage.h"
+#include "wizard/pages/CLanguagePage.h"
+#include "wizard/pages/CProgramFolderPage.h"
+#include "wizard/pages/CSetupTypePage.h"
 
 namespace {
 // A key press as the library's message loops deliver it.

@@ -1,8 +1,8 @@
 #include "PageHarness.h"
 #include "core/SetupState.h"
-#include "wizard/CFinishPage.h"
-#include "wizard/CReadyPage.h"
-#include "wizard/CSetupTypePage.h"
+#include "wizard/pages/CFinishPage.h"
+#include "wizard/pages/CReadyPage.h"
+#include "wizard/pages/CSetupTypePage.h"
 
 namespace {
 void Click(const CDialog& page, int nId)

@@ -7,7 +7,7 @@
 #include "support/MessageBoxWatch.h"
 #include "support/TestEnv.h"
 #include "wizard/CBackdropDlg.h"
-#include "wizard/CDestinationPage.h"
+#include "wizard/pages/CDestinationPage.h"
 
 namespace {
 const char* const kEnu = "enu";

@@ -2,7 +2,7 @@
 #include "res/resource.h"
 #include "controls/CRadioButton.h"
 #include "controls/CTextLabel.h"
-#include "wizard/CWizardPage.h"
+#include "wizard/pages/CWizardPage.h"
 
 // Page 2: the two installation variants as radio buttons. Entering the page shows the
 // saved choice; Next saves the one checked (1: the first option), Back drops it.

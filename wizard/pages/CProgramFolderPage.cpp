@@ -1,10 +1,10 @@
-#include "wizard/CProgramFolderPage.h"
+#include "wizard/pages/CProgramFolderPage.h"
 #include "core/SetupState.h"
 #include "engine/Shortcuts.h"
 #include "engine/TargetCheck.h"
 #include "framework/Paths.h"
 #include "framework/CFileFind.h"
-#include "wizard/PageStyle.h"
+#include "wizard/pages/PageStyle.h"
 #include "wizard/SetupMessageBox.h"
 
 namespace {

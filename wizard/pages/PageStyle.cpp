@@ -1,4 +1,4 @@
-#include "wizard/PageStyle.h"
+#include "wizard/pages/PageStyle.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
 #include "wizard/CWizardFrameDlg.h"

@@ -1,8 +1,8 @@
-#include "wizard/CReadyPage.h"
+#include "wizard/pages/CReadyPage.h"
 #include "core/SetupState.h"
 #include "core/SetupMessages.h"
 #include "engine/TargetCheck.h"
-#include "wizard/PageStyle.h"
+#include "wizard/pages/PageStyle.h"
 #include "wizard/SetupMessageBox.h"
 
 BEGIN_MESSAGE_MAP(CReadyPage, CWizardPage)

@@ -1,11 +1,11 @@
-#include "wizard/CDestinationPage.h"
+#include "wizard/pages/CDestinationPage.h"
 #include <shlobj.h>
 #include "controls/CFolderDialog.h"
 #include "core/PackageText.h"
 #include "core/SetupState.h"
 #include "engine/TargetCheck.h"
 #include "framework/Paths.h"
-#include "wizard/PageStyle.h"
+#include "wizard/pages/PageStyle.h"
 #include "wizard/SetupMessageBox.h"
 
 BEGIN_MESSAGE_MAP(CDestinationPage, CWizardPage)

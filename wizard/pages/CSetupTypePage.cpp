@@ -1,6 +1,6 @@
-#include "wizard/CSetupTypePage.h"
+#include "wizard/pages/CSetupTypePage.h"
 #include "core/SetupState.h"
-#include "wizard/PageStyle.h"
+#include "wizard/pages/PageStyle.h"
 
 BEGIN_MESSAGE_MAP(CSetupTypePage, CWizardPage)
     ON_WM_SHOWWINDOW()

@@ -1,4 +1,4 @@
-#include "wizard/CWizardPage.h"
+#include "wizard/pages/CWizardPage.h"
 
 namespace {
 bool IsEnterOrEscape(const MSG* pMsg)

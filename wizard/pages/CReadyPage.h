@@ -1,7 +1,7 @@
 #pragma once
 #include "res/resource.h"
 #include "controls/CTextLabel.h"
-#include "wizard/CWizardPage.h"
+#include "wizard/pages/CWizardPage.h"
 
 // Page 5: the installation is about to begin. Next goes on only when the places the
 // installation writes outside the target can be written; otherwise the user is told that

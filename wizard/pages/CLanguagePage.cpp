@@ -1,8 +1,8 @@
-#include "wizard/CLanguagePage.h"
+#include "wizard/pages/CLanguagePage.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
 #include "wizard/CBackdropDlg.h"
-#include "wizard/PageStyle.h"
+#include "wizard/pages/PageStyle.h"
 
 BEGIN_MESSAGE_MAP(CLanguagePage, CWizardPage)
     ON_WM_SHOWWINDOW()

@@ -2,7 +2,7 @@
 #include "res/resource.h"
 #include "controls/CEditEx.h"
 #include "controls/CTextLabel.h"
-#include "wizard/CWizardPage.h"
+#include "wizard/pages/CWizardPage.h"
 #include "framework/CListBox.h"
 
 // Page 4: the Start-menu program folder, typed or picked from the folders that exist.

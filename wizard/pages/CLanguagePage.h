@@ -1,7 +1,7 @@
 #pragma once
 #include "res/resource.h"
 #include "controls/CTextLabel.h"
-#include "wizard/CWizardPage.h"
+#include "wizard/pages/CWizardPage.h"
 #include "framework/CListBox.h"
 
 // Page 0: the ten languages; picking one reloads the catalogue and

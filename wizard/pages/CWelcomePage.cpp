@@ -1,8 +1,8 @@
-#include "wizard/CWelcomePage.h"
+#include "wizard/pages/CWelcomePage.h"
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
 #include "engine/TargetCheck.h"
-#include "wizard/PageStyle.h"
+#include "wizard/pages/PageStyle.h"
 #include "wizard/SetupMessageBox.h"
 
 BEGIN_MESSAGE_MAP(CWelcomePage, CWizardPage)

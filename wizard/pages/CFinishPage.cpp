@@ -1,7 +1,7 @@
-#include "wizard/CFinishPage.h"
+#include "wizard/pages/CFinishPage.h"
 #include "core/PackageText.h"
 #include "core/SetupState.h"
-#include "wizard/PageStyle.h"
+#include "wizard/pages/PageStyle.h"
 
 BEGIN_MESSAGE_MAP(CFinishPage, CWizardPage)
     ON_WM_SHOWWINDOW()

@@ -1,7 +1,7 @@
 #pragma once
 #include "res/resource.h"
 #include "controls/CTextLabel.h"
-#include "wizard/CWizardPage.h"
+#include "wizard/pages/CWizardPage.h"
 
 // Page 1: greets the user with the product name.
 class CWelcomePage : public CWizardPage {

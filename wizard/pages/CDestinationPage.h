@@ -2,7 +2,7 @@
 #include "res/resource.h"
 #include "controls/CEditEx.h"
 #include "controls/CTextLabel.h"
-#include "wizard/CWizardPage.h"
+#include "wizard/pages/CWizardPage.h"
 
 // Page 3: the target folder, typed or picked with Browse. Next copies what the box holds
 // into the target folder once it has passed the target check; otherwise the user is told

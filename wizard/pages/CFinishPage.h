@@ -2,7 +2,7 @@
 #include "res/resource.h"
 #include "controls/CTextLabel.h"
 #include "framework/CButton.h"
-#include "wizard/CWizardPage.h"
+#include "wizard/pages/CWizardPage.h"
 
 // Page 6: the installation has run; restart now or later. Restart now is checked when the
 // installation has run (SetInstallDone), restart later otherwise.
