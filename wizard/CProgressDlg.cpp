@@ -181,6 +181,5 @@ void RunInstallationWithoutWindows()
     InstallWorker(nullptr);
     for (const ThreadStep& step : kThreadSteps)
         step.pfnRun();
-    if (g_installLog.IsOpen())
-        g_installLog.Close();
+    CloseInstallLog();
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -250,17 +249,13 @@ protected:
                     calls = Replaced(calls, pszWindow, "");
                 changes[name] = calls;
             }
-            // The uninstall log: the records it names. Records the worker writes before it makes
-            // what they name are put back in their place when the log is closed, by either run.
+            // The uninstall log: its records in their order (records written before what they
+            // name is made are put back in their place when the log is closed, by either run).
             if (it != after.entries.end() && name.size() > 13 &&
                 lstrcmpiA(name.c_str() + name.size() - 13, "\\remove00.log") == 0) {
-                std::vector<std::string> records;
-                for (const LogRecord& record : ReadLog(name))
-                    records.push_back(std::to_string(record.type) + " " + record.text);
-                std::sort(records.begin(), records.end());
                 std::string all;
-                for (const std::string& record : records)
-                    all += record + "\n";
+                for (const LogRecord& record : ReadLog(name))
+                    all += std::to_string(record.type) + " " + record.text + "\n";
                 changes[name] = all;
             }
             LinkContent link;
