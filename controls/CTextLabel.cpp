@@ -1,5 +1,6 @@
 #include "controls/CTextLabel.h"
 #include <shellapi.h>
+#include <algorithm>
 #include <cwchar>
 #include "controls/FaceName.h"
 #include "framework/CBitmap.h"
@@ -208,6 +209,13 @@ CTextLabel& CTextLabel::Set3DHighlightColor(COLORREF crHighlight)
     return *this;
 }
 
+CTextLabel& CTextLabel::ShowFocusOf(HWND hControl)
+{
+    m_hFocusControl = hControl;
+    Refresh();
+    return *this;
+}
+
 HBRUSH CTextLabel::GetBackgroundBrush() const
 {
     return m_customBrush.GetSafeHandle() ? m_customBrush.GetSafeHandle() : m_defaultBrush.GetSafeHandle();
@@ -348,10 +356,38 @@ void CTextLabel::PaintLabel(CDC& dc, const CRect& rcClient, const CWideText& str
             rcText.OffsetRect(nOffset, nOffset);
             dc.DrawText(strText, rcText, nFormat);
         }
+        DrawFocusCue(dc, rcClient, strText, nFormat);
     }
 
     dc.SetBkMode(nOldMode);
     dc.SetTextColor(crOldText);
+}
+
+void CTextLabel::DrawFocusCue(CDC& dc, const CRect& rcClient, const CWideText& text, UINT nFormat)
+{
+    // Before Windows 2000 the control does not know the question and answers 0: the focus
+    // always shows there.
+    if (!m_hFocusControl || ::GetFocus() != m_hFocusControl ||
+        (::SendMessageA(m_hFocusControl, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS))
+        return;
+    // Round the text as it is laid out, one pixel clear of it, within the label.
+    CRect rcText = rcClient;
+    dc.DrawText(text, rcText, nFormat | DT_CALCRECT);
+    const int nWidth = rcText.Width(), nHeight = rcText.Height();
+    if (nFormat & DT_CENTER)
+        rcText.left = rcClient.left + (rcClient.Width() - nWidth) / 2;
+    else if (nFormat & DT_RIGHT)
+        rcText.left = rcClient.right - nWidth;
+    if (nFormat & DT_VCENTER)
+        rcText.top = rcClient.top + (rcClient.Height() - nHeight) / 2;
+    rcText.right = rcText.left + nWidth;
+    rcText.bottom = rcText.top + nHeight;
+    rcText.InflateRect(1, 1);
+    CRect rcFocus(std::max(rcText.left, rcClient.left), std::max(rcText.top, rcClient.top),
+                  std::min(rcText.right, rcClient.right), std::min(rcText.bottom, rcClient.bottom));
+    if (rcFocus.Width() <= 0 || rcFocus.Height() <= 0)
+        rcFocus = rcClient;
+    ::DrawFocusRect(dc.GetSafeHdc(), &rcFocus);
 }
 
 UINT CTextLabel::TextFormat(const CWideText& strText) const
