@@ -380,11 +380,9 @@ void CTextLabel::DrawFocusCue(CDC& dc, const CRect& rcClient, const CWideText& t
         rcText.left = rcClient.right - nWidth;
     if (nFormat & DT_VCENTER)
         rcText.top = rcClient.top + (rcClient.Height() - nHeight) / 2;
-    rcText.right = rcText.left + nWidth;
-    rcText.bottom = rcText.top + nHeight;
-    rcText.InflateRect(1, 1);
-    CRect rcFocus(std::max(rcText.left, rcClient.left), std::max(rcText.top, rcClient.top),
-                  std::min(rcText.right, rcClient.right), std::min(rcText.bottom, rcClient.bottom));
+    // By hand: InflateRect and IntersectRect are not among the functions the setup imports.
+    CRect rcFocus(std::max(rcText.left - 1, rcClient.left), std::max(rcText.top - 1, rcClient.top),
+                  std::min(rcText.left + nWidth + 1, rcClient.right), std::min(rcText.top + nHeight + 1, rcClient.bottom));
     if (rcFocus.Width() <= 0 || rcFocus.Height() <= 0)
         rcFocus = rcClient;
     ::DrawFocusRect(dc.GetSafeHdc(), &rcFocus);
