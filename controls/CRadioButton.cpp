@@ -1,4 +1,11 @@
 #include "controls/CRadioButton.h"
+#include "controls/CTextLabel.h"
+
+void CRadioButton::SetCaption(CTextLabel& label)
+{
+    m_hCaption = label.GetSafeHwnd();
+    label.ShowFocusOf(m_hWnd);
+}
 
 LRESULT CRadioButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -16,6 +23,10 @@ LRESULT CRadioButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_UPDATEUISTATE:
+        if (m_hCaption && ::IsWindow(m_hCaption))
+            ::InvalidateRect(m_hCaption, nullptr, TRUE);
+        Invalidate(FALSE);
+        break;
     case BM_SETCHECK:
     case BM_SETSTATE:
     case WM_ENABLE:

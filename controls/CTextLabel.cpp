@@ -1,5 +1,6 @@
 #include "controls/CTextLabel.h"
 #include <shellapi.h>
+#include <algorithm>
 #include <cwchar>
 #include "controls/FaceName.h"
 #include "framework/CBitmap.h"
@@ -208,6 +209,13 @@ CTextLabel& CTextLabel::Set3DHighlightColor(COLORREF crHighlight)
     return *this;
 }
 
+CTextLabel& CTextLabel::ShowFocusOf(HWND hControl)
+{
+    m_hFocusControl = hControl;
+    Refresh();
+    return *this;
+}
+
 HBRUSH CTextLabel::GetBackgroundBrush() const
 {
     return m_customBrush.GetSafeHandle() ? m_customBrush.GetSafeHandle() : m_defaultBrush.GetSafeHandle();
@@ -348,10 +356,36 @@ void CTextLabel::PaintLabel(CDC& dc, const CRect& rcClient, const CWideText& str
             rcText.OffsetRect(nOffset, nOffset);
             dc.DrawText(strText, rcText, nFormat);
         }
+        DrawFocusCue(dc, rcClient, strText, nFormat);
     }
 
     dc.SetBkMode(nOldMode);
     dc.SetTextColor(crOldText);
+}
+
+void CTextLabel::DrawFocusCue(CDC& dc, const CRect& rcClient, const CWideText& text, UINT nFormat)
+{
+    // Before Windows 2000 the control does not know the question and answers 0: the focus
+    // always shows there.
+    if (!m_hFocusControl || ::GetFocus() != m_hFocusControl ||
+        (::SendMessageA(m_hFocusControl, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS))
+        return;
+    // Round the text as it is laid out, one pixel clear of it, within the label.
+    CRect rcText = rcClient;
+    dc.DrawText(text, rcText, nFormat | DT_CALCRECT);
+    const int nWidth = rcText.Width(), nHeight = rcText.Height();
+    if (nFormat & DT_CENTER)
+        rcText.left = rcClient.left + (rcClient.Width() - nWidth) / 2;
+    else if (nFormat & DT_RIGHT)
+        rcText.left = rcClient.right - nWidth;
+    if (nFormat & DT_VCENTER)
+        rcText.top = rcClient.top + (rcClient.Height() - nHeight) / 2;
+    // By hand: InflateRect and IntersectRect are not among the functions the setup imports.
+    CRect rcFocus(std::max(rcText.left - 1, rcClient.left), std::max(rcText.top - 1, rcClient.top),
+                  std::min(rcText.left + nWidth + 1, rcClient.right), std::min(rcText.top + nHeight + 1, rcClient.bottom));
+    if (rcFocus.Width() <= 0 || rcFocus.Height() <= 0)
+        rcFocus = rcClient;
+    ::DrawFocusRect(dc.GetSafeHdc(), &rcFocus);
 }
 
 UINT CTextLabel::TextFormat(const CWideText& strText) const

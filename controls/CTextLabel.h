@@ -42,6 +42,10 @@ public:
     virtual CTextLabel& Set3DText(BOOL b3DText, BOOL bDirection);
     virtual CTextLabel& SetRotationAngle(int nDegrees, BOOL bRotated);
     virtual CTextLabel& Set3DHighlightColor(COLORREF crHighlight);
+    // The label is the caption of hControl, a control without a text of its own: while that
+    // has the keyboard focus and shows focus cues, a focus rectangle is drawn round the text.
+    // The control repaints the label when either changes (CRadioButton::SetCaption).
+    CTextLabel& ShowFocusOf(HWND hControl);
 
     // Fills rc with nBands vertical bands from crStart towards crEnd, at most one band per
     // pixel column. Leaves the stock NULL_PEN selected in pDC.
@@ -72,6 +76,7 @@ private:
     void PaintLabel(CDC& dc, const CRect& rcClient, const CWideText& text);
     UINT TextFormat(const CWideText& text) const;
     void UseTextCodePage(UINT nCodePage);
+    void DrawFocusCue(CDC& dc, const CRect& rcClient, const CWideText& text, UINT nFormat);
 
     COLORREF m_crText;
     COLORREF m_crHighlight = RGB(255, 255, 255);
@@ -93,6 +98,8 @@ private:
     BOOL m_bGradient = FALSE;
     COLORREF m_crGradientEnd = 0;
     COLORREF m_crBackground = 0;
+    // The control whose focus the label shows, or null.
+    HWND m_hFocusControl = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

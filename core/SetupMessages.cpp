@@ -32,6 +32,8 @@ const MessageRow kMessages[kSetupMessageCount] = {
     {"MAYNOTWORK", "The product may not work as it should. Please remove the cause and run Setup again."},
     {"NOCHAR", "The name %s holds characters that this system cannot use in folder names. "
                "Please type it with other characters."},
+    {"NOTEXTS", "The texts of this language cannot be read: Setup needs the file %s. "
+                "Setup goes on in the language it shows."},
 };
 
 const char kSection[] = "ERR";

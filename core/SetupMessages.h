@@ -20,6 +20,7 @@ enum SetupMessageId {
     msgItemsFailed,       // %s: how many items; their names follow on lines of their own
     msgMayNotWork,
     msgNameNotInCodePage, // %s: the name typed
+    msgLanguageNoTexts,   // %s: the language file of the language picked
     kSetupMessageCount
 };
 

@@ -208,6 +208,19 @@ void LoadTextCatalogue()
     }
 }
 
+BOOL LanguageGivesTexts(LPCSTR pszCode)
+{
+    const LPCSTR codes[] = {pszCode ? pszCode : LanguageTable[0].pszCode, LanguageTable[0].pszCode};
+    for (LPCSTR pszFileCode : codes) {
+        const LanguageFile file(LanguageFilePath(g_szSourceFolder, pszFileCode), CodePageOfCode(pszFileCode));
+        for (int i = 0; i < kCatalogueEntryCount; ++i) {
+            if (file.HasValue(i))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 BOOL IsTextCatalogueEmpty()
 {
     for (const char* pszEntry : g_catalogue.entries) {

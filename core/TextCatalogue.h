@@ -48,6 +48,9 @@ void SelectSystemLanguage();
 void LoadTextCatalogue();
 // Whether no file gave any entry: the package's texts are unusable.
 BOOL IsTextCatalogueEmpty();
+// Whether LoadTextCatalogue would give any entry for language pszCode: its file or, for
+// what that lacks, the English one gives one. The catalogue in use is left as it is.
+BOOL LanguageGivesTexts(LPCSTR pszCode);
 void FreeTextCatalogue();
 
 // The text of entry section/key (e.g. "MSG", "10"), or "" when it is absent: the bytes

@@ -1,5 +1,7 @@
 #include "PageHarness.h"
 #include "core/SetupState.h"
+#include "support/MessageBoxWatch.h"
+#include "support/TestEnv.h"
 #include "wizard/pages/CLanguagePage.h"
 #include "wizard/pages/CWelcomePage.h"
 
@@ -89,6 +91,78 @@ TEST_F(LanguagePageTest, ASelectionChangeWithoutARowChangesNothing)
     PickRow(page, -1);
     EXPECT_EQ(LanguageIndex, 4);
     EXPECT_STREQ(g_pszLanguageCode, "fra");
+}
+
+// A language whose file is missing and whose fallback, the English file, is missing too
+// would leave every page blank: the pick is refused. The language in use stays with the
+// texts it has (English ones among them, read before the English file went), and the user
+// is told in it; where its file has no such message, in built-in English.
+TEST_F(LanguagePageTest, APickThatWouldLeaveNoTextsKeepsTheLanguageAndTellsWhy)
+{
+    const std::string english = m_strPackage + "\\txt-0001\\wizardtx.enu";
+    const std::string french = m_strPackage + "\\txt-0001\\wizardtx.fra";
+    const int nFrench = LanguageRowOfCode("fra");
+    ASSERT_GE(nFrench, 0);
+    const struct {
+        const char* what;
+        std::string deuErr;
+        std::string told;
+    } cases[] = {
+        {"built-in English", "",
+         "The texts of this language cannot be read: Setup needs the file " + french +
+             ". Setup goes on in the language it shows."},
+        {"the language's own text", "[ERR]\r\nNOTEXTS=deu %s nicht lesbar\r\n", "deu " + french + " nicht lesbar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLanguage("enu", LanguageIni("enu"));
+        LanguageIndex = 2;
+        g_pszLanguageCode = LanguageTable[2].pszCode;
+        WriteLanguage("deu", LanguageIni("deu", {"DLG/P31", "DLG/PF1"}) + c.deuErr);
+        ASSERT_TRUE(DeleteFileA(english.c_str()));
+        ASSERT_FALSE(FileExists(french));
+        CLanguagePage page;
+        CreateAndShow(page, CLanguagePage::IDD);
+        const std::string welcomeName = CatalogueText("DLG", "P31");
+        const std::string frame = FrameCaption(), back = FrameButton(IDC_FRAME_BACK), next = FrameButton(IDC_FRAME_NEXT),
+                          cancel = FrameButton(IDC_FRAME_CANCEL), backdrop = BackdropCaption();
+
+        std::vector<std::string> told;
+        {
+            MessageBoxWatch watch("Setup");
+            PickRow(page, nFrench);
+            told = watch.Texts();
+        }
+        EXPECT_EQ(told, std::vector<std::string>{c.told});
+        EXPECT_EQ(LanguageIndex, 2);
+        EXPECT_STREQ(g_pszLanguageCode, "deu");
+        EXPECT_STREQ(CatalogueText("DLG", "P1T"), "deu DLG/P1T");
+        EXPECT_EQ(CatalogueText("DLG", "P31"), welcomeName) << "the catalogue was read again";
+        EXPECT_FALSE(welcomeName.empty());
+        EXPECT_EQ(FrameCaption(), frame);
+        EXPECT_EQ(frame, "deu MSG/13");
+        EXPECT_EQ(FrameButton(IDC_FRAME_BACK), back);
+        EXPECT_EQ(FrameButton(IDC_FRAME_NEXT), next);
+        EXPECT_EQ(FrameButton(IDC_FRAME_CANCEL), cancel);
+        EXPECT_EQ(BackdropCaption(), backdrop);
+        EXPECT_EQ(TextOf(page.m_labelTitle.m_hWnd), "deu MSG/13");
+        EXPECT_EQ(page.m_listLanguages.GetCurSel(), 2) << "the list shows a language not in use";
+        Hide(page);
+        page.DestroyWindow();
+    }
+
+    // With the English file back, the same pick takes English for what French lacks.
+    WriteLanguage("enu", LanguageIni("enu"));
+    CLanguagePage page;
+    CreateAndShow(page, CLanguagePage::IDD);
+    {
+        MessageBoxWatch watch("Setup");
+        PickRow(page, nFrench);
+        EXPECT_TRUE(watch.Texts().empty());
+    }
+    EXPECT_EQ(LanguageIndex, nFrench);
+    EXPECT_STREQ(g_pszLanguageCode, "fra");
+    EXPECT_EQ(FrameCaption(), "enu MSG/13");
 }
 
 using WelcomePageTest = PageTest;

@@ -1,5 +1,8 @@
 #include "wizard/pages/CLanguagePage.h"
+#include "core/PackageText.h"
+#include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "wizard/SetupMessageBox.h"
 #include "wizard/WizardWindows.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/pages/PageStyle.h"
@@ -34,6 +37,15 @@ void CLanguagePage::OnSelchangeLanguages()
     int nRow = m_listLanguages.GetCurSel();
     if (nRow < 0 || nRow >= kLanguageCount)
         return;
+    if (!LanguageGivesTexts(LanguageTable[nRow].pszCode)) {
+        // Neither its file nor the English one gives a text: every page would be blank.
+        // The language in use stays, with its texts, and the user learns why in it.
+        m_listLanguages.SetCurSel(LanguageIndex);
+        const CString strFile = LanguageFilePath(g_szSourceFolder, LanguageTable[nRow].pszCode);
+        ShowSetupMessage(::GetParent(m_hWnd),
+                         FormatPackageText(SetupMessageText(msgLanguageNoTexts), CWideText::FromAnsi(strFile)));
+        return;
+    }
     LanguageIndex = nRow;
     g_pszLanguageCode = LanguageTable[nRow].pszCode;
     LoadTextCatalogue();

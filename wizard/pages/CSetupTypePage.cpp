@@ -19,6 +19,16 @@ void CSetupTypePage::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_SETUP_TYPE_SECOND_OPTION, m_btnSecondOption);
 }
 
+BOOL CSetupTypePage::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // The buttons have no text of their own: each one's caption shows its focus too, where a
+    // keyboard user looks for it.
+    m_btnFirstOption.SetCaption(m_labelFirstOption);
+    m_btnSecondOption.SetCaption(m_labelSecondOption);
+    return TRUE;
+}
+
 void CSetupTypePage::OnEnterPage()
 {
     m_btnFirstOption.SetCheck(g_nSetupType ? BST_CHECKED : BST_UNCHECKED);

@@ -31,6 +31,11 @@ BOOL CWizardPage::MoveInRadioGroup(const MSG* pMsg)
         if (!hTo || hTo == hFrom || IsRadioButton(hTo))
             break;
     }
+    // The keyboard is in use: from now on the focus shows, as the system's dialog manager
+    // has it after an arrow key. The page passes the message on to the frame, which tells
+    // every window of the wizard; a system without focus cues (before Windows 2000) does
+    // not know the message and ignores it.
+    ::SendMessageA(m_hWnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     if (hTo && hTo != hFrom) {
         ::SetFocus(hTo);
         if ((::GetWindowLongA(hTo, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&

@@ -27,6 +27,7 @@ public:
 private:
     // An arrow key on a radio button of the page moves the focus to the next (or previous)
     // radio button of its group and checks it, passing over the captions between the
-    // buttons, where the system's dialog manager would stop. FALSE for any other message.
+    // buttons, where the system's dialog manager would stop, and makes focus cues show.
+    // FALSE for any other message.
     BOOL MoveInRadioGroup(const MSG* pMsg);
 };
