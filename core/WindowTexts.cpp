@@ -105,7 +105,9 @@ CWideText WindowRowText(const WindowTextRow& row)
 
 int ScaledToDpi(int nPixels, int nDpi)
 {
-    return MulDiv(nPixels, nDpi, 96);
+    // Rounded to the nearest pixel, halves away from zero, as MulDiv does.
+    const long long n = static_cast<long long>(nPixels) * nDpi;
+    return static_cast<int>((n >= 0 ? n + 48 : n - 48) / 96);
 }
 
 LOGFONTW WindowRowFont(const WindowTextRow& row, const LOGFONTW& templateFont, int nDpi)
