@@ -37,7 +37,7 @@ void CALLBACK Watch(HWND, UINT, UINT_PTR nId, DWORD)
         PostMessageA(g_pWizardFrame->GetSafeHwnd(), WM_COMMAND, IDC_FRAME_CANCEL, 0);
     }
     char szCaption[256];
-    lstrcpynA(szCaption, CatalogueText("MSG", "20"), sizeof szCaption);
+    lstrcpynA(szCaption, CatalogueText(textExitCaption), sizeof szCaption);
     if (HWND hConfirm = FindWindowA("#32770", szCaption))
         PostMessageA(hConfirm, WM_COMMAND, IDCANCEL, 0);
 }

@@ -1,7 +1,7 @@
 #include "controls/CEditEx.h"
 
 #include <utility>
-#include "controls/FaceName.h"
+#include "framework/FontRecord.h"
 #include "framework/CDC.h"
 
 IMPLEMENT_DYNCREATE(CEditEx, CEdit)
@@ -47,12 +47,7 @@ COLORREF CEditEx::SetTextColor(COLORREF crText)
 
 void CEditEx::SetEditFont(int nHeight, int nWeight, BYTE nPitchAndFamily, LPCSTR pszFaceName)
 {
-    LOGFONTA lf{};
-    lf.lfHeight = nHeight;
-    lf.lfWeight = nWeight;
-    lf.lfPitchAndFamily = nPitchAndFamily;
-    lf.lfCharSet = ANSI_CHARSET;
-    CopyFaceName(lf.lfFaceName, pszFaceName);
+    const LOGFONTA lf = FontRecord({nHeight, 0, nWeight, FALSE, ANSI_CHARSET, nPitchAndFamily, DEFAULT_QUALITY}, pszFaceName);
 
     CFont font;
     font.CreateFontIndirect(&lf);

@@ -8,7 +8,10 @@
 #include "framework/CMemDC.h"
 #include "framework/CPaintDC.h"
 #include "framework/CScopedSelect.h"
+#include "framework/FontRecord.h"
 #include "framework/LibraryLoader.h"
+
+IMPLEMENT_DYNAMIC(CTextLabel, CStatic)
 
 BEGIN_MESSAGE_MAP(CTextLabel, CStatic)
     ON_WM_PAINT()
@@ -117,8 +120,7 @@ CTextLabel& CTextLabel::SetFontItalic(BOOL bItalic)
 CTextLabel& CTextLabel::SetFontSize(int nPoints)
 {
     CClientDC screen(nullptr);
-    const long long nPixelsY = screen.GetDeviceCaps(LOGPIXELSY);
-    m_lf.lfHeight = static_cast<LONG>(-(nPoints * 10LL * nPixelsY / 720));
+    m_lf.lfHeight = PointFontHeight(nPoints, screen.GetDeviceCaps(LOGPIXELSY));
     m_lf.lfWidth = 0;
     RebuildFont();
     Refresh();

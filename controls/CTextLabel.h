@@ -16,6 +16,7 @@ const UINT kTextLabelFlashMs = 500;
 // returns the label, so calls chain; those that change the look repaint it (and the parent
 // area behind it) before they return.
 class CTextLabel : public CStatic {
+    DECLARE_DYNAMIC(CTextLabel)
 public:
     CTextLabel();
     ~CTextLabel() override;

@@ -24,6 +24,12 @@ extern const ProductMemberSource ProductMembers[kProductMemberCount];
 // Where the program files folder is read from (below HKEY_LOCAL_MACHINE).
 extern const char kProgramFilesKey[];
 
+// A member of g_product as a text: "" where it holds none.
+inline LPCSTR ProductText(LPCSTR pszMember)
+{
+    return pszMember ? pszMember : "";
+}
+
 void ReadProductDescription();
 void FreeProductDescription();
 

@@ -13,23 +13,56 @@ const LanguageRow LanguageTable[kLanguageCount] = {
     {"chs", "China", 936}};
 
 const CatalogueEntryName CatalogueEntries[kCatalogueEntryCount] = {
-    {"MSG", "1"},       {"MSG", "8"},       {"MSG", "7"},         {"MSG", "2"},
-    {"MSG", "4"},       {"MSG", "11"},      {"MSG", "12"},        {"MSG", "10"},
-    {"MSG", "13"},      {"MSG", "20"},      {"MSG", "21"},        {"MSG", "22"},
-    {"MSG", "23"},      {"MSG", "24"},      {"MSG", "25"},        {"MSG", "301"},
-    {"MSG", "302"},     {"MSG", "304"},     {"MSG", "306"},       {"DLG", "P1T"},
-    {"DLG", "P11"},     {"DLG", "P12"},     {"DLG", "P13"},       {"DLG", "P14"},
-    {"DLG", "P15"},     {"DLG", "P16"},     {"DLG", "P3T"},       {"DLG", "P31"},
-    {"DLG", "P32"},     {"DLG", "P33"},     {"DLG", "P4T"},       {"DLG", "P41"},
-    {"DLG", "P42"},     {"DLG", "P43"},     {"DLG", "P5T"},       {"DLG", "P51"},
-    {"DLG", "P7T"},     {"DLG", "P71"},     {"DLG", "PWHEEL3"},   {"DLG", "PWHEEL5"},
-    {"DLG", "PFT"},     {"DLG", "PF1"},     {"DLG", "PF2"},       {"DLG", "PF4"},
-    {"DLG", "PF5"}};
+    {"MSG", "1", false},
+    {"MSG", "8", false},
+    {"MSG", "7", false},
+    {"MSG", "2", false},
+    {"MSG", "4", false},
+    {"MSG", "11", false},
+    {"MSG", "12", false},
+    {"MSG", "10", false},
+    {"MSG", "13", false},
+    {"MSG", "20", false},
+    {"MSG", "21", false},
+    {"MSG", "22", false},
+    {"MSG", "23", false},
+    {"MSG", "24", false},
+    {"MSG", "25", false},
+    {"MSG", "301", false},
+    {"MSG", "302", false},
+    {"MSG", "304", false},
+    {"MSG", "306", false},
+    {"DLG", "P1T", false},
+    {"DLG", "P11", false},
+    {"DLG", "P12", false},
+    {"DLG", "P13", false},
+    {"DLG", "P14", false},
+    {"DLG", "P15", false},
+    {"DLG", "P16", false},
+    {"DLG", "P3T", false},
+    {"DLG", "P31", true},
+    {"DLG", "P32", false},
+    {"DLG", "P33", false},
+    {"DLG", "P4T", false},
+    {"DLG", "P41", false},
+    {"DLG", "P42", false},
+    {"DLG", "P43", false},
+    {"DLG", "P5T", false},
+    {"DLG", "P51", false},
+    {"DLG", "P7T", false},
+    {"DLG", "P71", false},
+    {"DLG", "PWHEEL3", false},
+    {"DLG", "PWHEEL5", false},
+    {"DLG", "PFT", false},
+    {"DLG", "PF1", true},
+    {"DLG", "PF2", false},
+    {"DLG", "PF4", false},
+    {"DLG", "PF5", false},
+};
 
-BOOL TakesDisplayName(const CatalogueEntryName& entry)
+BOOL TakesDisplayName(CatalogueEntry entry)
 {
-    return _stricmp(entry.pszSection, "DLG") == 0 &&
-           (_stricmp(entry.pszKey, "P31") == 0 || _stricmp(entry.pszKey, "PF1") == 0);
+    return entry >= 0 && entry < kCatalogueEntryCount && CatalogueEntries[entry].bTakesDisplayName;
 }
 
 namespace {
@@ -131,7 +164,7 @@ UINT CodePageOfCode(LPCSTR pszCode)
 CString EntryText(const LanguageFile& file, int i)
 {
     CString strValue = file.Value(i);
-    LPSTR psz = TakesDisplayName(CatalogueEntries[i]) ? strValue.GetBuffer() : nullptr;
+    LPSTR psz = CatalogueEntries[i].bTakesDisplayName ? strValue.GetBuffer() : nullptr;
     if (psz)
         MakeDisplayNameFormat(psz);
     return strValue;
@@ -158,16 +191,6 @@ BOOL InSystemCodePage(LPCSTR psz, UINT nCodePage, CString& str)
     return CWideText(psz, nCodePage).ToSystemCodePage(str);
 }
 
-int EntryIndex(LPCSTR pszSection, LPCSTR pszKey)
-{
-    if (!pszSection || !pszKey)
-        return -1;
-    for (int i = 0; i < kCatalogueEntryCount; ++i) {
-        if (_stricmp(CatalogueEntries[i].pszSection, pszSection) == 0 && _stricmp(CatalogueEntries[i].pszKey, pszKey) == 0)
-            return i;
-    }
-    return -1;
-}
 }  // namespace
 
 UINT LanguageCodePage()
@@ -260,32 +283,31 @@ void SelectSystemLanguage()
         LanguageIndex = nRow;
 }
 
-LPCSTR CatalogueText(LPCSTR pszSection, LPCSTR pszKey)
+LPCSTR CatalogueText(CatalogueEntry entry)
 {
-    int i = EntryIndex(pszSection, pszKey);
-    return i >= 0 && g_catalogue.entries[i] ? g_catalogue.entries[i] : "";
+    const bool bKnown = entry >= 0 && entry < kCatalogueEntryCount;
+    return bKnown && g_catalogue.entries[entry] ? g_catalogue.entries[entry] : "";
 }
 
-UINT CatalogueCodePage(LPCSTR pszSection, LPCSTR pszKey)
+UINT CatalogueCodePage(CatalogueEntry entry)
 {
-    int i = EntryIndex(pszSection, pszKey);
-    return i >= 0 && g_catalogue.entries[i] ? g_catalogue.codePages[i] : LanguageCodePage();
+    const bool bKnown = entry >= 0 && entry < kCatalogueEntryCount;
+    return bKnown && g_catalogue.entries[entry] ? g_catalogue.codePages[entry] : LanguageCodePage();
 }
 
-CWideText CatalogueTextW(LPCSTR pszSection, LPCSTR pszKey)
+CWideText CatalogueTextW(CatalogueEntry entry)
 {
-    return CWideText(CatalogueText(pszSection, pszKey), CatalogueCodePage(pszSection, pszKey));
+    return CWideText(CatalogueText(entry), CatalogueCodePage(entry));
 }
 
-CString CatalogueSystemText(LPCSTR pszSection, LPCSTR pszKey)
+CString CatalogueSystemText(CatalogueEntry entry)
 {
     CString str;
-    if (InSystemCodePage(CatalogueText(pszSection, pszKey), CatalogueCodePage(pszSection, pszKey), str))
+    if (InSystemCodePage(CatalogueText(entry), CatalogueCodePage(entry), str))
         return str;
-    int i = EntryIndex(pszSection, pszKey);
     const LanguageRow& english = LanguageTable[0];
     const LanguageFile file(LanguageFilePath(g_szSourceFolder, english.pszCode), english.nCodePage);
-    if (i >= 0 && InSystemCodePage(EntryText(file, i), english.nCodePage, str))
+    if (entry >= 0 && entry < kCatalogueEntryCount && InSystemCodePage(EntryText(file, entry), english.nCodePage, str))
         return str;
     return CString();
 }

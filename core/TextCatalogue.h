@@ -13,17 +13,67 @@ struct LanguageRow {
 const int kLanguageCount = 10;
 extern const LanguageRow LanguageTable[kLanguageCount];
 
-const int kCatalogueEntryCount = 45;
+// The catalogue's entries, by what each text is; also the rows of CatalogueEntries.
+enum CatalogueEntry {
+    textBackButton,
+    textBrowseButton,
+    textFinishButton,
+    textNextButton,
+    textCancelButton,
+    textWelcomeTo,
+    textSettingsShortcut,
+    textBackdropCaption,
+    textLanguageTitle,
+    textExitCaption,
+    textExitResume,
+    textExitLeave,
+    textExitLine1,
+    textExitLine2,
+    textExitLine3,
+    textCopyingStep,
+    textRegisteringStep,
+    textShortcutsStep,
+    textUninstallDataStep,
+    textWelcomeTitle,
+    textWelcomeFirstLine,
+    textWelcomeText,
+    textWelcomeBlock1,
+    textWelcomeBlock2,
+    textWelcomeHighlight,
+    textWelcomeLast,
+    textDestinationTitle,
+    textDestinationText,
+    textDestinationInstruction,
+    textSpaceCaption,
+    textProgramFolderTitle,
+    textProgramFolderText,
+    textProgramFolderCaption,
+    textFolderListCaption,
+    textReadyTitle,
+    textReadyText,
+    textSetupTypeTitle,
+    textSetupTypeText,
+    textFirstWheelOption,
+    textSecondWheelOption,
+    textFinishTitle,
+    textFinishText,
+    textFinishReason,
+    textRestartNow,
+    textRestartLater,
+    kCatalogueEntryCount
+};
 
 // Section and key of a catalogue entry in the language file.
 struct CatalogueEntryName {
     LPCSTR pszSection;
     LPCSTR pszKey;
+    // Whether the display name is inserted into the text (its "%P" placeholder).
+    bool bTakesDisplayName;
 };
-// The entries, in the order they are loaded.
+// The entries, in the order of CatalogueEntry, which is the order they are loaded in.
 extern const CatalogueEntryName CatalogueEntries[kCatalogueEntryCount];
-// TRUE for the entries into which the display name is inserted (their "%P" placeholder).
-BOOL TakesDisplayName(const CatalogueEntryName& entry);
+// TRUE for the entries into which the display name is inserted.
+BOOL TakesDisplayName(CatalogueEntry entry);
 
 // The localized texts as the language files hold them; an entry is null when absent.
 // Each entry keeps the code page of the file it came from.
@@ -53,19 +103,19 @@ BOOL IsTextCatalogueEmpty();
 BOOL LanguageGivesTexts(LPCSTR pszCode);
 void FreeTextCatalogue();
 
-// The text of entry section/key (e.g. "MSG", "10"), or "" when it is absent: the bytes
-// of its file, in the code page CatalogueCodePage gives.
-LPCSTR CatalogueText(LPCSTR pszSection, LPCSTR pszKey);
+// The text of an entry, or "" when it is absent: the bytes of its file, in the code page
+// CatalogueCodePage gives.
+LPCSTR CatalogueText(CatalogueEntry entry);
 // The code page of that text: its file's (the language in use, or English where that
 // language's file lacked it).
-UINT CatalogueCodePage(LPCSTR pszSection, LPCSTR pszKey);
+UINT CatalogueCodePage(CatalogueEntry entry);
 // The text of an entry as shown in a window.
-CWideText CatalogueTextW(LPCSTR pszSection, LPCSTR pszKey);
+CWideText CatalogueTextW(CatalogueEntry entry);
 // The text of an entry for a name the file system or the registry keeps as bytes: in the
 // system code page. A text of that code page is its bytes as they stand; one of another
 // is converted, and where a character of it has no equivalent there, the English file's
 // text (row 0) is, converted the same way; where that has none either, it is "".
-CString CatalogueSystemText(LPCSTR pszSection, LPCSTR pszKey);
+CString CatalogueSystemText(CatalogueEntry entry);
 
 // The code page of the language in use (g_pszLanguageCode; English before one is chosen).
 UINT LanguageCodePage();

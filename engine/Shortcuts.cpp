@@ -40,7 +40,7 @@ private:
 
 CString ProgramFolderPath()
 {
-    LPCSTR pszFolder = g_product.pszProgramFolder ? g_product.pszProgramFolder : "";
+    LPCSTR pszFolder = ProductText(g_product.pszProgramFolder);
     return UserProgramsFolder() + "\\" + pszFolder;
 }
 
@@ -48,7 +48,7 @@ CString ProgramFolderPath()
 void FormLinkName(IconEntry& entry)
 {
     if (entry.strName.Find('%') >= 0)
-        entry.strName = FormatPackageText(entry.strName, CatalogueSystemText("MSG", "12"));
+        entry.strName = FormatPackageText(entry.strName, CatalogueSystemText(textSettingsShortcut));
 }
 
 // Calls pfnEach for every entry of section "Icons", from 1 to the first missing number.

@@ -105,7 +105,7 @@ CString WithoutFinalBackslash(LPCSTR pszPath)
 // space, must stay within what a text value holds: the Run value and the uninstall command.
 BOOL FitsRegistryValues(const CString& strPath)
 {
-    const LPCSTR names[] = {g_product.pszProductKey ? g_product.pszProductKey : "", InstallFileTable[rowUninstaller]};
+    const LPCSTR names[] = {ProductText(g_product.pszProductKey), InstallFileTable[rowUninstaller]};
     for (LPCSTR pszName : names) {
         if (!pszName[0])
             continue;

@@ -1,6 +1,7 @@
 #include "pkgcheck/CaptionFit.h"
 
 #include "core/SetupState.h"
+#include "framework/FontRecord.h"
 #include "res/resource.h"
 
 const CaptionWindow CaptionWindows[4] = {
@@ -16,24 +17,15 @@ namespace {
 // progress window shows its steps there. Windows are indexes into CaptionWindows.
 struct CaptionUse {
     size_t nWindow;
-    const char* pszSection;
-    const char* pszKey;
+    CatalogueEntry text;
 };
 
 const CaptionUse kCaptions[] = {
-    {0, "MSG", "13"},  {0, "DLG", "P1T"}, {0, "DLG", "P7T"}, {0, "DLG", "P3T"},
-    {0, "DLG", "P4T"}, {0, "DLG", "P5T"}, {0, "DLG", "PFT"}, {1, "MSG", "301"},
-    {1, "MSG", "302"}, {1, "MSG", "304"}, {1, "MSG", "306"}, {2, "MSG", "20"},
-    {3, "MSG", "10"},
+    {0, textLanguageTitle},   {0, textWelcomeTitle},      {0, textSetupTypeTitle},   {0, textDestinationTitle},
+    {0, textProgramFolderTitle}, {0, textReadyTitle},     {0, textFinishTitle},      {1, textCopyingStep},
+    {1, textRegisteringStep}, {1, textShortcutsStep},     {1, textUninstallDataStep}, {2, textExitCaption},
+    {3, textBackdropCaption},
 };
-
-int ScreenDpi()
-{
-    HDC hScreen = GetDC(nullptr);
-    const int nDpi = GetDeviceCaps(hScreen, LOGPIXELSY);
-    ReleaseDC(nullptr, hScreen);
-    return nDpi > 0 ? nDpi : 96;
-}
 
 std::string Px(int n)
 {
@@ -109,7 +101,8 @@ void CCaptionCheck::Check(const std::string& file, const CProfileFile& texts, co
         if (!m_bLoaded[use.nWindow])
             continue;
         // An empty text, one the setup cuts and one that is not text are reported as such.
-        const std::string whole = texts.Value(use.pszSection, use.pszKey, 0);
+        const CatalogueEntryName& name = CatalogueEntries[use.text];
+        const std::string whole = texts.Value(name.pszSection, name.pszKey, 0);
         std::wstring wide;
         if (whole.empty() || whole.size() >= kPathBufferSize || !ToWide(whole, encoding.nCodePage, wide))
             continue;
@@ -136,7 +129,7 @@ void CCaptionCheck::Check(const std::string& file, const CProfileFile& texts, co
                         Px(nArea) + " (" + Px(need.cx - nArea) + " over)";
         }
         if (!verdicts.empty())
-            findings.Warning(file, std::string(use.pszSection) + "/" + use.pszKey,
+            findings.Warning(file, std::string(name.pszSection) + "/" + name.pszKey,
                              std::string(DialogName(CaptionWindows[use.nWindow].wDialog)) +
                                  " caption is cut, it ends in \"...\". " + verdicts);
     }

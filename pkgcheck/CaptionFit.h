@@ -5,7 +5,7 @@
 #include "pkgcheck/Finding.h"
 #include "pkgcheck/Languages.h"
 #include "pkgcheck/ProfileFile.h"
-#include "pkgcheck/TextFit.h"
+#include "pkgcheck/Measuring.h"
 
 // The system's caption bar at one display setting, scaled from the setting the checker
 // runs at: the caption font, the width of one caption button, the small icon and the

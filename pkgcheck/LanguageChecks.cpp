@@ -36,7 +36,7 @@ size_t FormatSequenceLength(const char* p)
 void CheckPlaceholders(const std::string& file, const CatalogueEntryName& entry, const std::string& value, UINT nCodePage,
                        CFindings& findings)
 {
-    const bool bTakesName = TakesDisplayName(entry) != FALSE;
+    const bool bTakesName = entry.bTakesDisplayName;
     int nPlaceholders = 0;
     for (const char* p = value.c_str(); *p;) {
         if (IsDBCSLeadByteEx(nCodePage, static_cast<BYTE>(*p)) && p[1]) {

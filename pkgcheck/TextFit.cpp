@@ -7,101 +7,13 @@
 #include "pkgcheck/Languages.h"
 #include "pkgcheck/PackageCheck.h"
 #include "pkgcheck/ProfileFile.h"
+#include "framework/CMemDC.h"
+#include "framework/CScopedLibrary.h"
 #include "res/resource.h"
 
 namespace {
 const UINT kStaticTypeMask = 0x1F;
 const UINT kButtonTypeMask = 0x0F;
-
-// A text of the catalogue (or of setupm.ini) and the control that shows it.
-struct TextUse {
-    WORD wDialog;
-    DWORD dwControl;
-    const char* pszSection;  // null: the product name of setupm.ini
-    const char* pszKey;
-    TextFont font;
-};
-
-const TextFont kTemplateFont = {0, false, false};
-const TextFont kTitleFont = {15, true, true};
-const TextFont kTextFont = {9, false, false};
-const TextFont kBoldTextFont = {9, true, false};
-const TextFont kStepFont = {13, true, false};
-
-// Which control shows which text, with the font the page gives it (see the page classes).
-const TextUse kUses[] = {
-    {IDD_LANGUAGE_PAGE, IDC_LANGUAGE_TITLE, "MSG", "13", {16, true, true}},
-    {IDD_WELCOME_PAGE, IDC_WELCOME_TITLE, "DLG", "P1T", kTitleFont},
-    {IDD_WELCOME_PAGE, IDC_WELCOME_FIRST_LINE, "DLG", "P11", kTextFont},
-    {IDD_WELCOME_PAGE, IDC_WELCOME_PRODUCT, nullptr, nullptr, kBoldTextFont},
-    {IDD_WELCOME_PAGE, IDC_WELCOME_TEXT, "DLG", "P12", kTextFont},
-    {IDD_WELCOME_PAGE, IDC_WELCOME_BLOCK1, "DLG", "P13", kTextFont},
-    {IDD_WELCOME_PAGE, IDC_WELCOME_BLOCK2, "DLG", "P14", kTextFont},
-    {IDD_WELCOME_PAGE, IDC_WELCOME_HIGHLIGHT, "DLG", "P15", {10, true, false}},
-    {IDD_WELCOME_PAGE, IDC_WELCOME_LAST, "DLG", "P16", kTextFont},
-    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_TITLE, "DLG", "P7T", kTitleFont},
-    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_TEXT, "DLG", "P71", kTextFont},
-    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_FIRST_CAPTION, "DLG", "PWHEEL3", kBoldTextFont},
-    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_SECOND_CAPTION, "DLG", "PWHEEL5", kBoldTextFont},
-    {IDD_DESTINATION_PAGE, IDC_DESTINATION_TITLE, "DLG", "P3T", kTitleFont},
-    {IDD_DESTINATION_PAGE, IDC_DESTINATION_TEXT, "DLG", "P31", kTemplateFont},
-    {IDD_DESTINATION_PAGE, IDC_DESTINATION_INSTRUCTION, "DLG", "P32", kTemplateFont},
-    {IDD_DESTINATION_PAGE, IDC_DESTINATION_SPACE_CAPTION, "DLG", "P33", kTemplateFont},
-    {IDD_DESTINATION_PAGE, IDC_DESTINATION_BROWSE, "MSG", "8", kTemplateFont},
-    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_TITLE, "DLG", "P4T", kTitleFont},
-    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_TEXT, "DLG", "P41", kTemplateFont},
-    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_CAPTION, "DLG", "P42", kTemplateFont},
-    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_LIST_CAPTION, "DLG", "P43", kTemplateFont},
-    {IDD_READY_PAGE, IDC_READY_TITLE, "DLG", "P5T", kTitleFont},
-    {IDD_READY_PAGE, IDC_READY_TEXT, "DLG", "P51", kTextFont},
-    {IDD_FINISH_PAGE, IDC_FINISH_TITLE, "DLG", "PFT", kTitleFont},
-    {IDD_FINISH_PAGE, IDC_FINISH_TEXT, "DLG", "PF1", kTextFont},
-    {IDD_FINISH_PAGE, IDC_FINISH_REASON, "DLG", "PF2", kTemplateFont},
-    {IDD_FINISH_PAGE, IDC_FINISH_RESTART_YES, "DLG", "PF4", kTemplateFont},
-    {IDD_FINISH_PAGE, IDC_FINISH_RESTART_NO, "DLG", "PF5", kTemplateFont},
-    {IDD_WIZARD_FRAME, IDC_FRAME_BACK, "MSG", "1", kTemplateFont},
-    {IDD_WIZARD_FRAME, IDC_FRAME_NEXT, "MSG", "2", kTemplateFont},
-    {IDD_WIZARD_FRAME, IDC_FRAME_CANCEL, "MSG", "4", kTemplateFont},
-    {IDD_WIZARD_FRAME, IDC_FRAME_CANCEL, "MSG", "7", kTemplateFont},
-    {IDD_EXIT_CONFIRM, IDC_EXIT_LINE1, "MSG", "23", kTemplateFont},
-    {IDD_EXIT_CONFIRM, IDC_EXIT_LINE2, "MSG", "24", kTemplateFont},
-    {IDD_EXIT_CONFIRM, IDC_EXIT_LINE3, "MSG", "25", kTemplateFont},
-    {IDD_EXIT_CONFIRM, IDOK, "MSG", "21", kTemplateFont},
-    {IDD_EXIT_CONFIRM, IDCANCEL, "MSG", "22", kTemplateFont},
-    {IDD_PROGRESS, IDC_PROGRESS_STATUS, "MSG", "302", kStepFont},
-    {IDD_PROGRESS, IDC_PROGRESS_STATUS, "MSG", "304", kStepFont},
-    {IDD_PROGRESS, IDC_PROGRESS_STATUS, "MSG", "306", kStepFont},
-};
-
-LOGFONTW FontAt(const DialogTemplate& dialog, const TextFont& font, BYTE nCharSet, int nDpi)
-{
-    LOGFONTW lf = {};
-    lf.lfHeight = -MulDiv(dialog.wPointSize, nDpi, 72);
-    lf.lfWeight = dialog.wWeight;
-    lf.lfItalic = dialog.bItalic;
-    lf.lfCharSet = nCharSet;
-    lstrcpynW(lf.lfFaceName, dialog.faceName.c_str(), LF_FACESIZE);
-    // A label's point size is converted the way the label converts it.
-    if (font.nPoints > 0)
-        lf.lfHeight = -(font.nPoints * 10 * nDpi / 720);
-    if (font.bBold)
-        lf.lfWeight = FW_BOLD;
-    if (font.bItalic)
-        lf.lfItalic = TRUE;
-    return lf;
-}
-
-// The dialog base units of the template's font, as the dialog manager computes them.
-SIZE BaseUnits(HDC hdc, const DialogTemplate& dialog, BYTE nCharSet, int nDpi)
-{
-    CMeasureFont font(hdc, FontAt(dialog, kTemplateFont, nCharSet, nDpi));
-    TEXTMETRICW tm = {};
-    GetTextMetricsW(hdc, &tm);
-    static const wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE size = {};
-    GetTextExtentPoint32W(hdc, kAlphabet, 52, &size);
-    return {(size.cx / 26 + 1) / 2, tm.tmHeight};
-}
 
 SIZE MeasureIn(HDC hdc, const std::wstring& text, int nWidth, UINT nFormat)
 {
@@ -138,24 +50,37 @@ std::string Verdict(const FitMeasure& m, TextLayout layout, int nDpi)
 
 struct Measurer {
     HDC hdc;
-    DialogTemplate dialogs[sizeof kUses / sizeof kUses[0]];
-    bool bLoaded[sizeof kUses / sizeof kUses[0]] = {};
+    DialogTemplate dialogs[kWindowTextCount];
+    bool bLoaded[kWindowTextCount] = {};
 };
+
+// Whether a row has a text of its own to measure in a control.
+bool IsMeasured(const WindowTextRow& row)
+{
+    return row.wControl != 0 && row.nShown != shownByPage;
+}
+
+std::string EntryLocation(const WindowTextRow& row)
+{
+    const CatalogueEntryName& name = CatalogueEntries[row.nShown];
+    return std::string(name.pszSection) + "/" + name.pszKey;
+}
 
 // Checks one text at every display setting; one finding per text and control.
 void CheckUse(Measurer& measurer, size_t nUse, const std::string& file, const std::string& location,
               const std::wstring& text, BYTE nCharSet, CFindings& findings)
 {
-    const TextUse& use = kUses[nUse];
+    const WindowTextRow& use = WindowTexts[nUse];
     const DialogTemplate& dialog = measurer.dialogs[nUse];
-    const DialogControl* pControl = dialog.Control(use.dwControl);
+    const DialogControl* pControl = dialog.Control(use.wControl);
     if (!pControl)
         return;
     const TextLayout layout = LayoutOf(*pControl);
     std::string verdicts;
     bool bError = false;
     for (int nDpi : kCheckedDpi) {
-        FitMeasure m = MeasureText(measurer.hdc, dialog, *pControl, use.font, nCharSet, nDpi, text);
+        FitMeasure m = MeasureText(measurer.hdc, dialog, *pControl, MeasuredFont(dialog, use, nCharSet, nDpi), nCharSet,
+                                   nDpi, text);
         std::string verdict = Verdict(m, layout, nDpi);
         if (verdict.empty())
             continue;
@@ -164,52 +89,12 @@ void CheckUse(Measurer& measurer, size_t nUse, const std::string& file, const st
     }
     if (verdicts.empty())
         return;
-    std::string where = std::string(DialogName(use.wDialog)) + ", control " + std::to_string(use.dwControl) + ": ";
+    std::string where = std::string(DialogName(use.wDialog)) + ", control " + std::to_string(use.wControl) + ": ";
     findings.Add(bError ? Severity::error : Severity::warning, file, location,
                  where + (bError ? "does not fit. " : "fits too tightly. ") + verdicts);
 }
 
-// The text a page shows: the display name goes where the library puts it.
-std::string ShownText(const TextUse& use, std::string value, const std::string& displayName)
-{
-    CatalogueEntryName entry = {use.pszSection, use.pszKey};
-    if (!TakesDisplayName(entry))
-        return value;
-    size_t pos = value.find("%P");
-    if (pos != std::string::npos)
-        value[pos + 1] = 's';
-    return FormatPackageText(value.c_str(), displayName.c_str()).GetString();
-}
 }  // namespace
-
-const char* DialogName(WORD wDialog)
-{
-    switch (wDialog) {
-    case IDD_WELCOME_PAGE: return "welcome page";
-    case IDD_SETUP_TYPE_PAGE: return "setup type page";
-    case IDD_DESTINATION_PAGE: return "destination page";
-    case IDD_PROGRAM_FOLDER_PAGE: return "program folder page";
-    case IDD_READY_PAGE: return "ready page";
-    case IDD_FINISH_PAGE: return "finish page";
-    case IDD_EXIT_CONFIRM: return "exit confirmation";
-    case IDD_LANGUAGE_PAGE: return "language page";
-    case IDD_WIZARD_FRAME: return "wizard frame";
-    case IDD_PROGRESS: return "progress window";
-    case IDD_BACKDROP: return "backdrop";
-    default: return "dialog";
-    }
-}
-
-CMeasureFont::CMeasureFont(HDC hdc, const LOGFONTW& lf) : m_hdc(hdc), m_hFont(CreateFontIndirectW(&lf))
-{
-    m_hOld = SelectObject(hdc, m_hFont);
-}
-
-CMeasureFont::~CMeasureFont()
-{
-    SelectObject(m_hdc, m_hOld);
-    DeleteObject(m_hFont);
-}
 
 TextLayout LayoutOf(const DialogControl& control)
 {
@@ -236,19 +121,7 @@ TextLayout LayoutOf(const DialogControl& control)
     }
 }
 
-SIZE DialogSize(HDC hdc, const DialogTemplate& dialog, BYTE nCharSet, int nDpi)
-{
-    const SIZE base = BaseUnits(hdc, dialog, nCharSet, nDpi);
-    return {MulDiv(dialog.cx, base.cx, 4), MulDiv(dialog.cy, base.cy, 8)};
-}
-
-SIZE ControlSize(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, BYTE nCharSet, int nDpi)
-{
-    const SIZE base = BaseUnits(hdc, dialog, nCharSet, nDpi);
-    return {MulDiv(control.cx, base.cx, 4), MulDiv(control.cy, base.cy, 8)};
-}
-
-FitMeasure MeasureText(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, const TextFont& font,
+FitMeasure MeasureText(HDC hdc, const DialogTemplate& dialog, const DialogControl& control, const LOGFONTW& lf,
                        BYTE nCharSet, int nDpi, const std::wstring& text)
 {
     const SIZE size = ControlSize(hdc, dialog, control, nCharSet, nDpi);
@@ -266,7 +139,7 @@ FitMeasure MeasureText(HDC hdc, const DialogTemplate& dialog, const DialogContro
         m.nAreaWidth -= MulDiv(17, nDpi, 96);
     m.nMargin = m.nAreaWidth / 20 > MulDiv(4, nDpi, 96) ? m.nAreaWidth / 20 : MulDiv(4, nDpi, 96);
 
-    CMeasureFont selected(hdc, FontAt(dialog, font, nCharSet, nDpi));
+    CMeasureFont selected(hdc, lf);
     const UINT nFormat = layout == TextLayout::wrapped ? DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS : DT_LEFT | DT_SINGLELINE;
     SIZE need = MeasureIn(hdc, text, m.nAreaWidth, nFormat);
     m.nNeedWidth = need.cx;
@@ -288,23 +161,32 @@ void CheckTextFit(const PackageCheckOptions& options, CFindings& findings)
     if (options.libraryPath.empty())
         return;
     const std::string libraryName = options.libraryPath.substr(options.libraryPath.find_last_of("\\/") + 1);
-    HMODULE hLibrary = LoadLibraryExA(options.libraryPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!hLibrary) {
+    CScopedLibrary library;
+    *library.Receive() = LoadLibraryExA(options.libraryPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!library.GetSafeHandle()) {
         findings.Error(libraryName, "", "cannot be read (" + options.libraryPath + "): no text was measured");
         return;
     }
+    CMemDC dc(nullptr);
     Measurer measurer;
-    measurer.hdc = CreateCompatibleDC(nullptr);
-    for (size_t i = 0; i < sizeof kUses / sizeof kUses[0]; ++i) {
-        measurer.bLoaded[i] = LoadDialogTemplate(hLibrary, kUses[i].wDialog, measurer.dialogs[i]);
-        bool bHasControl = measurer.bLoaded[i] && measurer.dialogs[i].Control(kUses[i].dwControl);
-        if (!bHasControl && (i == 0 || kUses[i - 1].wDialog != kUses[i].wDialog || kUses[i - 1].dwControl != kUses[i].dwControl))
-            findings.Error(libraryName, "dialog " + std::to_string(kUses[i].wDialog),
-                           measurer.bLoaded[i] ? "has no control " + std::to_string(kUses[i].dwControl)
+    measurer.hdc = dc.m_hDC;
+    const WindowTextRow* pBefore = nullptr;
+    for (int i = 0; i < kWindowTextCount; ++i) {
+        const WindowTextRow& row = WindowTexts[i];
+        if (!IsMeasured(row))
+            continue;
+        measurer.bLoaded[i] = LoadDialogTemplate(library, row.wDialog, measurer.dialogs[i]);
+        bool bHasControl = measurer.bLoaded[i] && measurer.dialogs[i].Control(row.wControl);
+        // A control that shows several texts is reported once.
+        const bool bSameControl = pBefore && pBefore->wDialog == row.wDialog && pBefore->wControl == row.wControl;
+        if (!bHasControl && !bSameControl)
+            findings.Error(libraryName, "dialog " + std::to_string(row.wDialog),
+                           measurer.bLoaded[i] ? "has no control " + std::to_string(row.wControl)
                                                : std::string("is missing or cannot be read"));
+        pBefore = &row;
     }
 
-    const CCaptionCheck captions(hLibrary, measurer.hdc, libraryName, findings);
+    const CCaptionCheck captions(library, measurer.hdc, libraryName, findings);
 
     CProfileFile ini;
     ini.Load(options.packageFolder + "\\setupm.ini");
@@ -316,24 +198,24 @@ void CheckTextFit(const PackageCheckOptions& options, CFindings& findings)
         CProfileFile texts;
         if (!texts.Load(options.packageFolder + "\\" + file, encoding.nCodePage))
             continue;
-        for (size_t i = 0; i < sizeof kUses / sizeof kUses[0]; ++i) {
-            const TextUse& use = kUses[i];
-            if (!use.pszSection)
+        for (int i = 0; i < kWindowTextCount; ++i) {
+            const WindowTextRow& row = WindowTexts[i];
+            if (!IsMeasured(row) || row.nShown == shownProductName)
                 continue;
+            const CatalogueEntryName& name = CatalogueEntries[row.nShown];
             std::wstring wide;
-            std::string value = texts.Value(use.pszSection, use.pszKey);
-            if (value.empty() || !ToWide(ShownText(use, value, displayName), encoding.nCodePage, wide))
+            std::string value = texts.Value(name.pszSection, name.pszKey);
+            if (value.empty() || !MeasuredText(row, value, encoding.nCodePage, displayName, productName, wide))
                 continue;
-            CheckUse(measurer, i, file, std::string(use.pszSection) + "/" + use.pszKey, wide, encoding.nCharSet, findings);
+            CheckUse(measurer, i, file, EntryLocation(row), wide, encoding.nCharSet, findings);
         }
         captions.Check(file, texts, encoding, findings);
     }
-    // The product name follows nine spaces on the welcome page, in every language alike.
-    for (size_t i = 0; i < sizeof kUses / sizeof kUses[0]; ++i) {
+    // The product line is the same in every language.
+    for (int i = 0; i < kWindowTextCount; ++i) {
         std::wstring wide;
-        if (!kUses[i].pszSection && !productName.empty() && ToWide("         " + productName, CP_ACP, wide))
+        if (WindowTexts[i].nShown == shownProductName && IsMeasured(WindowTexts[i]) && !productName.empty() &&
+            MeasuredText(WindowTexts[i], std::string(), CP_ACP, displayName, productName, wide))
             CheckUse(measurer, i, "setupm.ini", "Product/Product", wide, ANSI_CHARSET, findings);
     }
-    DeleteDC(measurer.hdc);
-    FreeLibrary(hLibrary);
 }

@@ -1,7 +1,8 @@
 #include "wizard/CBackdropDlg.h"
 
-#include "controls/FaceName.h"
 #include "core/SetupState.h"
+#include "core/WindowTexts.h"
+#include "framework/FontRecord.h"
 #include "wizard/WizardWindows.h"
 #include "framework/CClientDC.h"
 #include "framework/CFont.h"
@@ -9,9 +10,16 @@
 #include "framework/CScopedSelect.h"
 
 namespace {
-const COLORREF kGradientStart = 0xFF0000;  // blue
-const COLORREF kGradientEnd = 0;           // black
+const COLORREF kGradientStart = kPureBlue;
+const COLORREF kGradientEnd = 0;  // black
 const int kJapaneseIndex = 6;
+const char kJapaneseTitleFace[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
+const int kJapaneseTitleHeight = 30;  // at 96 DPI
+
+const WindowTextRow& BackdropTitleRow()
+{
+    return *FindWindowText(IDD_BACKDROP, 0, textWelcomeTo);
+}
 
 bool IsEnterOrEscape(const MSG* pMsg)
 {
@@ -22,25 +30,19 @@ bool IsEnterOrEscape(const MSG* pMsg)
 
 BackdropTitleStyle TitleStyleFor(int nLanguageIndex)
 {
-    if (nLanguageIndex == kJapaneseIndex)
-        return {"\xB2\xD3\xA9\xFA\xC5\xE9", 12, 30, FW_BOLD, RGB(255, 255, 255)};
-    return {"Times New Roman", 12, 26, FW_BOLD, RGB(255, 255, 255)};
+    const WindowTextRow& row = BackdropTitleRow();
+    const int nDpi = ScreenDpi();
+    // Japanese has a face of its own, drawn a little taller.
+    const bool bJapanese = nLanguageIndex == kJapaneseIndex;
+    return {bJapanese ? kJapaneseTitleFace : row.font.pszFace, ScaledToDpi(row.font.nWidth, nDpi),
+            ScaledToDpi(bJapanese ? kJapaneseTitleHeight : row.font.nPixels, nDpi), row.font.nWeight, row.crText};
 }
 
 LOGFONTA MakeTitleLogFont(LPCSTR pszFaceName, int nCharWidth, int nCharHeight, int nWeight)
 {
-    LOGFONTA lf = {};
-    lf.lfHeight = nCharHeight;
-    lf.lfWidth = nCharWidth;
-    lf.lfWeight = nWeight;
-    lf.lfItalic = 1;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
-    CopyFaceName(lf.lfFaceName, pszFaceName);  // never half a double-byte character
-    return lf;
+    return FontRecord({nCharHeight, nCharWidth, nWeight, TRUE, DEFAULT_CHARSET, VARIABLE_PITCH | FF_ROMAN,
+                       ANTIALIASED_QUALITY},
+                      pszFaceName);
 }
 
 void DrawTitle(CDC* pDC, int x, int y, const CWideText& text, LPCSTR pszFaceName, int nCharWidth,
@@ -67,10 +69,7 @@ void DrawTitle(CDC* pDC, int x, int y, LPCSTR pszText, LPCSTR pszFaceName, int n
 
 CWideText BackdropTitle()
 {
-    CWideText title = CatalogueTextW("MSG", "11");
-    title += L' ';
-    title += CWideText::FromAnsi(g_product.pszProductName);
-    return title;
+    return WindowRowText(BackdropTitleRow());
 }
 
 BEGIN_MESSAGE_MAP(CBackdropDlg, CDialog)
@@ -101,7 +100,7 @@ BOOL CBackdropDlg::OnInitDialog()
     CDialog::OnInitDialog();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
-    SetWindowText(CatalogueTextW("MSG", "10"));
+    SetWindowText(CatalogueTextW(textBackdropCaption));
     g_pBackdropDlg = this;
     m_frame.Create(CWizardFrameDlg::IDD, this);
     m_pGradient = CreateBackdropGradient();

@@ -11,26 +11,25 @@
 #include "engine/Shortcuts.h"
 #include "framework/LibraryLoader.h"
 #include "wizard/SetupMessageBox.h"
+#include "wizard/WindowTextStyle.h"
 
 namespace {
 const unsigned kWorkerStackSize = 65536;
 
 // A step run on this thread after the worker: its one-shot timer, the text shown while it
-// runs (section MSG) and what it does.
+// runs and what it does.
 struct ThreadStep {
     int nStep;
     UINT_PTR nTimer;
-    LPCSTR pszTextKey;
+    CatalogueEntry text;
     void (*pfnRun)();
 };
 const ThreadStep kThreadSteps[] = {
-    {CProgressDlg::kStepRegisterProduct, 2, "302", RegisterProduct},
-    {CProgressDlg::kStepCreateShortcuts, 3, "304", CreateShortcuts},
-    {CProgressDlg::kStepUninstallEntry, 4, "306", WriteUninstallEntry},
+    {CProgressDlg::kStepRegisterProduct, 2, textRegisteringStep, RegisterProduct},
+    {CProgressDlg::kStepCreateShortcuts, 3, textShortcutsStep, CreateShortcuts},
+    {CProgressDlg::kStepUninstallEntry, 4, textUninstallDataStep, WriteUninstallEntry},
 };
 const UINT_PTR kStartTimer = 1;
-const COLORREF kStepTextColor = 0xFF0000;  // pure blue
-const int kStepTextPoints = 13;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CProgressDlg, CDialog)
@@ -108,7 +107,7 @@ void CProgressDlg::RunStep()
         if (step.nStep != m_nStep)
             continue;
         KillTimer(step.nTimer);
-        ShowStepText(CatalogueTextW("MSG", step.pszTextKey));
+        ShowStep(*FindWindowText(IDD, IDC_PROGRESS_STATUS, step.text));
         step.pfnRun();
         if (i + 1 == nCount) {
             TellFailures();
@@ -124,7 +123,7 @@ void CProgressDlg::RunStep()
 void CProgressDlg::StartWorkerStep()
 {
     KillTimer(kStartTimer);
-    SetWindowText(CatalogueTextW("MSG", "301"));
+    SetWindowText(CatalogueTextW(textCopyingStep));
     m_progress.ShowWindow(SW_HIDE);
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
@@ -141,11 +140,11 @@ void CProgressDlg::TellFailures()
         ShowSetupMessage(m_hWnd, InstallFailureReport());
 }
 
-void CProgressDlg::ShowStepText(const CWideText& text)
+void CProgressDlg::ShowStep(const WindowTextRow& row)
 {
-    SetWindowText(text);
+    SetWindowText(WindowRowText(row));
     m_progress.ShowWindow(SW_HIDE);
-    m_lblStatus.SetFontSize(kStepTextPoints).SetFontBold(TRUE).SetText(text).SetTextColor(kStepTextColor);
+    ApplyWindowText(*this, row);
     m_lblStatus.ShowWindow(SW_SHOW);
 }
 

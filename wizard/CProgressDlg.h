@@ -5,6 +5,7 @@
 #include "framework/CDialog.h"
 #include "framework/CProgressCtrl.h"
 #include "controls/CTextLabel.h"
+#include "core/WindowTexts.h"
 
 // The install sequencer: window timers start the worker thread, poll g_bWorkerBusy once a
 // second, then run product registration, shortcuts and the uninstall entry on this thread,
@@ -47,7 +48,7 @@ protected:
 private:
     void RunStep();
     void StartWorkerStep();
-    void ShowStepText(const CWideText& text);
+    void ShowStep(const WindowTextRow& row);
     // When anything failed, tells the user what before the finish page follows.
     void TellFailures();
 

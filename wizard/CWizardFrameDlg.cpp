@@ -2,6 +2,7 @@
 
 #include "wizard/WizardResults.h"
 #include "core/SetupState.h"
+#include "wizard/WindowTextStyle.h"
 #include "wizard/WizardWindows.h"
 #include "wizard/CProgressDlg.h"
 #include "wizard/CBackdropDlg.h"
@@ -64,9 +65,7 @@ LRESULT CWizardFrameDlg::OnCreateNextPage(WPARAM bPainted, LPARAM)
 
 void CWizardFrameDlg::SetButtonTexts()
 {
-    SetDlgItemText(IDC_FRAME_BACK, CatalogueTextW("MSG", "1"));
-    SetDlgItemText(IDC_FRAME_NEXT, CatalogueTextW("MSG", "2"));
-    SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW("MSG", "4"));
+    ApplyWindowTexts(*this, IDD);
 }
 
 void CWizardFrameDlg::RunInstallation()
@@ -78,7 +77,7 @@ void CWizardFrameDlg::RunInstallation()
         pFinish->SetInstallDone();
     GetDlgItem(IDC_FRAME_NEXT)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_FRAME_BACK)->ShowWindow(SW_HIDE);
-    SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW("MSG", "7"));
+    ApplyWindowText(*this, *FindWindowText(IDD, IDC_FRAME_CANCEL, textFinishButton));
     // Next had the focus and is hidden now: the button that finishes takes it.
     GetDlgItem(IDC_FRAME_CANCEL)->SetFocus();
 }

@@ -30,7 +30,7 @@ int RecordingWizard()
     g_record.productName = g_product.pszProductName ? g_product.pszProductName : "<null>";
     g_record.targetFolder = g_szTargetFolder;
     g_record.languageCode = g_pszLanguageCode ? g_pszLanguageCode : "<null>";
-    g_record.back = CatalogueText("MSG", "1");
+    g_record.back = CatalogueText(textBackButton);
     g_record.bProductComplete = g_product.pszProductName && g_product.pszProductKey &&
                                 g_product.pszTargetDir && g_product.pszProgramFolder &&
                                 g_product.pszDisplayName && g_product.pszCaptionBar &&

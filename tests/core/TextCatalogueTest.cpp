@@ -37,7 +37,19 @@ protected:
             if (std::string(row.pszCode) == code)
                 g_pszLanguageCode = row.pszCode;
     }
-    static std::string Text(LPCSTR section, LPCSTR key) { return CatalogueText(section, key); }
+    // The entry the language file names section/key (without regard to case), or -1.
+    static int Entry(LPCSTR section, LPCSTR key)
+    {
+        for (int i = 0; section && key && i < kCatalogueEntryCount; ++i)
+            if (_stricmp(CatalogueEntries[i].pszSection, section) == 0 && _stricmp(CatalogueEntries[i].pszKey, key) == 0)
+                return i;
+        return -1;
+    }
+    static std::string Text(LPCSTR section, LPCSTR key)
+    {
+        const int i = Entry(section, key);
+        return i >= 0 ? CatalogueText(CatalogueEntry(i)) : "";
+    }
     static bool AllAbsent()
     {
         for (char* entry : g_catalogue.entries)
@@ -332,10 +344,10 @@ TEST_F(TextCatalogueTest, KeepsTheBytesOfEveryLanguageAndItsCodePage)
         LoadTextCatalogue();
         EXPECT_EQ(LanguageCodePage(), c.codePage);
         EXPECT_EQ(Text("MSG", "1"), c.bytes);
-        EXPECT_EQ(CatalogueCodePage("MSG", "1"), c.codePage);
-        EXPECT_EQ(std::wstring(CatalogueTextW("MSG", "1")), c.text);
-        EXPECT_EQ(std::wstring(CatalogueTextW("DLG", "P1T")), c.text);
-        EXPECT_EQ(CatalogueTextW("MSG", "1").GetCodePage(), c.codePage);
+        EXPECT_EQ(CatalogueCodePage(textBackButton), c.codePage);
+        EXPECT_EQ(std::wstring(CatalogueTextW(textBackButton)), c.text);
+        EXPECT_EQ(std::wstring(CatalogueTextW(textWelcomeTitle)), c.text);
+        EXPECT_EQ(CatalogueTextW(textBackButton).GetCodePage(), c.codePage);
     }
 }
 
@@ -384,17 +396,17 @@ TEST_F(TextCatalogueTest, EnglishGivesWhatTheLanguageFileDoesNot)
             const bool own = std::string(c.what) == "some keys" &&
                              (std::string(e[1]) == "1" || std::string(e[1]) == "P1T");
             if (own) {
-                EXPECT_EQ(CatalogueCodePage(e[0], e[1]), 932u) << e[1];
+                EXPECT_EQ(CatalogueCodePage(CatalogueEntry(Entry(e[0], e[1]))), 932u) << e[1];
                 continue;
             }
             EXPECT_EQ(Text(e[0], e[1]), std::string("English ") + e[1]);
-            EXPECT_EQ(CatalogueCodePage(e[0], e[1]), 1252u) << e[1];
-            EXPECT_EQ(std::wstring(CatalogueTextW(e[0], e[1])),
+            EXPECT_EQ(CatalogueCodePage(CatalogueEntry(Entry(e[0], e[1]))), 1252u) << e[1];
+            EXPECT_EQ(std::wstring(CatalogueTextW(CatalogueEntry(Entry(e[0], e[1])))),
                       L"English " + std::wstring(e[1], e[1] + std::strlen(e[1])));
         }
     }
-    EXPECT_EQ(std::wstring(CatalogueTextW("MSG", "1")), L"\x623B\x308B");
-    EXPECT_EQ(std::wstring(CatalogueTextW("DLG", "P1T")), L"\x3088\x3046\x3053\x305D");
+    EXPECT_EQ(std::wstring(CatalogueTextW(textBackButton)), L"\x623B\x308B");
+    EXPECT_EQ(std::wstring(CatalogueTextW(textWelcomeTitle)), L"\x3088\x3046\x3053\x305D");
     EXPECT_EQ(Text("MSG", "2"), "English 2") << "an empty value is no text";
 }
 
@@ -448,16 +460,16 @@ TEST_F(TextCatalogueTest, ALanguageWhoseCodePageIsNotInstalledReadsAsMissing)
                 reinterpret_cast<int(WINAPI*)(UINT, DWORD, LPCSTR, int, LPWSTR, int)>(convert.Original());
             LoadTextCatalogue();
             EXPECT_EQ(Text("MSG", "1"), "< Back");
-            EXPECT_EQ(CatalogueCodePage("MSG", "1"), 1252u);
-            EXPECT_EQ(std::wstring(CatalogueTextW("MSG", "1")), L"< Back");
-            EXPECT_EQ(std::wstring(CatalogueTextW("DLG", "P1T")), L"Language");
+            EXPECT_EQ(CatalogueCodePage(textBackButton), 1252u);
+            EXPECT_EQ(std::wstring(CatalogueTextW(textBackButton)), L"< Back");
+            EXPECT_EQ(std::wstring(CatalogueTextW(textWelcomeTitle)), L"Language");
             EXPECT_EQ(std::string(SetupMessageText(msgTargetEmpty, m_strSource.c_str(), c.code).ToAnsi()),
                       "Please type the folder to install to.");
         }
         EXPECT_NE(std::find(g_codePagesAsked.begin(), g_codePagesAsked.end(), c.codePage), g_codePagesAsked.end());
         // The same file on a system that has the code page.
         LoadTextCatalogue();
-        EXPECT_EQ(std::wstring(CatalogueTextW("MSG", "1")), c.own);
+        EXPECT_EQ(std::wstring(CatalogueTextW(textBackButton)), c.own);
         if (AfxHasWideWindows()) {
             EXPECT_EQ(std::wstring(SetupMessageText(msgTargetEmpty, m_strSource.c_str(), c.code)), c.own);
         }

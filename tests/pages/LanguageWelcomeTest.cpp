@@ -64,7 +64,7 @@ TEST_F(LanguagePageTest, PickingALanguageRewordsEverythingVisibleAtOnce)
 
     EXPECT_EQ(LanguageIndex, 2);
     EXPECT_STREQ(g_pszLanguageCode, "deu");
-    EXPECT_STREQ(CatalogueText("DLG", "P1T"), "deu DLG/P1T");
+    EXPECT_STREQ(CatalogueText(textWelcomeTitle), "deu DLG/P1T");
     EXPECT_EQ(BackdropCaption(), "deu MSG/10");
     EXPECT_EQ(FrameCaption(), "deu MSG/13");
     EXPECT_EQ(FrameButton(IDC_FRAME_BACK), "deu MSG/1");

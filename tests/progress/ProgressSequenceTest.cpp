@@ -326,11 +326,12 @@ TEST_F(ProgressSequence, CaptionAndStepTextOfAnotherCodePage)
     g_pWideLabels = &labels;
     RunRecordingTexts();
     g_pWideCaptions = g_pWideLabels = nullptr;
-    auto text = [](const char* key) { return std::wstring(CatalogueTextW("MSG", key)); };
-    EXPECT_GT(text("301").size(), 0u);
-    EXPECT_NE(CatalogueCodePage("MSG", "301"), GetACP());
-    EXPECT_EQ(captions, (std::vector<std::wstring>{text("301"), text("302"), text("304"), text("306")}));
-    EXPECT_EQ(labels, (std::vector<std::wstring>{text("302"), text("304"), text("306")}));
+    auto text = [](CatalogueEntry entry) { return std::wstring(CatalogueTextW(entry)); };
+    EXPECT_GT(text(textCopyingStep).size(), 0u);
+    EXPECT_NE(CatalogueCodePage(textCopyingStep), GetACP());
+    EXPECT_EQ(captions, (std::vector<std::wstring>{text(textCopyingStep), text(textRegisteringStep), text(textShortcutsStep),
+                                                    text(textUninstallDataStep)}));
+    EXPECT_EQ(labels, (std::vector<std::wstring>{text(textRegisteringStep), text(textShortcutsStep), text(textUninstallDataStep)}));
 }
 
 TEST_F(ProgressSequence, NoticesTheWorkerAtTheFirstPollAndShowsEachStep)

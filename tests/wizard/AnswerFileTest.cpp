@@ -189,7 +189,7 @@ protected:
     int RunWizard(const AnswerRow& row, bool bByHand)
     {
         TimedScript script(120000, [] {
-            if (HWND hDlg = FindDialog(CatalogueText("MSG", "20")))
+            if (HWND hDlg = FindDialog(CatalogueText(textExitCaption)))
                 PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
             if (g_pBackdropDlg)
                 g_pBackdropDlg->EndDialog(-2);

@@ -29,7 +29,7 @@ bool ValueExists(const std::string& key, const std::string& name)
 
 void EndEverything()
 {
-    if (HWND hDlg = FindDialog(CatalogueText("MSG", "20")))
+    if (HWND hDlg = FindDialog(CatalogueText(textExitCaption)))
         PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     if (g_pBackdropDlg)
         g_pBackdropDlg->EndDialog(-2);
@@ -189,8 +189,8 @@ TEST_F(DoInstallTest, LeftThroughTheExitConfirmationReturnsTwoAndInstallsNothing
         .Do([] { PostClick(Frame(), kNext); })
         .WaitFor([] { return PageIndex() == 1; })
         .Do([] { PostClick(Frame(), kCancel); })
-        .WaitFor([] { return FindDialog(CatalogueText("MSG", "20")) != nullptr; })
-        .Do([] { PostClick(FindDialog(CatalogueText("MSG", "20")), IDCANCEL); });
+        .WaitFor([] { return FindDialog(CatalogueText(textExitCaption)) != nullptr; })
+        .Do([] { PostClick(FindDialog(CatalogueText(textExitCaption)), IDCANCEL); });
     script.Start();
     EXPECT_EQ(2, DOINSTALL(m_package.c_str()));
     EXPECT_TRUE(script.Finished()) << "stopped at step " << script.Position();
@@ -209,7 +209,7 @@ TEST_F(DoInstallTest, KeysPressedDuringTheInstallationLeaveTheFrameAlone)
     for (int i = 0; i < CWizardFrameDlg::PAGE_READY; ++i)
         script.Do([] { PostClick(Frame(), kNext); }).WaitFor([i] { return PageIndex() == i + 1; });
     script.Do([] { PostClick(Frame(), kNext); })
-        .WaitFor([] { return !IsWindowVisible(Frame()) && FindDialog(CatalogueText("MSG", "301")); })
+        .WaitFor([] { return !IsWindowVisible(Frame()) && FindDialog(CatalogueText(textCopyingStep)); })
         .Do([] { RedrawWindow(g_pBackdropDlg->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); })
         .Do([&] {
             hFocusDuring = GetFocus();

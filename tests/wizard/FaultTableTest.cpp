@@ -279,8 +279,8 @@ protected:
     static void Leave(TimedScript& script)
     {
         script.Do([] { PostClick(Frame(), IDC_FRAME_CANCEL); })
-            .WaitFor([] { return FindDialog(CatalogueText("MSG", "20")) != nullptr; })
-            .Do([] { PostClick(FindDialog(CatalogueText("MSG", "20")), IDCANCEL); });
+            .WaitFor([] { return FindDialog(CatalogueText(textExitCaption)) != nullptr; })
+            .Do([] { PostClick(FindDialog(CatalogueText(textExitCaption)), IDCANCEL); });
     }
 
     // A second DOINSTALL in this process, then one in another process, while this one runs.
@@ -290,7 +290,7 @@ protected:
         LPCSTR pszCodeBefore = g_pszLanguageCode;
         m_nNestedCode = DOINSTALL(m_package.c_str());
         m_bStateKept = sourceBefore == g_szSourceFolder && targetBefore == g_szTargetFolder &&
-                       pszCodeBefore == g_pszLanguageCode && CatalogueText("MSG", "20")[0] != '\0';
+                       pszCodeBefore == g_pszLanguageCode && CatalogueText(textExitCaption)[0] != '\0';
 
         // The other process sees the release this one sees, as on a real machine: the name
         // that marks a running setup depends on it.
@@ -555,7 +555,7 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
         EXPECT_EQ(g_nWindowsMade, 0);
     } else {
         TimedScript script(120000, [] {
-            if (HWND hDlg = FindDialog(CatalogueText("MSG", "20")))
+            if (HWND hDlg = FindDialog(CatalogueText(textExitCaption)))
                 PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
             if (g_pBackdropDlg)
                 g_pBackdropDlg->EndDialog(-2);

@@ -24,7 +24,7 @@ HWND Page(int nIndex)
 }
 HWND PageItem(int nId) { return GetDlgItem(Page(PageIndex()), nId); }
 // The exit confirmation, captioned in the language picked last.
-HWND Confirmation() { return FindDialog(CatalogueText("MSG", "20")); }
+HWND Confirmation() { return FindDialog(CatalogueText(textExitCaption)); }
 bool Confirming() { return Confirmation() != nullptr; }
 
 void EndEverything()

@@ -27,7 +27,7 @@ BOOL CDestinationPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_editPath.SubclassDlgItem(IDC_DESTINATION_PATH, this);
-    ApplyFolderEditStyle(m_editPath);
+    ApplyCreationTexts(*this, IDD);
     // The target folder holds 259 characters: a longer entry is refused, never cut later.
     m_editPath.LimitText(kPathBufferSize - 1);
     return TRUE;
@@ -76,16 +76,9 @@ void CDestinationPage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    const CWideText title = CatalogueTextW("DLG", "P3T");
-    SetFrameCaption(*this, title);
-    ApplyTitleStyle(m_labelTitle, title, 15);
-    m_labelSpace.SetText(CString(kRequiredSpaceText) + ".").SetTextColor(kPageBlue).SetFontBold(TRUE).SetFontSize(9);
+    ApplyPageTexts(*this, IDD);
+    m_labelSpace.SetText(CString(kRequiredSpaceText) + ".");
     SetDlgItemText(IDC_DESTINATION_PATH, g_szTargetFolder);
-    // A package text, so never a printf format.
-    SetDlgItemText(IDC_DESTINATION_TEXT, FormatPackageText(CatalogueTextW("DLG", "P31"), CWideText::FromAnsi(DisplayName())));
-    SetDlgItemText(IDC_DESTINATION_INSTRUCTION, CatalogueTextW("DLG", "P32"));
-    SetDlgItemText(IDC_DESTINATION_SPACE_CAPTION, CatalogueTextW("DLG", "P33"));
-    SetDlgItemText(IDC_DESTINATION_BROWSE, CatalogueTextW("MSG", "8"));
 }
 
 void CDestinationPage::OnBrowse()

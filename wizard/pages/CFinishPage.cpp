@@ -23,17 +23,10 @@ void CFinishPage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    const CWideText title = CatalogueTextW("DLG", "PFT");
-    SetFrameCaption(*this, title);
-    ApplyTitleStyle(m_labelTitle, title, 15);
-    // A package text, so never a printf format.
-    m_labelText.SetText(FormatPackageText(CatalogueTextW("DLG", "PF1"), CWideText::FromAnsi(DisplayName()))).SetFontSize(9);
-    SetDlgItemText(IDC_FINISH_REASON, CatalogueTextW("DLG", "PF2"));
+    ApplyPageTexts(*this, IDD);
 
     // Exactly one of the two is checked, whatever the buttons showed before.
     BOOL bRestartNow = m_bInstallDone && g_nRestartAnswer != 0;
     m_btnRestartYes.SetCheck(bRestartNow ? BST_CHECKED : BST_UNCHECKED);
     m_btnRestartNo.SetCheck(bRestartNow ? BST_UNCHECKED : BST_CHECKED);
-    m_btnRestartYes.SetWindowText(CatalogueTextW("DLG", "PF4"));
-    m_btnRestartNo.SetWindowText(CatalogueTextW("DLG", "PF5"));
 }

@@ -26,9 +26,7 @@ void CLanguagePage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    const CWideText title = CatalogueTextW("MSG", "13");
-    SetFrameCaption(*this, title);
-    ApplyTitleStyle(m_labelTitle, title, 16);
+    ApplyPageTexts(*this, IDD);
     FillLanguageList();
 }
 
@@ -51,16 +49,16 @@ void CLanguagePage::OnSelchangeLanguages()
     LoadTextCatalogue();
 
     if (g_pBackdropDlg && g_pBackdropDlg->IsWindow()) {
-        g_pBackdropDlg->SetWindowText(CatalogueTextW("MSG", "10"));
+        g_pBackdropDlg->SetWindowText(CatalogueTextW(textBackdropCaption));
         g_pBackdropDlg->Invalidate(FALSE);
     }
-    const CWideText title = CatalogueTextW("MSG", "13");
+    const CWideText title = CatalogueTextW(textLanguageTitle);
     SetFrameCaption(*this, title);
     ApplyTitleStyle(m_labelTitle, title, 15);
     if (CWnd* pFrame = PageFrame(*this)) {
-        pFrame->SetDlgItemText(IDC_FRAME_BACK, CatalogueTextW("MSG", "1"));
-        pFrame->SetDlgItemText(IDC_FRAME_NEXT, CatalogueTextW("MSG", "2"));
-        pFrame->SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW("MSG", "4"));
+        pFrame->SetDlgItemText(IDC_FRAME_BACK, CatalogueTextW(textBackButton));
+        pFrame->SetDlgItemText(IDC_FRAME_NEXT, CatalogueTextW(textNextButton));
+        pFrame->SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW(textCancelButton));
     }
     FillLanguageList();
 }

@@ -10,7 +10,7 @@
 namespace {
 LPCSTR ProgramFolderName()
 {
-    return g_product.pszProgramFolder ? g_product.pszProgramFolder : "";
+    return ProductText(g_product.pszProgramFolder);
 }
 }
 
@@ -35,7 +35,7 @@ BOOL CProgramFolderPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_editFolder.SubclassDlgItem(IDC_PROGRAM_FOLDER_EDIT, this);
-    ApplyFolderEditStyle(m_editFolder);
+    ApplyCreationTexts(*this, IDD);
     return TRUE;
 }
 
@@ -65,14 +65,9 @@ void CProgramFolderPage::OnShowWindow(BOOL bShow, UINT nStatus)
     if (!bShow)
         return;
     CString strPrograms = UserProgramsFolder();
-    const CWideText title = CatalogueTextW("DLG", "P4T");
-    SetFrameCaption(*this, title);
-    ApplyTitleStyle(m_labelTitle, title, 15);
+    ApplyPageTexts(*this, IDD);
     SetDlgItemText(IDC_PROGRAM_FOLDER_EDIT, ProgramFolderName());
     FillFolderList(strPrograms);
-    m_labelText.SetText(CatalogueTextW("DLG", "P41"));
-    SetDlgItemText(IDC_PROGRAM_FOLDER_CAPTION, CatalogueTextW("DLG", "P42"));
-    SetDlgItemText(IDC_PROGRAM_FOLDER_LIST_CAPTION, CatalogueTextW("DLG", "P43"));
 }
 
 void CProgramFolderPage::FillFolderList(const CString& strPrograms)

@@ -23,10 +23,7 @@ void CReadyPage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    const CWideText title = CatalogueTextW("DLG", "P5T");
-    SetFrameCaption(*this, title);
-    ApplyTitleStyle(m_labelTitle, title, 15);
-    m_labelText.SetText(CatalogueTextW("DLG", "P51")).SetFontSize(9);
+    ApplyPageTexts(*this, IDD);
 }
 
 BOOL CReadyPage::OnLeavePage(BOOL bForward)

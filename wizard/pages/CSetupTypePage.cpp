@@ -46,12 +46,7 @@ void CSetupTypePage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    const CWideText title = CatalogueTextW("DLG", "P7T");
-    SetFrameCaption(*this, title);
-    ApplyTitleStyle(m_labelTitle, title, 15);
-    m_labelText.SetText(CatalogueTextW("DLG", "P71")).SetFontSize(9);
-    m_labelFirstOption.SetText(CatalogueTextW("DLG", "PWHEEL3")).SetFontBold(TRUE).SetTextColor(kPageBlue).SetFontSize(9);
-    m_labelSecondOption.SetText(CatalogueTextW("DLG", "PWHEEL5")).SetFontBold(TRUE).SetTextColor(kPageBlue).SetFontSize(9);
+    ApplyPageTexts(*this, IDD);
 
     m_btnFirstOption.SetCheck(BST_UNCHECKED);
     m_btnSecondOption.SetCheck(BST_UNCHECKED);

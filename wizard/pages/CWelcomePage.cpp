@@ -29,20 +29,7 @@ void CWelcomePage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!bShow)
         return;
-    const CWideText title = CatalogueTextW("DLG", "P1T");
-    SetFrameCaption(*this, title);
-    ApplyTitleStyle(m_labelTitle, title, 15);
-    m_labelFirstLine.SetText(CatalogueTextW("DLG", "P11")).SetFontSize(9);
-
-    CString strProduct;
-    strProduct.Format("         %s", g_product.pszProductName ? g_product.pszProductName : "");
-    m_labelProduct.SetText(strProduct).SetFontSize(9).SetFontBold(TRUE).SetTextColor(kPageBlue);
-
-    m_labelText.SetText(CatalogueTextW("DLG", "P12")).SetFontSize(9);
-    m_labelBlock1.SetFontSize(9).SetText(CatalogueTextW("DLG", "P13"));
-    m_labelBlock2.SetFontSize(9).SetText(CatalogueTextW("DLG", "P14"));
-    m_labelHighlight.SetFontBold(TRUE).SetTextColor(kPageRed).SetFontSize(10).SetText(CatalogueTextW("DLG", "P15"));
-    m_labelLast.SetFontSize(9).SetText(CatalogueTextW("DLG", "P16"));
+    ApplyPageTexts(*this, IDD);
 }
 
 BOOL CWelcomePage::OnLeavePage(BOOL bForward)

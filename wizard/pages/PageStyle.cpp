@@ -2,17 +2,20 @@
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
 #include "wizard/CWizardFrameDlg.h"
+#include "wizard/WindowTextStyle.h"
 
 void ApplyTitleStyle(CTextLabel& label, const CWideText& title, int nPoints)
 {
-    label.SetFontItalic(TRUE).SetFontSize(nPoints).SetFontBold(TRUE).SetText(title).SetTextColor(kPageBlue);
+    label.SetFontItalic(TRUE).SetFontSize(nPoints).SetFontBold(TRUE).SetText(title).SetTextColor(kPureBlue);
 }
 
-void ApplyFolderEditStyle(CEditEx& edit)
+void ApplyPageTexts(CWnd& page, WORD wDialog)
 {
-    edit.SetBkColor(RGB(255, 255, 255));
-    edit.SetTextColor(kPageBlue);
-    edit.SetEditFont(-12, 800, 0, "Times New Roman");
+    for (const WindowTextRow& row : WindowTexts) {
+        if (row.wDialog == wDialog && (row.nFlags & rowFrameCaption))
+            SetFrameCaption(page, WindowRowText(row));
+    }
+    ApplyWindowTexts(page, wDialog);
 }
 
 CWnd* PageFrame(const CWnd& page)
@@ -26,9 +29,4 @@ void SetFrameCaption(const CWnd& page, const CWideText& caption)
 {
     if (CWnd* pFrame = PageFrame(page))
         pFrame->SetWindowText(caption);
-}
-
-LPCSTR DisplayName()
-{
-    return g_product.pszDisplayName ? g_product.pszDisplayName : "";
 }

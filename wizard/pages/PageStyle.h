@@ -2,15 +2,14 @@
 #include "controls/CEditEx.h"
 #include "controls/CTextLabel.h"
 
-// The colours the pages write in (COLORREF 0x00BBGGRR).
-const COLORREF kPageBlue = RGB(0, 0, 255);
-const COLORREF kPageRed = RGB(255, 0, 0);
+#include "wizard/WindowTextStyle.h"
 
 // The title look of every page, in this order: italic, nPoints, bold, the text, blue.
 void ApplyTitleStyle(CTextLabel& label, const CWideText& title, int nPoints);
 
-// The look of the folder edit boxes: white background, blue bold "Times New Roman".
-void ApplyFolderEditStyle(CEditEx& edit);
+// Applies the rows of page's dialog wDialog each time it is shown; the page's title
+// becomes the frame's caption.
+void ApplyPageTexts(CWnd& page, WORD wDialog);
 
 // The wizard frame that shows pPage: g_pWizardFrame, or the page's parent before the
 // frame has registered itself. Null when there is neither.
@@ -19,5 +18,3 @@ CWnd* PageFrame(const CWnd& page);
 // Sets the caption of the frame that shows pPage.
 void SetFrameCaption(const CWnd& page, const CWideText& caption);
 
-// The product's display name from setupm.ini (system code page); "" before it was read.
-LPCSTR DisplayName();
