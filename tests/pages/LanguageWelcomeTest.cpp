@@ -123,7 +123,7 @@ TEST_F(LanguagePageTest, APickThatWouldLeaveNoTextsKeepsTheLanguageAndTellsWhy)
         ASSERT_FALSE(FileExists(french));
         CLanguagePage page;
         CreateAndShow(page, CLanguagePage::IDD);
-        const std::string welcomeName = CatalogueText("DLG", "P31");
+        const std::string welcomeName = CatalogueText(textDestinationText);
         const std::string frame = FrameCaption(), back = FrameButton(IDC_FRAME_BACK), next = FrameButton(IDC_FRAME_NEXT),
                           cancel = FrameButton(IDC_FRAME_CANCEL), backdrop = BackdropCaption();
 
@@ -136,8 +136,8 @@ TEST_F(LanguagePageTest, APickThatWouldLeaveNoTextsKeepsTheLanguageAndTellsWhy)
         EXPECT_EQ(told, std::vector<std::string>{c.told});
         EXPECT_EQ(LanguageIndex, 2);
         EXPECT_STREQ(g_pszLanguageCode, "deu");
-        EXPECT_STREQ(CatalogueText("DLG", "P1T"), "deu DLG/P1T");
-        EXPECT_EQ(CatalogueText("DLG", "P31"), welcomeName) << "the catalogue was read again";
+        EXPECT_STREQ(CatalogueText(textWelcomeTitle), "deu DLG/P1T");
+        EXPECT_EQ(CatalogueText(textDestinationText), welcomeName) << "the catalogue was read again";
         EXPECT_FALSE(welcomeName.empty());
         EXPECT_EQ(FrameCaption(), frame);
         EXPECT_EQ(frame, "deu MSG/13");
