@@ -114,6 +114,12 @@ BOOL CBackdropDlg::OnInitDialog()
     return TRUE;
 }
 
+void CBackdropDlg::ApplyLanguage()
+{
+    SetWindowText(CatalogueTextW("MSG", "10"));
+    Invalidate(FALSE);
+}
+
 void CBackdropDlg::FocusFrame()
 {
     // Not while the frame is hidden for the installation: keys would reach its buttons.

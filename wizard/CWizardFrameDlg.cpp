@@ -5,7 +5,6 @@
 #include "wizard/WizardWindows.h"
 #include "wizard/CProgressDlg.h"
 #include "wizard/CBackdropDlg.h"
-#include "wizard/pages/CFinishPage.h"
 #include "wizard/CMessageDlg.h"
 
 namespace {
@@ -62,6 +61,18 @@ LRESULT CWizardFrameDlg::OnCreateNextPage(WPARAM bPainted, LPARAM)
     return 0;
 }
 
+void CWizardFrameDlg::SetPageCaption(const CWideText& caption)
+{
+    SetWindowText(caption);
+}
+
+void CWizardFrameDlg::ApplyLanguage()
+{
+    if (g_pBackdropDlg && g_pBackdropDlg->IsWindow())
+        g_pBackdropDlg->ApplyLanguage();
+    SetButtonTexts();
+}
+
 void CWizardFrameDlg::SetButtonTexts()
 {
     SetDlgItemText(IDC_FRAME_BACK, CatalogueTextW("MSG", "1"));
@@ -74,8 +85,8 @@ void CWizardFrameDlg::RunInstallation()
     ShowWindow(SW_HIDE);
     RunProgressDialog();
     ShowWindow(SW_SHOW);
-    if (auto* pFinish = static_cast<CFinishPage*>(m_pageList.GetPage(PAGE_FINISH)))
-        pFinish->SetInstallDone();
+    if (CWizardPage* pFinish = m_pageList.GetPage(PAGE_FINISH))
+        pFinish->OnInstallDone();
     GetDlgItem(IDC_FRAME_NEXT)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_FRAME_BACK)->ShowWindow(SW_HIDE);
     SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW("MSG", "7"));
@@ -129,7 +140,7 @@ void CWizardFrameDlg::OnBack()
 void CWizardFrameDlg::OnCancel()
 {
     if (m_nPage == PAGE_FINISH) {
-        auto* pFinish = static_cast<CFinishPage*>(m_pageList.GetPage(PAGE_FINISH));
+        CWizardPage* pFinish = m_pageList.GetPage(PAGE_FINISH);
         bool bRestartNow = pFinish && pFinish->IsRestartNowChosen();
         EndWizard(bRestartNow ? kWizardRestartNow : kWizardRestartLater);
     } else if (ConfirmExit() == kWizardCancelled) {

@@ -1,7 +1,6 @@
 #include "wizard/pages/CLanguagePage.h"
 #include "core/SetupState.h"
-#include "wizard/WizardWindows.h"
-#include "wizard/CBackdropDlg.h"
+#include "wizard/pages/CPageHost.h"
 #include "wizard/pages/PageStyle.h"
 
 BEGIN_MESSAGE_MAP(CLanguagePage, CWizardPage)
@@ -38,18 +37,12 @@ void CLanguagePage::OnSelchangeLanguages()
     g_pszLanguageCode = LanguageTable[nRow].pszCode;
     LoadTextCatalogue();
 
-    if (g_pBackdropDlg && g_pBackdropDlg->IsWindow()) {
-        g_pBackdropDlg->SetWindowText(CatalogueTextW("MSG", "10"));
-        g_pBackdropDlg->Invalidate(FALSE);
-    }
+    // The backdrop and the frame's buttons are the frame's to reword.
+    if (CPageHost* pHost = PageHostOf(*this))
+        pHost->ApplyLanguage();
     const CWideText title = CatalogueTextW("MSG", "13");
     SetFrameCaption(*this, title);
     ApplyTitleStyle(m_labelTitle, title, 15);
-    if (CWnd* pFrame = PageFrame(*this)) {
-        pFrame->SetDlgItemText(IDC_FRAME_BACK, CatalogueTextW("MSG", "1"));
-        pFrame->SetDlgItemText(IDC_FRAME_NEXT, CatalogueTextW("MSG", "2"));
-        pFrame->SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW("MSG", "4"));
-    }
     FillLanguageList();
 }
 

@@ -1,7 +1,6 @@
 #include "wizard/pages/PageStyle.h"
 #include "core/SetupState.h"
-#include "wizard/WizardWindows.h"
-#include "wizard/CWizardFrameDlg.h"
+#include "wizard/pages/CPageHost.h"
 
 void ApplyTitleStyle(CTextLabel& label, const CWideText& title, int nPoints)
 {
@@ -15,17 +14,10 @@ void ApplyFolderEditStyle(CEditEx& edit)
     edit.SetEditFont(-12, 800, 0, "Times New Roman");
 }
 
-CWnd* PageFrame(const CWnd& page)
-{
-    if (g_pWizardFrame && g_pWizardFrame->IsWindow())
-        return g_pWizardFrame;
-    return page.GetParent();
-}
-
 void SetFrameCaption(const CWnd& page, const CWideText& caption)
 {
-    if (CWnd* pFrame = PageFrame(page))
-        pFrame->SetWindowText(caption);
+    if (CPageHost* pHost = PageHostOf(page))
+        pHost->SetPageCaption(caption);
 }
 
 LPCSTR DisplayName()

@@ -12,11 +12,7 @@ void ApplyTitleStyle(CTextLabel& label, const CWideText& title, int nPoints);
 // The look of the folder edit boxes: white background, blue bold "Times New Roman".
 void ApplyFolderEditStyle(CEditEx& edit);
 
-// The wizard frame that shows pPage: g_pWizardFrame, or the page's parent before the
-// frame has registered itself. Null when there is neither.
-CWnd* PageFrame(const CWnd& page);
-
-// Sets the caption of the frame that shows pPage.
+// Sets the caption of the frame that shows page (nothing when it has no page host).
 void SetFrameCaption(const CWnd& page, const CWideText& caption);
 
 // The product's display name from setupm.ini (system code page); "" before it was read.
