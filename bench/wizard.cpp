@@ -31,7 +31,7 @@ void CALLBACK Watch(HWND, UINT, UINT_PTR nId, DWORD)
 {
     if (!g_pWizardFrame)
         return;
-    CDialog* pPage = g_pWizardFrame->GetPageList().GetPage(0);
+    CDialog* pPage = g_pWizardFrame->GetPageList().GetPage(CWizardFrameDlg::PAGE_LANGUAGE);
     if (g_msToPage < 0 && pPage && IsWindowVisible(pPage->GetSafeHwnd())) {
         g_msToPage = MsSince(g_start);
         PostMessageA(g_pWizardFrame->GetSafeHwnd(), WM_COMMAND, IDC_FRAME_CANCEL, 0);

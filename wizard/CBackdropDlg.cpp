@@ -113,6 +113,12 @@ BOOL CBackdropDlg::OnInitDialog()
     return TRUE;
 }
 
+void CBackdropDlg::ApplyLanguage()
+{
+    SetWindowText(CatalogueTextW(textBackdropCaption));
+    Invalidate(FALSE);
+}
+
 void CBackdropDlg::FocusFrame()
 {
     // Not while the frame is hidden for the installation: keys would reach its buttons.

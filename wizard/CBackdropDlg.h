@@ -15,6 +15,8 @@ public:
     ~CBackdropDlg() override;
 
     CWizardFrameDlg& GetFrame() { return m_frame; }
+    // The catalogue has been loaded in another language: the caption, and the title again.
+    void ApplyLanguage();
     const BackdropGradient* GetGradient() const { return m_pGradient; }
     HICON GetIcon() const { return m_hIcon; }
 

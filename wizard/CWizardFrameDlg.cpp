@@ -6,7 +6,6 @@
 #include "wizard/WizardWindows.h"
 #include "wizard/CProgressDlg.h"
 #include "wizard/CBackdropDlg.h"
-#include "wizard/pages/CFinishPage.h"
 #include "wizard/CMessageDlg.h"
 
 namespace {
@@ -63,6 +62,18 @@ LRESULT CWizardFrameDlg::OnCreateNextPage(WPARAM bPainted, LPARAM)
     return 0;
 }
 
+void CWizardFrameDlg::SetPageCaption(const CWideText& caption)
+{
+    SetWindowText(caption);
+}
+
+void CWizardFrameDlg::ApplyLanguage()
+{
+    if (g_pBackdropDlg && g_pBackdropDlg->IsWindow())
+        g_pBackdropDlg->ApplyLanguage();
+    SetButtonTexts();
+}
+
 void CWizardFrameDlg::SetButtonTexts()
 {
     ApplyWindowTexts(*this, IDD);
@@ -73,8 +84,8 @@ void CWizardFrameDlg::RunInstallation()
     ShowWindow(SW_HIDE);
     RunProgressDialog();
     ShowWindow(SW_SHOW);
-    if (auto* pFinish = static_cast<CFinishPage*>(m_pageList.GetPage(PAGE_FINISH)))
-        pFinish->SetInstallDone();
+    if (CWizardPage* pFinish = m_pageList.GetPage(PAGE_FINISH))
+        pFinish->OnInstallDone();
     GetDlgItem(IDC_FRAME_NEXT)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_FRAME_BACK)->ShowWindow(SW_HIDE);
     ApplyWindowText(*this, *FindWindowText(IDD, IDC_FRAME_CANCEL, textFinishButton));
@@ -128,7 +139,7 @@ void CWizardFrameDlg::OnBack()
 void CWizardFrameDlg::OnCancel()
 {
     if (m_nPage == PAGE_FINISH) {
-        auto* pFinish = static_cast<CFinishPage*>(m_pageList.GetPage(PAGE_FINISH));
+        CWizardPage* pFinish = m_pageList.GetPage(PAGE_FINISH);
         bool bRestartNow = pFinish && pFinish->IsRestartNowChosen();
         EndWizard(bRestartNow ? kWizardRestartNow : kWizardRestartLater);
     } else if (ConfirmExit() == kWizardCancelled) {

@@ -2,19 +2,23 @@
 #include "res/resource.h"
 #include "framework/CDialog.h"
 #include "wizard/CWizardPageList.h"
+#include "wizard/pages/CPageHost.h"
 
 // The wizard's own window: the side picture, one page at a time beside it, and the Back,
 // Next and Cancel buttons. It only sequences: each page keeps its part of the setup state.
-// Ends itself and the backdrop with 2, 6 or 12.
-class CWizardFrameDlg : public CDialog {
+// Ends itself and the backdrop with 2, 6 or 12. Its page indices (PAGE_*) are the page
+// list's.
+class CWizardFrameDlg : public CDialog, public CPageHost, public WizardPageOrder {
 public:
     enum { IDD = IDD_WIZARD_FRAME };
-    // Page indices in the sequence.
-    enum { PAGE_LANGUAGE, PAGE_WELCOME, PAGE_SETUP_TYPE, PAGE_DESTINATION,
-           PAGE_PROGRAM_FOLDER, PAGE_READY, PAGE_FINISH, PAGE_COUNT };
 
     explicit CWizardFrameDlg(CWnd* pParent = nullptr);
     ~CWizardFrameDlg() override;
+
+    // The pages' host: the caption, and after a change of language the backdrop's caption
+    // and title and the frame's button texts.
+    void SetPageCaption(const CWideText& caption) override;
+    void ApplyLanguage() override;
 
     // Index of the page in the sequence that the frame is on.
     int GetPageIndex() const { return m_nPage; }
@@ -33,6 +37,7 @@ private:
     // Paints what is on screen (bPainted FALSE) or makes the next page not made yet; posts
     // itself again until every page is made.
     LRESULT OnCreateNextPage(WPARAM, LPARAM);
+    // Back, Next and Cancel in the catalogue's language.
     void SetButtonTexts();
     // Tells the page at m_nPage that it is entered, and shows it.
     void EnterPage();

@@ -17,12 +17,31 @@ std::unique_ptr<CWizardPage> NewPage()
     return std::unique_ptr<CWizardPage>(new (std::nothrow) TPage);
 }
 
-// The sequence, by page index.
-std::unique_ptr<CWizardPage> (*const kNewPage[])() = {
-    NewPage<CLanguagePage>, NewPage<CWelcomePage>, NewPage<CSetupTypePage>, NewPage<CDestinationPage>,
-    NewPage<CProgramFolderPage>, NewPage<CReadyPage>, NewPage<CFinishPage>,
+// The class of each page of the sequence, by page index.
+struct PageSlot {
+    int nIndex;
+    std::unique_ptr<CWizardPage> (*pfnNew)();
 };
-static_assert(sizeof kNewPage / sizeof kNewPage[0] == CWizardPageList::kCapacity, "one slot a page");
+constexpr PageSlot kSequence[] = {
+    {CWizardPageList::PAGE_LANGUAGE, NewPage<CLanguagePage>},
+    {CWizardPageList::PAGE_WELCOME, NewPage<CWelcomePage>},
+    {CWizardPageList::PAGE_SETUP_TYPE, NewPage<CSetupTypePage>},
+    {CWizardPageList::PAGE_DESTINATION, NewPage<CDestinationPage>},
+    {CWizardPageList::PAGE_PROGRAM_FOLDER, NewPage<CProgramFolderPage>},
+    {CWizardPageList::PAGE_READY, NewPage<CReadyPage>},
+    {CWizardPageList::PAGE_FINISH, NewPage<CFinishPage>},
+};
+
+constexpr bool EverySlotAtItsIndex()
+{
+    int nSlot = 0;
+    for (const PageSlot& slot : kSequence) {
+        if (slot.nIndex != nSlot++)
+            return false;
+    }
+    return nSlot == CWizardPageList::PAGE_COUNT;
+}
+static_assert(EverySlotAtItsIndex(), "one slot a page, in the order of the page indices");
 }  // namespace
 
 CWizardPageList::~CWizardPageList()
@@ -47,7 +66,7 @@ bool CWizardPageList::CreateNextPage(CWnd* pFrame)
     // The dialog manager gives a new dialog's first control the focus, even in a hidden
     // page: the focus stays where it was.
     HWND hFocus = ::GetFocus();
-    AddPage(kNewPage[m_nMade++](), pFrame);
+    AddPage(kSequence[m_nMade++].pfnNew(), pFrame);
     if (hFocus && ::GetFocus() != hFocus && ::IsWindow(hFocus))
         ::SetFocus(hFocus);
     return true;
@@ -105,15 +124,4 @@ CWizardPage* CWizardPageList::GetPage(int nIndex) const
         return nullptr;
     CWizardPage* pPage = m_pages[nIndex].get();
     return pPage->GetSafeHwnd() ? pPage : nullptr;
-}
-
-CWizardPage* CWizardPageList::GetCurrentPage()
-{
-    CWizardPage* pPage = GetPage(m_nCurrent);
-    if (!pPage)
-        return nullptr;
-    pPage->ShowWindow(SW_SHOW);
-    pPage->Invalidate(TRUE);
-    pPage->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    return pPage;
 }

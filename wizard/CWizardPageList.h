@@ -2,8 +2,15 @@
 #include <memory>
 #include "wizard/pages/CWizardPage.h"
 
+// The wizard's sequence: the index of each page in the page list, which is the frame's
+// page index too.
+struct WizardPageOrder {
+    enum { PAGE_LANGUAGE, PAGE_WELCOME, PAGE_SETUP_TYPE, PAGE_DESTINATION,
+           PAGE_PROGRAM_FOLDER, PAGE_READY, PAGE_FINISH, PAGE_COUNT };
+};
+
 // The wizard's pages in sequence order; owns the page objects and their windows.
-class CWizardPageList {
+class CWizardPageList : public WizardPageOrder {
 public:
     CWizardPageList() = default;
     CWizardPageList(const CWizardPageList&) = delete;
@@ -24,14 +31,12 @@ public:
     bool ShowPage(int nIndex);
     // The page at nIndex, or null when it is out of range or has no window.
     CWizardPage* GetPage(int nIndex) const;
-    // Shows and repaints the current page again; null when it has no window.
-    CWizardPage* GetCurrentPage();
 
     int GetCount() const { return m_nCount; }
     int GetCurrentIndex() const { return m_nCurrent; }
 
-    // Room for the seven pages of the sequence.
-    static constexpr int kCapacity = 7;
+    // Room for the pages of the sequence.
+    static constexpr int kCapacity = PAGE_COUNT;
 
 private:
     std::unique_ptr<CWizardPage> m_pages[kCapacity];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
+#include "support/RawRegistry.h"
 #include "support/KeySecurity.h"
 #include "core/SetupState.h"
 #include "support/TestEnv.h"
@@ -15,14 +16,7 @@ std::string Str(const char* psz)
 // The "programfilesDir" of the real key, read without the class under test.
 std::string ProgramFilesDir()
 {
-    char sz[MAX_PATH] = "";
-    DWORD cb = sizeof sz - 1, type = 0;
-    HKEY hKey;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProgramFilesKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
-        RegQueryValueExA(hKey, "programfilesDir", nullptr, &type, reinterpret_cast<BYTE*>(sz), &cb);
-        RegCloseKey(hKey);
-    }
-    return sz;
+    return ReadRawValue(HKEY_LOCAL_MACHINE, kProgramFilesKey, "programfilesDir").data.c_str();
 }
 
 class ProductDescriptionTest : public testing::Test {

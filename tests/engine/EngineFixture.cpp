@@ -8,6 +8,7 @@
 #include "engine/InstallWorker.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
+#include "support/RawRegistry.h"
 
 const char EngineTest::kProductName[] = "Test Mouse Suite";
 const char EngineTest::kProgramFolder[] = "Test Mouse Tools";
@@ -15,28 +16,22 @@ const char EngineTest::kProgramFolder[] = "Test Mouse Tools";
 bool ReadRegString(HKEY root, const std::string& key, const std::string& name, std::string& value)
 {
     value.clear();
-    char data[1024];
-    DWORD size = sizeof data, type = 0;
-    HKEY hKey;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    RawValue raw = ReadRawValue(root, key, name);
+    if (!raw.bFound || raw.dwType != REG_SZ)
         return false;
-    LONG result = RegQueryValueExA(hKey, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
-    RegCloseKey(hKey);
-    if (result != ERROR_SUCCESS || type != REG_SZ)
-        return false;
-    value.assign(data, size && data[size - 1] == '\0' ? size - 1 : size);
+    value = raw.data;
+    if (!value.empty() && value.back() == '\0')
+        value.pop_back();
     return true;
 }
 
 bool ReadRegDword(HKEY root, const std::string& key, const std::string& name, DWORD& value)
 {
-    DWORD size = sizeof value, type = 0;
-    HKEY hKey;
-    if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    RawValue raw = ReadRawValue(root, key, name);
+    if (!raw.bFound || raw.data.size() > sizeof value)
         return false;
-    LONG result = RegQueryValueExA(hKey, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(hKey);
-    return result == ERROR_SUCCESS && type == REG_DWORD;
+    raw.data.copy(reinterpret_cast<char*>(&value), raw.data.size());
+    return raw.dwType == REG_DWORD;
 }
 
 std::string ProfileString(const std::string& file, const char* section, const char* key)

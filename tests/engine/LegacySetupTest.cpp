@@ -5,6 +5,7 @@
 #include "core/SetupState.h"
 #include "engine/InstallWorker.h"
 #include "framework/CWinApp.h"
+#include "support/RawRegistry.h"
 
 namespace {
 // Runs under one Windows release per test run (WIZ_WINVER) and checks the legacy branch it takes.
@@ -39,14 +40,7 @@ protected:
             ASSERT_TRUE(CopyFileA((package + "\\" + name).c_str(), (m_source + "\\" + name).c_str(), FALSE))
                 << "the sample package's " << name << " (" << package << ")";
     }
-    static bool RebootFlagsExist()
-    {
-        HKEY hKey;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\RebootFlags", 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-            return false;
-        RegCloseKey(hKey);
-        return true;
-    }
+    static bool RebootFlagsExist() { return RawKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\RebootFlags"); }
 
     std::unique_ptr<CWinApp> m_app;
     CWnd* m_savedMainWnd = nullptr;

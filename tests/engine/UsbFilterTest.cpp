@@ -2,6 +2,7 @@
 #include <sstream>
 #include "EngineFixture.h"
 #include "engine/UsbFilterCleanup.h"
+#include "support/RawRegistry.h"
 
 namespace {
 const char kGuid[] = "{A5DCBF10-6530-11D2-901F-00C04FB951ED}";
@@ -65,14 +66,10 @@ protected:
     }
     static FilterValue Get(const std::string& key)
     {
-        HKEY hKey;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        RawValue value = ReadRawValue(HKEY_LOCAL_MACHINE, key, "LowerFilters");
+        if (!value.bKey)
             return {0, "<no key>"};
-        char data[1024];
-        DWORD type = 0, size = sizeof data;
-        LONG result = RegQueryValueExA(hKey, "LowerFilters", nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
-        RegCloseKey(hKey);
-        return result == ERROR_SUCCESS ? FilterValue{type, std::string(data, size)} : FilterValue{0, ""};
+        return value.bFound ? FilterValue{value.dwType, value.data} : FilterValue{0, ""};
     }
 
     HMODULE m_double = nullptr;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "support/RawRegistry.h"
 #include "support/KeySecurity.h"
 #include "support/PrefixSnapshot.h"
 #include "support/TestEnv.h"
@@ -75,24 +76,9 @@ void Record(std::string& log, unsigned char type, const std::string& text)
     log += '\0';
 }
 
-bool KeyExists(HKEY root, const char* path)
-{
-    HKEY key;
-    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
+bool KeyExists(HKEY root, const char* path) { return RawKeyExists(root, path); }
 
-bool RunValueExists(const char* name)
-{
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    bool found = RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return found;
-}
+bool RunValueExists(const char* name) { return ReadRawValue(HKEY_LOCAL_MACHINE, kRunKey, name).bFound; }
 
 class Remove00Double : public testing::Test {
 protected:

@@ -2,7 +2,7 @@
 #include <cwchar>
 #include <memory>
 #include "res/resource.h"
-#include "WizardTestKit.h"
+#include "support/WizardTestKit.h"
 #include "core/SetupState.h"
 #include "support/TestEnv.h"
 #include "framework/CDC.h"

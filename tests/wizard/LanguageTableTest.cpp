@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "WizardTestKit.h"
+#include "support/WizardTestKit.h"
 #include "core/SetupState.h"
 #include "res/resource.h"
 #include "support/PackageTexts.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <memory>
-#include "WizardTestKit.h"
+#include "support/WizardTestKit.h"
 #include "core/SetupState.h"
 #include "res/resource.h"
 #include "support/ScreenCapture.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest-spi.h>
 #include <string>
 #include <vector>
-#include "WizardTestKit.h"
+#include "support/WizardTestKit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "res/resource.h"
-#include "WizardTestKit.h"
+#include "support/WizardTestKit.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
 #include "support/MessageBoxWatch.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "WizardTestKit.h"
+#include "support/WizardTestKit.h"
 #include "core/SetupState.h"
 #include "res/resource.h"
 #include "support/ScreenCapture.h"
@@ -15,26 +15,10 @@
 namespace {
 const int kGaveUp = -2;
 
-HWND Frame() { return g_pWizardFrame ? g_pWizardFrame->GetSafeHwnd() : nullptr; }
-int PageIndex() { return g_pWizardFrame ? g_pWizardFrame->GetPageIndex() : -1; }
-HWND Page(int nIndex)
-{
-    CWizardPage* pPage = g_pWizardFrame ? g_pWizardFrame->GetPageList().GetPage(nIndex) : nullptr;
-    return pPage ? pPage->GetSafeHwnd() : nullptr;
-}
 HWND PageItem(int nId) { return GetDlgItem(Page(PageIndex()), nId); }
 // The exit confirmation, captioned in the language picked last.
 HWND Confirmation() { return FindDialog(CatalogueText(textExitCaption)); }
 bool Confirming() { return Confirmation() != nullptr; }
-
-void EndEverything()
-{
-    for (int i = 0; i < 4; ++i)
-        if (HWND hDlg = Confirmation())
-            PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-    if (g_pBackdropDlg)
-        g_pBackdropDlg->EndDialog(kGaveUp);
-}
 
 // Where the focus is: "Back", "Next", "Cancel" for the frame's buttons, the control id for
 // a control of the current page.

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "WizardTestKit.h"
+#include "support/WizardTestKit.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
 #include "support/TestEnv.h"
@@ -9,17 +9,6 @@ namespace {
 const int kNext = IDC_FRAME_NEXT;
 const int kBack = IDC_FRAME_BACK;
 const int kCancel = IDC_FRAME_CANCEL;
-const int kGaveUp = -2;
-
-// Ends whatever the thread is running modally, so a broken build fails instead of hanging.
-void EndEverything()
-{
-    for (int i = 0; i < 4; ++i)
-        if (HWND hDlg = FindDialog(Tagged("MSG", "20", "enu")))
-            PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-    if (g_pBackdropDlg)
-        g_pBackdropDlg->EndDialog(kGaveUp);
-}
 
 // The wizard as the setup runs it: the backdrop modally, driven by steps from a timer.
 class WizardModalTest : public ::testing::Test {
@@ -32,8 +21,6 @@ protected:
     }
     void TearDown() override { ClearWizardState(); }
 
-    static HWND Frame() { return g_pWizardFrame ? g_pWizardFrame->GetSafeHwnd() : nullptr; }
-    static int PageIndex() { return g_pWizardFrame ? g_pWizardFrame->GetPageIndex() : -1; }
     static bool Confirming() { return FindDialog(Tagged("MSG", "20", "enu")) != nullptr; }
     static bool FocusInFrame()
     {

@@ -5,15 +5,15 @@
 #include "wizard/pages/CWizardPage.h"
 
 // Page 6: the installation has run; restart now or later. Restart now is checked when the
-// installation has run (SetInstallDone), restart later otherwise.
+// installation has run (OnInstallDone), restart later otherwise.
 class CFinishPage : public CWizardPage {
 public:
     enum { IDD = IDD_FINISH_PAGE };
 
     explicit CFinishPage(CWnd* pParent = nullptr);
 
-    void SetInstallDone() { m_bInstallDone = TRUE; }
-    BOOL IsRestartNowChosen() const { return m_btnRestartYes.GetCheck() == BST_CHECKED; }
+    void OnInstallDone() override { m_bInstallDone = TRUE; }
+    BOOL IsRestartNowChosen() const override { return m_btnRestartYes.GetCheck() == BST_CHECKED; }
 
     CTextLabel m_labelTitle;
     CTextLabel m_labelText;

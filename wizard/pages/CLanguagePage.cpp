@@ -3,8 +3,7 @@
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
 #include "wizard/SetupMessageBox.h"
-#include "wizard/WizardWindows.h"
-#include "wizard/CBackdropDlg.h"
+#include "wizard/pages/CPageHost.h"
 #include "wizard/pages/PageStyle.h"
 
 BEGIN_MESSAGE_MAP(CLanguagePage, CWizardPage)
@@ -48,18 +47,12 @@ void CLanguagePage::OnSelchangeLanguages()
     g_pszLanguageCode = LanguageTable[nRow].pszCode;
     LoadTextCatalogue();
 
-    if (g_pBackdropDlg && g_pBackdropDlg->IsWindow()) {
-        g_pBackdropDlg->SetWindowText(CatalogueTextW(textBackdropCaption));
-        g_pBackdropDlg->Invalidate(FALSE);
-    }
+    // The backdrop and the frame's buttons are the frame's to reword.
+    if (CPageHost* pHost = PageHostOf(*this))
+        pHost->ApplyLanguage();
     const CWideText title = CatalogueTextW(textLanguageTitle);
     SetFrameCaption(*this, title);
     ApplyTitleStyle(m_labelTitle, title, 15);
-    if (CWnd* pFrame = PageFrame(*this)) {
-        pFrame->SetDlgItemText(IDC_FRAME_BACK, CatalogueTextW(textBackButton));
-        pFrame->SetDlgItemText(IDC_FRAME_NEXT, CatalogueTextW(textNextButton));
-        pFrame->SetDlgItemText(IDC_FRAME_CANCEL, CatalogueTextW(textCancelButton));
-    }
     FillLanguageList();
 }
 

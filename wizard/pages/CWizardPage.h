@@ -9,7 +9,7 @@
 // keys and mnemonics move through the page's controls and the frame's buttons alike.
 // Navigation is the frame's;
 // each page keeps its own part of the setup state through the two hooks the frame calls
-// around a move.
+// around a move, and the finish page answers the frame through two more.
 class CWizardPage : public CDialog {
 public:
     explicit CWizardPage(UINT nIDTemplate, CWnd* pParent = nullptr) : CDialog(nIDTemplate, pParent) {}
@@ -19,6 +19,11 @@ public:
     virtual BOOL OnLeavePage(BOOL bForward) { return TRUE; }
     // The page is about to be shown as the current one.
     virtual void OnEnterPage() {}
+    // The installation has run (the frame tells the finish page).
+    virtual void OnInstallDone() {}
+    // Whether the user has chosen to restart at once (the frame asks the finish page as
+    // the wizard ends); no page but the finish page offers it.
+    virtual BOOL IsRestartNowChosen() const { return FALSE; }
 
     void OnOK() override {}
     void OnCancel() override {}

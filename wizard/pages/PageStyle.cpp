@@ -1,8 +1,7 @@
 #include "wizard/pages/PageStyle.h"
 #include "core/SetupState.h"
-#include "wizard/WizardWindows.h"
-#include "wizard/CWizardFrameDlg.h"
 #include "wizard/WindowTextStyle.h"
+#include "wizard/pages/CPageHost.h"
 
 void ApplyTitleStyle(CTextLabel& label, const CWideText& title, int nPoints)
 {
@@ -18,15 +17,8 @@ void ApplyPageTexts(CWnd& page, WORD wDialog)
     ApplyWindowTexts(page, wDialog);
 }
 
-CWnd* PageFrame(const CWnd& page)
-{
-    if (g_pWizardFrame && g_pWizardFrame->IsWindow())
-        return g_pWizardFrame;
-    return page.GetParent();
-}
-
 void SetFrameCaption(const CWnd& page, const CWideText& caption)
 {
-    if (CWnd* pFrame = PageFrame(page))
-        pFrame->SetWindowText(caption);
+    if (CPageHost* pHost = PageHostOf(page))
+        pHost->SetPageCaption(caption);
 }

@@ -11,10 +11,6 @@ void ApplyTitleStyle(CTextLabel& label, const CWideText& title, int nPoints);
 // becomes the frame's caption.
 void ApplyPageTexts(CWnd& page, WORD wDialog);
 
-// The wizard frame that shows pPage: g_pWizardFrame, or the page's parent before the
-// frame has registered itself. Null when there is neither.
-CWnd* PageFrame(const CWnd& page);
-
-// Sets the caption of the frame that shows pPage.
+// Sets the caption of the frame that shows page (nothing when it has no page host).
 void SetFrameCaption(const CWnd& page, const CWideText& caption);
 

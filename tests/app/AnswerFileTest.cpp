@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "res/resource.h"
-#include "WizardTestKit.h"
+#include "support/WizardTestKit.h"
 #include "app/DoInstall.h"
 #include "core/SetupState.h"
 #include "engine/TargetCheck.h"
@@ -25,13 +25,6 @@ const char kProductName[] = "Nimbrel Wheel Mouse";
 const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kLogName[] = "answers.log";
 
-HWND Frame() { return g_pWizardFrame ? g_pWizardFrame->GetSafeHwnd() : nullptr; }
-int PageIndex() { return g_pWizardFrame ? g_pWizardFrame->GetPageIndex() : -1; }
-HWND Page(int nIndex)
-{
-    CWnd* pPage = g_pWizardFrame ? g_pWizardFrame->GetPageList().GetPage(nIndex) : nullptr;
-    return pPage ? pPage->GetSafeHwnd() : nullptr;
-}
 
 std::string DriverPath() { return std::string(DriversFolder()) + "\\PTRFILT.SYS"; }
 

@@ -15,6 +15,16 @@ void PrepareWizardState(const std::string& source, int nLanguage);
 // Frees the catalogue and the product strings.
 void ClearWizardState();
 
+// The wizard that runs now (g_pWizardFrame): its window, the index of the page it is on,
+// and the window of page nIndex; null (or -1) when there is none.
+HWND Frame();
+int PageIndex();
+HWND Page(int nIndex);
+// Ends whatever the thread is running modally, so that a broken build fails instead of
+// hanging: cancels the exit confirmation (captioned in the catalogue's language) and ends
+// the backdrop with -2.
+void EndEverything();
+
 std::string WindowText(HWND hWnd);
 std::string ItemText(HWND hParent, int nId);
 bool ItemVisible(HWND hParent, int nId);

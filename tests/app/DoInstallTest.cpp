@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <map>
 #include "res/resource.h"
-#include "WizardTestKit.h"
+#include "support/RawRegistry.h"
+#include "support/WizardTestKit.h"
 #include "app/DoInstall.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
@@ -19,24 +20,9 @@ const int kCancel = IDC_FRAME_CANCEL;
 
 bool ValueExists(const std::string& key, const std::string& name)
 {
-    HKEY h;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
-        return false;
-    bool found = RegQueryValueExA(h, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    RegCloseKey(h);
-    return found;
+    return ReadRawValue(HKEY_LOCAL_MACHINE, key, name).bFound;
 }
 
-void EndEverything()
-{
-    if (HWND hDlg = FindDialog(CatalogueText(textExitCaption)))
-        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-    if (g_pBackdropDlg)
-        g_pBackdropDlg->EndDialog(-2);
-}
-
-HWND Frame() { return g_pWizardFrame ? g_pWizardFrame->GetSafeHwnd() : nullptr; }
-int PageIndex() { return g_pWizardFrame ? g_pWizardFrame->GetPageIndex() : -1; }
 
 // DOINSTALL on a copy of the sample package, from the launcher's folder with the driver.
 class DoInstallTest : public ::testing::Test {

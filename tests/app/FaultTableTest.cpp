@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 #include "res/resource.h"
-#include "WizardTestKit.h"
+#include "support/RawRegistry.h"
+#include "support/WizardTestKit.h"
 #include "app/DoInstall.h"
 #include "core/PackageText.h"
 #include "core/SetupMessages.h"
@@ -25,13 +26,6 @@ namespace {
 const char kProductName[] = "Nimbrel Wheel Mouse";
 const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-HWND Frame() { return g_pWizardFrame ? g_pWizardFrame->GetSafeHwnd() : nullptr; }
-int PageIndex() { return g_pWizardFrame ? g_pWizardFrame->GetPageIndex() : -1; }
-HWND Page(int nIndex)
-{
-    CWnd* pPage = g_pWizardFrame ? g_pWizardFrame->GetPageList().GetPage(nIndex) : nullptr;
-    return pPage ? pPage->GetSafeHwnd() : nullptr;
-}
 
 bool StartsWithNoCase(const std::string& text, const std::string& start)
 {
@@ -331,14 +325,8 @@ protected:
 // A text value of HKEY_LOCAL_MACHINE, "<none>" when it cannot be read.
 std::string MachineText(const char* pszKey, const char* pszName)
 {
-    char sz[1024] = "";
-    DWORD cb = sizeof sz - 1, type = 0;
-    HKEY hKey;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return "<none>";
-    LONG nResult = RegQueryValueExA(hKey, pszName, nullptr, &type, reinterpret_cast<BYTE*>(sz), &cb);
-    RegCloseKey(hKey);
-    return nResult == ERROR_SUCCESS && type == REG_SZ ? std::string(sz) : "<none>";
+    RawValue value = ReadRawValue(HKEY_LOCAL_MACHINE, pszKey, pszName);
+    return value.bFound && value.dwType == REG_SZ ? std::string(value.data.c_str()) : "<none>";
 }
 
 // The name a setup of this release holds while it runs: the global one from NT 5 on.

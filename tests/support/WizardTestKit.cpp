@@ -1,4 +1,4 @@
-#include "WizardTestKit.h"
+#include "support/WizardTestKit.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "core/SetupState.h"
 #include "support/TestEnv.h"
 #include "wizard/CBackdropDlg.h"
+#include "wizard/WizardWindows.h"
 
 namespace {
 const char* const kMsgKeys[] = {"1", "2", "4", "7", "8", "10", "11", "12", "13", "20", "21", "22",
@@ -83,6 +84,25 @@ void ClearWizardState()
 {
     FreeTextCatalogue();
     FreeProductDescription();
+}
+
+HWND Frame() { return g_pWizardFrame ? g_pWizardFrame->GetSafeHwnd() : nullptr; }
+
+int PageIndex() { return g_pWizardFrame ? g_pWizardFrame->GetPageIndex() : -1; }
+
+HWND Page(int nIndex)
+{
+    CWnd* pPage = g_pWizardFrame ? g_pWizardFrame->GetPageList().GetPage(nIndex) : nullptr;
+    return pPage ? pPage->GetSafeHwnd() : nullptr;
+}
+
+void EndEverything()
+{
+    for (int i = 0; i < 4; ++i)
+        if (HWND hDlg = FindDialog(CatalogueText(textExitCaption)))
+            PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    if (g_pBackdropDlg)
+        g_pBackdropDlg->EndDialog(-2);
 }
 
 std::string WindowText(HWND hWnd)
