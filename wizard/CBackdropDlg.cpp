@@ -13,7 +13,8 @@ const COLORREF kGradientStart = 0xFF0000;  // blue
 const COLORREF kGradientEnd = 0;           // black
 const int kJapaneseIndex = 6;
 
-bool IsEnterOrEscape(const MSG* pMsg)
+// The key presses only: with the key taken out of a press, no character follows it.
+bool IsEnterOrEscapeKeyDown(const MSG* pMsg)
 {
     return (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) &&
            (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE);
@@ -124,7 +125,7 @@ void CBackdropDlg::FocusFrame()
 BOOL CBackdropDlg::PreTranslateMessage(MSG* pMsg)
 {
     // The keyboard never ends the backdrop.
-    if (IsEnterOrEscape(pMsg)) {
+    if (IsEnterOrEscapeKeyDown(pMsg)) {
         pMsg->wParam = 0;
         FocusFrame();
     }
