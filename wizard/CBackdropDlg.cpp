@@ -13,7 +13,7 @@ const COLORREF kGradientStart = 0xFF0000;  // blue
 const COLORREF kGradientEnd = 0;           // black
 const int kJapaneseIndex = 6;
 
-// The key presses only: with the key taken out of a press, no character follows it.
+// Key presses only: the backdrop takes the key out of the press, and no character follows.
 bool IsEnterOrEscapeKeyDown(const MSG* pMsg)
 {
     return (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) &&
