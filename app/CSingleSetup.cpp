@@ -14,20 +14,15 @@ BOOL KnowsGlobalNames()
 }
 }  // namespace
 
-CSingleSetup::CSingleSetup() : m_hMutex(nullptr), m_bAnotherRuns(FALSE)
+CSingleSetup::CSingleSetup() : m_bAnotherRuns(FALSE)
 {
     // Not every system clears the last error when the name is new.
     SetLastError(ERROR_SUCCESS);
-    m_hMutex = CreateMutexA(nullptr, FALSE, KnowsGlobalNames() ? kGlobalMutexName : kMutexName);
+    m_mutex.Attach(CreateMutexA(nullptr, FALSE, KnowsGlobalNames() ? kGlobalMutexName : kMutexName));
     DWORD dwError = GetLastError();
     // A setup of another user holds the global name with rights this one lacks. A name that
     // cannot be made at all for another reason stops no setup.
-    if ((m_hMutex && dwError == ERROR_ALREADY_EXISTS) || (!m_hMutex && dwError == ERROR_ACCESS_DENIED))
+    BOOL bMade = m_mutex.IsValid();
+    if ((bMade && dwError == ERROR_ALREADY_EXISTS) || (!bMade && dwError == ERROR_ACCESS_DENIED))
         m_bAnotherRuns = TRUE;
-}
-
-CSingleSetup::~CSingleSetup()
-{
-    if (m_hMutex)
-        CloseHandle(m_hMutex);
 }

@@ -1,18 +1,17 @@
 #pragma once
-#include "framework/Afx.h"
+#include "framework/CScopedHandle.h"
 
 // Holds the name that marks a running setup for as long as it lives; a second one made
 // while the first lives, in this process or another, sees that another setup runs.
 class CSingleSetup {
 public:
     CSingleSetup();
-    ~CSingleSetup();
     CSingleSetup(const CSingleSetup&) = delete;
     CSingleSetup& operator=(const CSingleSetup&) = delete;
 
     BOOL AnotherSetupRuns() const { return m_bAnotherRuns; }
 
 private:
-    HANDLE m_hMutex;
+    CScopedHandle m_mutex;
     BOOL m_bAnotherRuns;
 };

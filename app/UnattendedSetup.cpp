@@ -142,8 +142,8 @@ int RunChecked(const SetupAnswers& answers, WizardRunner pfnRunWizard)
         RunProgressDialog(FALSE);
     else
         RunInstallationWithoutWindows();
-    if (g_installFailures.nCount > 0) {
-        RunLog("installation ended: %d items failed, the product may not work", g_installFailures.nCount);
+    if (InstallFailureCount() > 0) {
+        RunLog("installation ended: %d items failed, the product may not work", InstallFailureCount());
         return 0;
     }
     RunLog("installation ended without failures");

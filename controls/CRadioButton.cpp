@@ -7,6 +7,8 @@ void CRadioButton::SetCaption(CTextLabel& label)
     label.ShowFocusOf(m_hWnd);
 }
 
+#include "framework/CClientDC.h"
+
 LRESULT CRadioButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The rectangle is drawn over the button's own image (inverting it), so that image is
@@ -44,7 +46,6 @@ void CRadioButton::DrawFocus()
         return;
     RECT rc;
     GetClientRect(&rc);
-    HDC hDC = ::GetDC(m_hWnd);
-    ::DrawFocusRect(hDC, &rc);
-    ::ReleaseDC(m_hWnd, hDC);
+    CClientDC dc(this);
+    ::DrawFocusRect(dc, &rc);
 }

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <new>
+#include "core/InstallFileTable.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
+#include "framework/CScopedHandle.h"
 #include "framework/Paths.h"
 
 const char kProgramFilesKey[] = "Software\\microsoft\\windows\\currentversion";
@@ -63,7 +65,7 @@ void ReadProductDescription()
     if (nLength == 0 || nLength >= static_cast<DWORD>(kPathBufferSize))
         g_szCurrentDir[0] = '\0';
 
-    CString strFile = CString(g_szSourceFolder) + "\\setupm.ini";
+    CString strFile = SetupIniPath(g_szSourceFolder);
     for (const ProductMemberSource& source : ProductMembers) {
         char szValue[kPathBufferSize] = "";
         GetPrivateProfileStringA(source.pszSection, source.pszKey, "", szValue, sizeof szValue,
@@ -88,12 +90,12 @@ BOOL IsSetupPackage(LPCSTR pszFolder)
     DWORD dwAttributes = GetFileAttributesA(bDriveRoot ? CString(pszFolder) + "\\" : CString(pszFolder));
     if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return FALSE;
-    CString strFile = CString(pszFolder) + "\\setupm.ini";
-    HANDLE hFile = CreateFileA(strFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    CString strFile = SetupIniPath(pszFolder);
+    CScopedHandle file(CreateFileA(strFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return FALSE;
-    CloseHandle(hFile);
+    file.Close();  // opened only to see that it can be read
     for (const ProductMemberSource& source : ProductMembers) {
         if (source.pMember != &ProductDescription::pszProductName && source.pMember != &ProductDescription::pszTargetDir)
             continue;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include "core/CProfileReader.h"
+#include "core/InstallFileTable.h"
 #include "core/SetupState.h"
 #include "framework/CString.h"
 
@@ -264,7 +265,7 @@ int LanguageRowOfCode(LPCSTR pszCode)
 
 CString LanguageFilePath(LPCSTR pszSourceFolder, LPCSTR pszCode)
 {
-    return CString(pszSourceFolder) + "\\txt-0001\\wizardtx." + pszCode;
+    return CString(pszSourceFolder) + "\\" + LanguageTextFile(rowCatalogueBase, pszCode);
 }
 
 int LanguageRowOf(LANGID wLangId)

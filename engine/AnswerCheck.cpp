@@ -1,6 +1,7 @@
 #include "engine/AnswerCheck.h"
 
 #include "core/TextCatalogue.h"
+#include "framework/CScopedHandle.h"
 
 LPCSTR TargetProblemReason(TargetProblem nProblem)
 {
@@ -34,12 +35,11 @@ CString LanguageAnswerProblem(LPCSTR pszSourceFolder, int nLanguageRow)
     if (nLanguageRow < 0 || nLanguageRow >= kLanguageCount)
         return CString();
     CString strFile = LanguageFilePath(pszSourceFolder, LanguageTable[nLanguageRow].pszCode);
-    HANDLE hFile = CreateFileA(strFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    CScopedHandle file(
+        CreateFileA(strFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return CString("Language=") + LanguageTable[nLanguageRow].pszCode + ": its file " + strFile +
                " cannot be read";
-    CloseHandle(hFile);
     return CString();
 }
 

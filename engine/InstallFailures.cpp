@@ -5,13 +5,34 @@
 #include "core/SetupMessages.h"
 #include "framework/Paths.h"
 
+namespace {
+// The failures of the installation in this process, noted by the worker and by the steps
+// after it (which run once the worker is done).
+struct InstallFailures {
+    int nCount;
+    CString strNames[kNamedFailureCount];  // the first few items that failed
+};
+
 InstallFailures g_installFailures;
+}  // namespace
 
 void ResetInstallFailures()
 {
     g_installFailures.nCount = 0;
     for (CString& strName : g_installFailures.strNames)
         strName.Empty();
+}
+
+int InstallFailureCount()
+{
+    return g_installFailures.nCount;
+}
+
+CString InstallFailureName(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= kNamedFailureCount || nIndex >= g_installFailures.nCount)
+        return CString();
+    return g_installFailures.strNames[nIndex];
 }
 
 void NoteInstallFailure(LPCSTR pszItem, DWORD dwError)

@@ -7,14 +7,11 @@
 // the user-interface thread, which then tells the user.
 const int kNamedFailureCount = 5;
 
-struct InstallFailures {
-    int nCount;
-    CString strNames[kNamedFailureCount];  // the first few items that failed
-};
-
-extern InstallFailures g_installFailures;
-
 void ResetInstallFailures();
+// How many items failed since the last reset.
+int InstallFailureCount();
+// The nIndex-th item that failed, of the first kNamedFailureCount; empty beyond them.
+CString InstallFailureName(int nIndex);
 // Notes an item that failed, and logs it with the system's text for dwError.
 void NoteInstallFailure(LPCSTR pszItem, DWORD dwError = GetLastError());
 // The message for the user: how many items failed, the first few, and that the product

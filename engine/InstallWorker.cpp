@@ -5,9 +5,10 @@
 #include "core/RunLog.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
+#include "framework/CScopedHandle.h"
 #include "engine/CSetupFolders.h"
 #include "engine/InstallFailures.h"
-#include "engine/InstallFileTable.h"
+#include "core/InstallFileTable.h"
 #include "engine/InstallLog.h"
 #include "framework/LibraryLoader.h"
 #include "framework/PathText.h"
@@ -45,7 +46,7 @@ void RunSetup16(CRegistryAccess& reg)
     char szCommand[kPathBufferSize];
     char szArgument[kPathBufferSize];
     size_t len = 0;
-    BOOL bFits = FormatBounded(szProgram, sizeof szProgram, "%s\\%s", g_szSourceFolder, "SETUP16.EXE") &&
+    BOOL bFits = JoinPath(szProgram, g_szSourceFolder, "SETUP16.EXE") &&
                  FormatBounded(szCommand, sizeof szCommand, "%s", szProgram) && QuotePath(szCommand, TRUE) &&
                  LegacyArgument(szArgument, sizeof szArgument);
     if (bFits) {
@@ -60,12 +61,12 @@ void RunSetup16(CRegistryAccess& reg)
         RunLog("legacy setup: %s", szCommand);
         // The program by its full path too: the command line is then never searched for it.
         if (CreateProcessA(szProgram, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+            CScopedHandle process(pi.hProcess);
+            CScopedHandle thread(pi.hThread);
             WaitForSingleObject(pi.hProcess, INFINITE);
             DWORD dwExit = 0;
             if (GetExitCodeProcess(pi.hProcess, &dwExit))
                 RunLog("legacy setup ended: exit code %lu", dwExit);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
         } else {
             RunLogFailure(GetLastError(), "legacy setup not started: %s", szCommand);
         }
@@ -80,8 +81,7 @@ void RunSetup32()
 {
     char szLibrary[kPathBufferSize];
     char szSetupFolder[kPathBufferSize];
-    if (!FormatBounded(szLibrary, sizeof szLibrary, "%s\\%s", g_szSourceFolder, "SETUP32.DLL") ||
-        !FormatBounded(szSetupFolder, sizeof szSetupFolder, "%s\\winnt", g_szSourceFolder))
+    if (!JoinPath(szLibrary, g_szSourceFolder, "SETUP32.DLL") || !JoinPath(szSetupFolder, g_szSourceFolder, "winnt"))
         return;
     CScopedLibrary library;
     LegacySetupProc pfnSetup = nullptr;
@@ -176,8 +176,8 @@ class CSettingsBackup {
 public:
     void Before()
     {
-        if (!FormatBounded(m_szPrefs, sizeof m_szPrefs, "%s\\%s", g_szTargetFolder, "PREFS.INI") ||
-            !FormatBounded(m_szBackup, sizeof m_szBackup, "%s\\%s", g_szTargetFolder, "PREFS.BAK") ||
+        if (!JoinPath(m_szPrefs, g_szTargetFolder, "PREFS.INI") ||
+            !JoinPath(m_szBackup, g_szTargetFolder, "PREFS.BAK") ||
             !ReadSmallFile(m_szPrefs, m_strOld))
             return;
         // A PREFS.BAK that no installation made is the user's own: it is left alone.
@@ -223,8 +223,8 @@ void CopyCommonFiles(CSetupFolders& folders)
 {
     for (int row = rowFirstCommonFile; row <= rowLastCommonFile; ++row) {
         char szSource[kPathBufferSize], szDestination[kPathBufferSize];
-        FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[row]);
-        if (!FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[row]))
+        JoinPath(szSource, g_szSourceFolder, InstallFileTable[row]);
+        if (!JoinPath(szDestination, g_szTargetFolder, InstallFileTable[row]))
             continue;
         CreateDirectoryPath(szDestination, TRUE, folders.Created());
         CopyAndLog(szSource, szDestination);
@@ -239,8 +239,8 @@ void CopyDriver()
         return;
     }
     char szSource[kPathBufferSize], szDestination[kPathBufferSize];
-    FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szCurrentDir, InstallFileTable[rowDriver]);
-    FormatBounded(szDestination, sizeof szDestination, "%s\\%s", strDrivers.GetString(), InstallFileTable[rowDriver]);
+    JoinPath(szSource, g_szCurrentDir, InstallFileTable[rowDriver]);
+    JoinPath(szDestination, strDrivers.GetString(), InstallFileTable[rowDriver]);
     CopyAndLog(szSource, szDestination);
 }
 
@@ -248,8 +248,8 @@ void CopyRemoveSupportFiles()
 {
     for (int row = rowFirstRemoveSupport; row <= rowLastRemoveSupport; ++row) {
         char szSource[kPathBufferSize], szDestination[kPathBufferSize];
-        FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[row]);
-        FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[row]);
+        JoinPath(szSource, g_szSourceFolder, InstallFileTable[row]);
+        JoinPath(szDestination, g_szTargetFolder, InstallFileTable[row]);
         CopyPackageFile(szSource, szDestination);
     }
 }
@@ -259,9 +259,8 @@ void CopySubfolderFiles(LPCSTR pszSubfolder, int first, int last)
 {
     for (int row = first; row <= last; ++row) {
         char szSource[kPathBufferSize], szDestination[kPathBufferSize];
-        FormatBounded(szSource, sizeof szSource, "%s\\%s\\%s", g_szSourceFolder, pszSubfolder,
-                      InstallFileTable[row]);
-        FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[row]);
+        JoinPath(szSource, g_szSourceFolder, CString(pszSubfolder) + "\\" + InstallFileTable[row]);
+        JoinPath(szDestination, g_szTargetFolder, InstallFileTable[row]);
         CopyAndLog(szSource, szDestination);
     }
 }
@@ -269,18 +268,16 @@ void CopySubfolderFiles(LPCSTR pszSubfolder, int first, int last)
 void CopyUninstallText(LPCSTR pszLanguage)
 {
     char szSource[kPathBufferSize], szDestination[kPathBufferSize];
-    FormatBounded(szSource, sizeof szSource, "%s\\%s%s.%s", g_szSourceFolder, InstallFileTable[rowTextFolder],
-                  InstallFileTable[rowUninstallTextBase], pszLanguage);
-    FormatBounded(szDestination, sizeof szDestination, "%s\\%s.un2", g_szTargetFolder,
-                  InstallFileTable[rowUninstallTextBase]);
+    JoinPath(szSource, g_szSourceFolder, LanguageTextFile(rowUninstallTextBase, pszLanguage));
+    JoinPath(szDestination, g_szTargetFolder, CString(InstallFileTable[rowUninstallTextBase]) + ".un2");
     CopyAndLog(szSource, szDestination);
 }
 
 void CopyUninstaller(LPCSTR pszLogPath)
 {
     char szSource[kPathBufferSize], szDestination[kPathBufferSize];
-    FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[rowUninstaller]);
-    FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder, InstallFileTable[rowUninstaller]);
+    JoinPath(szSource, g_szSourceFolder, InstallFileTable[rowUninstaller]);
+    JoinPath(szDestination, g_szTargetFolder, InstallFileTable[rowUninstaller]);
     if (CopyPackageFile(szSource, szDestination)) {
         if (pszLogPath[0])
             AppendLogRecord(logFile, pszLogPath);
@@ -301,8 +298,8 @@ BOOL CopyProfileValue(LPCSTR pszIni, LPCSTR pszSection, LPCSTR pszKey, LPCSTR ps
 void WriteInformationFiles()
 {
     char szIni[kPathBufferSize], szInfo[kPathBufferSize], szPrefs[kPathBufferSize];
-    FormatBounded(szIni, sizeof szIni, "%s\\%s", g_szSourceFolder, "setupm.ini");
-    if (FormatBounded(szInfo, sizeof szInfo, "%s\\%s", g_szTargetFolder, "MouInfo.ini")) {
+    SetupIniPath(szIni, sizeof szIni, g_szSourceFolder);
+    if (JoinPath(szInfo, g_szTargetFolder, "MouInfo.ini")) {
         BOOL bWritten = CopyProfileValue(szIni, "Manufacture", "Manufacture", "Manufacture", "Manufacture", szInfo);
         bWritten = CopyProfileValue(szIni, "Applications", "Main", "Applications", "Main", szInfo) && bWritten;
         bWritten = CopyProfileValue(szIni, "Applications", "IniFile", "Applications", "IniFile", szInfo) && bWritten;
@@ -316,7 +313,7 @@ void WriteInformationFiles()
     } else {
         NoteInstallFailure("MouInfo.ini");
     }
-    if (!FormatBounded(szPrefs, sizeof szPrefs, "%s\\%s", g_szTargetFolder, "PREFS.INI") ||
+    if (!JoinPath(szPrefs, g_szTargetFolder, "PREFS.INI") ||
         !CopyProfileValue(szIni, "Product", "VER", "Main", "VER", szPrefs))
         NoteInstallFailure(szPrefs[0] ? szPrefs : "PREFS.INI");
     else
@@ -329,9 +326,8 @@ void WriteInformationFiles()
 void PrepareUninstall()
 {
     char szSource[kPathBufferSize], szDestination[kPathBufferSize];
-    if (!FormatBounded(szSource, sizeof szSource, "%s\\%s", g_szSourceFolder, InstallFileTable[rowUninstaller]) ||
-        !FormatBounded(szDestination, sizeof szDestination, "%s\\%s", g_szTargetFolder,
-                       InstallFileTable[rowUninstaller]))
+    if (!JoinPath(szSource, g_szSourceFolder, InstallFileTable[rowUninstaller]) ||
+        !JoinPath(szDestination, g_szTargetFolder, InstallFileTable[rowUninstaller]))
         return;
     // An uninstaller in place (an earlier installation's) serves until it is replaced.
     if (GetFileAttributesA(szDestination) == INVALID_FILE_ATTRIBUTES && !CopyFileA(szSource, szDestination, FALSE)) {
@@ -354,8 +350,7 @@ void DeployPackage()
 
     CSetupFolders folders;
     char szLogPath[kPathBufferSize];
-    BOOL bLogFits =
-        FormatBounded(szLogPath, sizeof szLogPath, "%s\\%s", g_szTargetFolder, InstallFileTable[rowInstallLog]);
+    BOOL bLogFits = JoinPath(szLogPath, g_szTargetFolder, InstallFileTable[rowInstallLog]);
     CloseInstallLog();  // a log still open from an earlier run in this process
     if (bLogFits)
         folders.ReadEarlierLog(szLogPath);
@@ -383,7 +378,7 @@ void DeployPackage()
     CopyRemoveSupportFiles();
 
     char szResFolder[kPathBufferSize];
-    BOOL bResFits = FormatBounded(szResFolder, sizeof szResFolder, "%s\\%s", g_szTargetFolder, "RES");
+    BOOL bResFits = JoinPath(szResFolder, g_szTargetFolder, "RES");
     if (!bResFits || !CreateFolderNamedAhead(szResFolder, folders))
         NoteInstallFailure(bResFits ? szResFolder : "RES");
 

@@ -5,7 +5,7 @@
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "engine/InstallFailures.h"
-#include "engine/InstallFileTable.h"
+#include "core/InstallFileTable.h"
 #include "engine/InstallLog.h"
 #include "engine/PackageCopy.h"
 #include "engine/TargetCheck.h"
@@ -24,7 +24,7 @@ LPCSTR Text(const char* psz) { return psz ? psz : ""; }
 CString QuotedTargetPath(LPCSTR pszName)
 {
     char szPath[kPathBufferSize];
-    if (!FormatBounded(szPath, sizeof szPath, "%s\\%s", g_szTargetFolder, pszName) || !QuotePath(szPath, TRUE))
+    if (!JoinPath(szPath, g_szTargetFolder, pszName) || !QuotePath(szPath, TRUE))
         return CString();
     return CString(szPath);
 }
@@ -67,7 +67,7 @@ void SetNoted(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName, c
 CString PackageValue(LPCSTR pszSection, LPCSTR pszKey)
 {
     char szIni[kPathBufferSize], szValue[kPathBufferSize] = "";
-    if (FormatBounded(szIni, sizeof szIni, "%s\\%s", g_szSourceFolder, "setupm.ini"))
+    if (SetupIniPath(szIni, sizeof szIni, g_szSourceFolder))
         GetPrivateProfileStringA(pszSection, pszKey, "", szValue, sizeof szValue, szIni);
     return CString(szValue);
 }
@@ -95,10 +95,10 @@ CString DisplayVersion()
     char szDriver[kPathBufferSize] = "";
     CString strDrivers = DriversFolder();
     if (!strDrivers.IsEmpty())
-        FormatBounded(szDriver, sizeof szDriver, "%s\\%s", strDrivers.GetString(), InstallFileTable[rowDriver]);
+        JoinPath(szDriver, strDrivers.GetString(), InstallFileTable[rowDriver]);
     strVersion = FileVersionText(szDriver);
     if (strVersion.IsEmpty() &&
-        FormatBounded(szDriver, sizeof szDriver, "%s\\%s", g_szCurrentDir, InstallFileTable[rowDriver]))
+        JoinPath(szDriver, g_szCurrentDir, InstallFileTable[rowDriver]))
         strVersion = FileVersionText(szDriver);
     return strVersion;
 }
@@ -111,7 +111,7 @@ CString DisplayIcon()
     if (strFile.IsEmpty())
         strFile = Text(g_product.pszProductKey);
     char szPath[kPathBufferSize];
-    if (strFile.IsEmpty() || !FormatBounded(szPath, sizeof szPath, "%s\\%s", g_szTargetFolder, strFile.GetString()))
+    if (strFile.IsEmpty() || !JoinPath(szPath, g_szTargetFolder, strFile.GetString()))
         return CString();
     DWORD dwAttributes = GetFileAttributesA(szPath);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -148,7 +148,7 @@ DWORD InstalledSizeKB()
     unsigned long long nBytes = 0;
     const int nLogged = LoggedFileCount();
     char szLog[kPathBufferSize];
-    if (!FormatBounded(szLog, sizeof szLog, "%s\\%s", g_szTargetFolder, InstallFileTable[rowInstallLog]))
+    if (!JoinPath(szLog, g_szTargetFolder, InstallFileTable[rowInstallLog]))
         szLog[0] = '\0';
     for (int i = 0; i < nLogged; ++i) {
         CString strFile = LoggedFile(i);
@@ -160,7 +160,7 @@ DWORD InstalledSizeKB()
     for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
                            InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
         char szPath[kPathBufferSize];
-        if (FormatBounded(szPath, sizeof szPath, "%s\\%s", g_szTargetFolder, pszName) && !IsLoggedFile(szPath, nLogged))
+        if (JoinPath(szPath, g_szTargetFolder, pszName) && !IsLoggedFile(szPath, nLogged))
             nBytes += FileSize(szPath);
     }
     unsigned long long nKB = (nBytes + 1023) / 1024;

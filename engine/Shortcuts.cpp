@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 #include <algorithm>
+#include "core/InstallFileTable.h"
 #include "core/PackageText.h"
 #include "core/RunLog.h"
 #include "core/SetupState.h"
@@ -56,7 +57,7 @@ template <typename Each>
 void ForEachIconEntry(Each pfnEach)
 {
     char szIni[kPathBufferSize];
-    if (!FormatBounded(szIni, sizeof szIni, "%s\\%s", g_szSourceFolder, "setupm.ini"))
+    if (!SetupIniPath(szIni, sizeof szIni, g_szSourceFolder))
         return;
     for (int n = 1;; ++n) {
         char szKey[16], szValue[kPathBufferSize] = "";
@@ -75,13 +76,13 @@ void CreateShortcut(const CString& strFolder, IconEntry& entry)
 {
     FormLinkName(entry);
     char szTarget[kPathBufferSize], szIcon[kPathBufferSize], szLink[kPathBufferSize];
-    if (!FormatBounded(szTarget, sizeof szTarget, "%s\\%s", g_szTargetFolder, entry.strFile.GetString()) ||
-        !FormatBounded(szLink, sizeof szLink, "%s\\%s.lnk", strFolder.GetString(), entry.strName.GetString())) {
+    if (!JoinPath(szTarget, g_szTargetFolder, entry.strFile.GetString()) ||
+        !JoinPath(szLink, strFolder.GetString(), entry.strName + ".lnk")) {
         NoteInstallFailure(entry.strName);
         return;
     }
     if (entry.bHasIcon) {
-        if (!FormatBounded(szIcon, sizeof szIcon, "%s\\%s", g_szTargetFolder, entry.strIconFile.GetString())) {
+        if (!JoinPath(szIcon, g_szTargetFolder, entry.strIconFile.GetString())) {
             NoteInstallFailure(szLink);
             return;
         }

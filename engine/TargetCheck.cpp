@@ -4,11 +4,12 @@
 #include <cstring>
 #include "core/PackageText.h"
 #include "core/SetupMessages.h"
-#include "engine/InstallFileTable.h"
+#include "core/InstallFileTable.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
+#include "framework/CScopedHandle.h"
 #include "framework/PathText.h"
 #include "framework/CStringArray.h"
 #include "framework/Paths.h"
@@ -173,13 +174,14 @@ BOOL CanWriteInto(const CString& strFolder)
     if (!GetTempFileNameA(strFolder, "wiz", 0, szProbe))
         return FALSE;
     BOOL bWritten = FALSE;
-    HANDLE hFile = CreateFileA(szProbe, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile != INVALID_HANDLE_VALUE) {
+    // The file is closed at the end of the if, before it is deleted.
+    if (CScopedHandle file(
+            CreateFileA(szProbe, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        file.IsValid()) {
         static const char kProbe[] = "setup write test";
         DWORD nWritten = 0;
-        bWritten = WriteFile(hFile, kProbe, sizeof kProbe, &nWritten, nullptr) && nWritten == sizeof kProbe &&
-                   FlushFileBuffers(hFile);
-        CloseHandle(hFile);
+        bWritten = WriteFile(file, kProbe, sizeof kProbe, &nWritten, nullptr) && nWritten == sizeof kProbe &&
+                   FlushFileBuffers(file);
     }
     DeleteFileA(szProbe);
     return bWritten;

@@ -57,7 +57,7 @@ LPCDLGTEMPLATEA CDialog::LoadTemplate(UINT nIDTemplate, LPCSTR lpszTemplateName)
     if (!lpszName || (IS_INTRESOURCE(lpszName) && LOWORD(reinterpret_cast<ULONG_PTR>(lpszName)) == 0))
         return nullptr;
     HINSTANCE hInst = AfxGetResourceHandle();
-    HRSRC hResource = ::FindResourceA(hInst, lpszName, MAKEINTRESOURCEA(5));
+    HRSRC hResource = ::FindResourceA(hInst, lpszName, RT_DIALOG);
     if (!hResource)
         return nullptr;
     HGLOBAL hTemplate = ::LoadResource(hInst, hResource);

@@ -97,21 +97,16 @@ BOOL CRegistryAccess::CanWriteKey(const CString& strPath)
     for (CString strKey = strPath; !strKey.IsEmpty();) {
         if (KeyExists(strKey))
             return TRUE;
-        HKEY hKey = nullptr;
-        LONG lResult = RegOpenKeyExA(m_hRootKey, strKey, 0, KEY_QUERY_VALUE, &hKey);
-        if (lResult == ERROR_SUCCESS)
-            RegCloseKey(hKey);
+        CScopedKey key;
+        LONG lResult = key.Open(m_hRootKey, strKey, KEY_QUERY_VALUE);
         if (lResult != ERROR_FILE_NOT_FOUND && lResult != ERROR_PATH_NOT_FOUND)
             return FALSE;
         int nSlash = LastBackslash(strKey);
         strKey = nSlash > 0 ? strKey.Left(nSlash) : CString();
     }
     // The root key itself: open it for creating a key below it.
-    HKEY hRoot = nullptr;
-    if (RegOpenKeyExA(m_hRootKey, nullptr, 0, KEY_CREATE_SUB_KEY, &hRoot) != ERROR_SUCCESS)
-        return FALSE;
-    RegCloseKey(hRoot);
-    return TRUE;
+    CScopedKey root;
+    return root.Open(m_hRootKey, nullptr, KEY_CREATE_SUB_KEY) == ERROR_SUCCESS;
 }
 
 BOOL CRegistryAccess::DeleteValue(const CString& strName)

@@ -44,5 +44,5 @@ BOOL SystemLibraryPath(char* pszBuffer, size_t nSize, LPCSTR pszName)
     UINT n = GetSystemDirectoryA(szSystem, sizeof szSystem);
     if (n == 0 || n >= sizeof szSystem)
         return FALSE;
-    return FormatBounded(pszBuffer, nSize, "%s\\%s", szSystem, pszName);
+    return JoinPath(pszBuffer, nSize, szSystem, pszName);
 }

@@ -22,6 +22,11 @@ BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)
     return TRUE;
 }
 
+BOOL JoinPath(char* pszBuffer, size_t nSize, LPCSTR pszFolder, LPCSTR pszName)
+{
+    return FormatBounded(pszBuffer, nSize, "%s\\%s", pszFolder, pszName);
+}
+
 namespace {
 BOOL FolderExists(LPCSTR pszPath)
 {

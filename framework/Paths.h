@@ -11,6 +11,17 @@ const int kPathBufferSize = 260;  // at most 259 characters and the terminator
 BOOL FormatBounded(char* pszBuffer, size_t nSize, LPCSTR pszFormat, ...)
     __attribute__((format(printf, 3, 4)));
 
+// A folder, a backslash and a name in a buffer of nSize bytes: "C:\pkg" and "a.dll" give
+// "C:\pkg\a.dll", and a drive's root given as "D:" gives "D:\a.dll". The folder comes
+// without its final backslash (SourceFolderPath, TidyFolderPath); one it has stays, and the
+// result then has two. A result that does not fit is refused as FormatBounded refuses it.
+BOOL JoinPath(char* pszBuffer, size_t nSize, LPCSTR pszFolder, LPCSTR pszName);
+template <size_t N>
+BOOL JoinPath(char (&szBuffer)[N], LPCSTR pszFolder, LPCSTR pszName)
+{
+    return JoinPath(szBuffer, N, pszFolder, pszName);
+}
+
 // Sets chain to the folders that make up a folder path, parents first, ending with the
 // path itself.
 // The text before the first backslash (a drive such as "D:") is never one of them.

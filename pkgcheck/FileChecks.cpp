@@ -1,5 +1,5 @@
 #include "core/TextCatalogue.h"
-#include "engine/InstallFileTable.h"
+#include "core/InstallFileTable.h"
 #include "pkgcheck/ExportTable.h"
 #include "pkgcheck/Languages.h"
 #include "pkgcheck/PackageCheck.h"
@@ -97,9 +97,7 @@ void CheckPackageFiles(const PackageCheckOptions& options, CFindings& findings)
     for (const LanguageRow& language : LanguageTable) {
         std::string why = std::string("not installed in ") + language.pszDisplayName;
         RequireRows(folder, language.pszCode, rowFirstLanguageFile, rowLastLanguageFile, why, findings);
-        RequireFile(folder,
-                    std::string(InstallFileTable[rowTextFolder]) + InstallFileTable[rowUninstallTextBase] + "." +
-                        language.pszCode,
+        RequireFile(folder, LanguageTextFile(rowUninstallTextBase, language.pszCode).GetString(),
                     "the uninstaller has no texts in " + std::string(language.pszDisplayName), findings);
     }
     RequireFile(folder, InstallFileTable[rowUninstaller], "not installed: the product cannot be removed", findings);

@@ -1,6 +1,6 @@
 #include "pkgcheck/Languages.h"
 
-#include "engine/InstallFileTable.h"
+#include "core/InstallFileTable.h"
 #include "framework/CWideText.h"
 
 LanguageEncoding EncodingOf(const LanguageRow& language)
@@ -10,7 +10,7 @@ LanguageEncoding EncodingOf(const LanguageRow& language)
 
 std::string LanguageFileOf(const char* pszLanguageCode)
 {
-    return std::string(InstallFileTable[rowTextFolder]) + InstallFileTable[rowCatalogueBase] + "." + pszLanguageCode;
+    return LanguageTextFile(rowCatalogueBase, pszLanguageCode).GetString();
 }
 
 bool ToWide(const std::string& text, UINT nCodePage, std::wstring& wide)

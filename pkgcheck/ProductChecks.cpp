@@ -1,5 +1,6 @@
 #include <cstring>
 #include <set>
+#include "core/InstallFileTable.h"
 #include "core/PackageText.h"
 #include "core/ProductDescription.h"
 #include "core/SetupState.h"
@@ -9,7 +10,7 @@
 #include "pkgcheck/ProfileFile.h"
 
 namespace {
-const char kIniFile[] = "setupm.ini";
+const char* const kIniFile = kSetupIniName;
 
 struct ReadKey {
     const char* pszSection;

@@ -1,5 +1,6 @@
 #include <utility>
 #include <vector>
+#include "core/InstallFileTable.h"
 #include "core/PackageText.h"
 #include "core/SetupState.h"
 #include "engine/Shortcuts.h"
@@ -8,7 +9,7 @@
 #include "pkgcheck/ProfileFile.h"
 
 namespace {
-const char kIniFile[] = "setupm.ini";
+const char* const kIniFile = kSetupIniName;
 
 // The user's Programs folder is only known on the user's machine. Under the usual profile
 // folders it takes 54 characters plus the user's name (up to 20) and the drive: room for

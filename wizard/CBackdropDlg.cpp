@@ -21,7 +21,8 @@ const WindowTextRow& BackdropTitleRow()
     return *FindWindowText(IDD_BACKDROP, 0, textWelcomeTo);
 }
 
-bool IsEnterOrEscape(const MSG* pMsg)
+// Key presses only: the backdrop takes the key out of the press, and no character follows.
+bool IsEnterOrEscapeKeyDown(const MSG* pMsg)
 {
     return (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) &&
            (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE);
@@ -129,7 +130,7 @@ void CBackdropDlg::FocusFrame()
 BOOL CBackdropDlg::PreTranslateMessage(MSG* pMsg)
 {
     // The keyboard never ends the backdrop.
-    if (IsEnterOrEscape(pMsg)) {
+    if (IsEnterOrEscapeKeyDown(pMsg)) {
         pMsg->wParam = 0;
         FocusFrame();
     }

@@ -9,6 +9,7 @@
 #include "engine/InstallWorker.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
+#include "framework/CScopedHandle.h"
 #include "framework/LibraryLoader.h"
 #include "wizard/SetupMessageBox.h"
 #include "wizard/WindowTextStyle.h"
@@ -136,7 +137,7 @@ void CProgressDlg::StartWorkerStep()
 
 void CProgressDlg::TellFailures()
 {
-    if (m_bTellFailures && g_installFailures.nCount > 0)
+    if (m_bTellFailures && InstallFailureCount() > 0)
         ShowSetupMessage(m_hWnd, InstallFailureReport());
 }
 
@@ -160,7 +161,7 @@ void CProgressDlg::StartInstallWorker()
     uintptr_t hThread = BeginWorkerThread();
     if (hThread) {
         // Nothing waits on the thread; the flag alone tells when it is done.
-        CloseHandle(reinterpret_cast<HANDLE>(hThread));
+        CScopedHandle thread(reinterpret_cast<HANDLE>(hThread));
         return;
     }
     // Without a thread the work runs here, so the flag is still cleared and the sequence ends.

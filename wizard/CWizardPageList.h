@@ -15,7 +15,7 @@ public:
     CWizardPageList() = default;
     CWizardPageList(const CWizardPageList&) = delete;
     CWizardPageList& operator=(const CWizardPageList&) = delete;
-    virtual ~CWizardPageList();
+    ~CWizardPageList();
 
     // Creates the pages of the sequence, language to finish, that are not made yet, as
     // hidden children of pFrame. A page that cannot be allocated is left out.

@@ -3,7 +3,7 @@
 #include <process.h>
 #include <cstring>
 #include "core/SetupState.h"
-#include "engine/InstallFileTable.h"
+#include "core/InstallFileTable.h"
 #include "engine/InstallLog.h"
 #include "engine/InstallWorker.h"
 #include "engine/ProductRegistration.h"

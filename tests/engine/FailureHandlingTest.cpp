@@ -327,7 +327,7 @@ TEST_F(PackageCopy, ReadOnlySourceAndReadOnlyFileInPlace)
     EXPECT_EQ(CopyInstallFile(source.c_str(), destination.c_str()), copyDone);
     EXPECT_EQ(ReadFileBytes(destination), "new");
     EXPECT_FALSE(IsReadOnly(destination));
-    EXPECT_EQ(g_installFailures.nCount, 0);
+    EXPECT_EQ(InstallFailureCount(), 0);
 }
 
 TEST_F(PackageCopy, NewerVersionInPlaceStays)
@@ -358,7 +358,7 @@ TEST_F(PackageCopy, NewerVersionInPlaceStays)
         EXPECT_EQ(CopyInstallFile(c.source.c_str(), inPlace.c_str()), c.outcome);
         EXPECT_EQ(ReadFileBytes(inPlace), ReadFileBytes(c.outcome == copyKeptNewer ? c.inPlace : c.source));
     }
-    EXPECT_EQ(g_installFailures.nCount, 0);
+    EXPECT_EQ(InstallFailureCount(), 0);
 }
 
 TEST_F(PackageCopy, FailedCopyLeavesNothingWhereNothingWas)
@@ -382,10 +382,10 @@ TEST_F(PackageCopy, FailedCopyLeavesNothingWhereNothingWas)
     EXPECT_EQ(CopyInstallFile((m_root + "\\missing.dat").c_str(), (drive.Root() + "missing.dat").c_str()), copyFailed);
     EXPECT_FALSE(FileExists(drive.Root() + "missing.dat"));
 
-    EXPECT_EQ(g_installFailures.nCount, 3);
-    EXPECT_EQ(std::string(g_installFailures.strNames[0]), full);
-    EXPECT_EQ(std::string(g_installFailures.strNames[1]), kept);
-    EXPECT_EQ(std::string(g_installFailures.strNames[2]), drive.Root() + "missing.dat");
+    EXPECT_EQ(InstallFailureCount(), 3);
+    EXPECT_EQ(std::string(InstallFailureName(0)), full);
+    EXPECT_EQ(std::string(InstallFailureName(1)), kept);
+    EXPECT_EQ(std::string(InstallFailureName(2)), drive.Root() + "missing.dat");
     SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -400,7 +400,7 @@ TEST_F(FailureCounting, ReadOnlyPackageAndNewerDriver)
     // A reinstall from the same read-only package replaces every copy again.
     std::vector<LogRecord> second = ParseLog(RunInstall());
     EXPECT_EQ(first, second);
-    EXPECT_EQ(g_installFailures.nCount, 0) << g_installFailures.strNames[0].GetString();
+    EXPECT_EQ(InstallFailureCount(), 0) << InstallFailureName(0).GetString();
     for (const std::string& file : PathsBelow(m_target))
         EXPECT_FALSE(IsReadOnly(file)) << file;
     EXPECT_EQ(ReadFileBytes(DriverPath()), ReadFileBytes(NewerVersioned()));
@@ -418,11 +418,11 @@ TEST_F(FailureCounting, EveryKindOfFailureIsCountedAndTheFirstFewNamed)
     ASSERT_TRUE(RestrictKey(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ));
     RunInstall();
     ASSERT_TRUE(RestrictKey(HKEY_LOCAL_MACHINE, kRunKey, KEY_ALL_ACCESS));
-    EXPECT_EQ(g_installFailures.nCount, 4);
+    EXPECT_EQ(InstallFailureCount(), 4);
     const std::string expected[] = {m_target + "\\ptrres.dll", m_target + "\\langsel.dll", m_target + "\\prefs.ini",
                                     std::string("HKEY_LOCAL_MACHINE\\") + kRunKey + "\\CORVANEAUTO"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(std::string(g_installFailures.strNames[i]), expected[i]);
+        EXPECT_EQ(std::string(InstallFailureName(i)), expected[i]);
 
     g_szSourceFolder[0] = '\0';
     std::string report = InstallFailureReport().ToAnsi().GetString();
@@ -435,7 +435,7 @@ TEST_F(FailureCounting, EveryKindOfFailureIsCountedAndTheFirstFewNamed)
     EXPECT_TRUE(InstallFailureReport().IsEmpty());
     for (int i = 0; i < 7; ++i)
         NoteInstallFailure(("item " + std::to_string(i)).c_str());
-    EXPECT_EQ(g_installFailures.nCount, 7);
+    EXPECT_EQ(InstallFailureCount(), 7);
     report = InstallFailureReport().ToAnsi().GetString();
     EXPECT_NE(report.find("item 4\r\n..."), std::string::npos) << report;
     EXPECT_EQ(report.find("item 5"), std::string::npos) << report;

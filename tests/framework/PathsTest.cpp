@@ -100,6 +100,43 @@ TEST(FormatBounded, RefusesWhatDoesNotFit)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE)) << "what a failure note names";
 }
 
+TEST(JoinPath, OneBackslashBetweenAndNothingCut)
+{
+    const std::string f255(255, 'f');
+    const struct {
+        std::string folder;
+        std::string name;
+        BOOL fits;
+        std::string out;
+    } cases[] = {
+        {"C:\\pkg", "a.dll", TRUE, "C:\\pkg\\a.dll"},
+        {"C:", "a.dll", TRUE, "C:\\a.dll"},                  // a drive's root, named without its backslash
+        {"C:\\pkg\\", "a.dll", TRUE, "C:\\pkg\\\\a.dll"},    // a final backslash is not taken off
+        {"C:\\pkg", "", TRUE, "C:\\pkg\\"},
+        {f255, "abc", TRUE, f255 + "\\abc"},                 // 259 characters: the most that fit
+        {f255, "abcd", FALSE, ""},                           // 260: refused whole, never cut
+        {f255 + f255, "a", FALSE, ""},
+    };
+    for (const auto& c : cases) {
+        char buffer[kPathBufferSize];
+        std::memset(buffer, 'x', sizeof buffer);
+        SetLastError(0);
+        EXPECT_EQ(JoinPath(buffer, c.folder.c_str(), c.name.c_str()), c.fits) << c.folder << " + " << c.name;
+        EXPECT_EQ(std::string(buffer), c.out) << c.folder << " + " << c.name;
+        if (!c.fits) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE)) << c.folder;
+        }
+    }
+    // A buffer given by its size: the size bounds the result, not the buffer's own length.
+    char small[16];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_TRUE(JoinPath(small, 10, "C:\\dir", "ab"));  // 9 characters and the terminator
+    EXPECT_STREQ(small, "C:\\dir\\ab");
+    EXPECT_FALSE(JoinPath(small, 10, "C:\\dir", "abc"));
+    EXPECT_STREQ(small, "");
+    EXPECT_EQ(small[10], 'x') << "nothing written past the size given";
+}
+
 TEST(CreateDirectoryPath, CreatesEveryMissingFolder)
 {
     const std::string root = FreshFolder("CreateDirectoryPath");

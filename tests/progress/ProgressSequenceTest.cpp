@@ -293,7 +293,7 @@ TEST_F(ProgressSequence, RunsTheWholeInstallationAndClosesTheLog)
     g_pCaptions = nullptr;
     // The whole package installs: nothing to tell.
     EXPECT_EQ(told, "");
-    EXPECT_EQ(g_installFailures.nCount, 0) << g_installFailures.strNames[0].GetString();
+    EXPECT_EQ(InstallFailureCount(), 0) << InstallFailureName(0).GetString();
 
     EXPECT_FALSE(IsWindow(g_hProgressDlg));
     EXPECT_EQ(captions, (std::vector<std::string>{Text("301"), Text("302"), Text("304"), Text("306")}));
@@ -441,9 +441,9 @@ TEST_F(ProgressSequence, AnEmptyPackageFailsEveryStepYetEndsWithOkAndEmptyTexts)
     // The user is told before the dialog ends, in the built-in texts of a package without any.
     std::vector<std::string> told = watch.Texts();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].rfind("Setup could not install " + std::to_string(g_installFailures.nCount) + " of its items:", 0), 0u)
+    EXPECT_EQ(told[0].rfind("Setup could not install " + std::to_string(InstallFailureCount()) + " of its items:", 0), 0u)
         << told[0];
-    EXPECT_GT(g_installFailures.nCount, 10);
+    EXPECT_GT(InstallFailureCount(), 10);
     EXPECT_NE(told[0].find("Q:\\no such drive\\target"), std::string::npos) << told[0];
     EXPECT_NE(told[0].find("The product may not work"), std::string::npos) << told[0];
     ASSERT_GE(run.snapshots.size(), 5u);

@@ -1,7 +1,8 @@
 #include "wizard/pages/CWizardPage.h"
 
 namespace {
-bool IsEnterOrEscape(const MSG* pMsg)
+// A press of Enter or Escape, or the character it makes.
+bool IsEnterOrEscapeKeyOrChar(const MSG* pMsg)
 {
     bool bKey = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_CHAR;
     return bKey && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE);
@@ -49,7 +50,7 @@ BOOL CWizardPage::PreTranslateMessage(MSG* pMsg)
 {
     // Enter and Escape stay with the page's own dialog manager, which never passes them
     // to the frame: there they would press the frame's default button.
-    if (!(GetExStyle() & WS_EX_CONTROLPARENT) || IsEnterOrEscape(pMsg))
+    if (!(GetExStyle() & WS_EX_CONTROLPARENT) || IsEnterOrEscapeKeyOrChar(pMsg))
         return CDialog::PreTranslateMessage(pMsg);
     return MoveInRadioGroup(pMsg);
 }

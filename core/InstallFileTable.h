@@ -1,5 +1,6 @@
 #pragma once
-#include "framework/Afx.h"
+#include <cstddef>
+#include "framework/CString.h"
 
 // The package's file and folder names, in the order the install worker uses them.
 const int kInstallFileCount = 20;
@@ -21,3 +22,17 @@ enum InstallFileRow {
     rowUninstallTextBase = 18,
     rowDriver = 19,
 };
+
+// A language's text file, relative to the source folder: the text folder, the base name of
+// row rowBase (rowCatalogueBase or rowUninstallTextBase), a dot and the language's code,
+// as in "txt-0001\wizardtx.enu".
+CString LanguageTextFile(InstallFileRow rowBase, LPCSTR pszCode);
+
+// The package's description, beside the launcher's files in the source folder.
+extern const char kSetupIniName[];
+// "<folder>\setupm.ini", however long. The folder is given without a final backslash
+// ("D:" for a drive's root).
+CString SetupIniPath(LPCSTR pszFolder);
+// The same in a buffer of nSize bytes; a path that does not fit is refused as
+// FormatBounded refuses it (an empty buffer and FALSE).
+BOOL SetupIniPath(char* pszBuffer, size_t nSize, LPCSTR pszFolder);
