@@ -91,17 +91,26 @@ void AddFiles(const std::string& folder, PrefixSnapshot& snapshot)
 void AddKey(HKEY hRoot, const std::string& rootName, const std::string& path, PrefixSnapshot& snapshot)
 {
     // Wine makes up the performance texts when they are read, and reading them hangs; it
-    // writes the other two itself, whenever its services or a program's first window come up.
+    // writes the others itself, whenever its services or a program's first window come up,
+    // and the font lists again whenever a program starts in a locale of another code page.
     // A 64-bit prefix holds each a second time in the 32-bit view, and its classes of 32-bit
     // programs too, which only Wine's own set-up writes and which double the time to read.
-    for (LPCSTR pszWineOwn : {"Software\\Classes\\Wow6432Node","Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib",
-                              "Software\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards",
-                              "Software\\Wine\\Temporary System Parameters",
-                              "Software\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Perflib",
-                              "Software\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards",
-                              "Software\\Wow6432Node\\Wine\\Temporary System Parameters"}) {
-        if (lstrcmpiA(path.c_str(), pszWineOwn) == 0)
-            return;
+    static const char* const kWineOwn[] = {
+        "Microsoft\\Windows NT\\CurrentVersion\\Perflib",
+        "Microsoft\\Windows NT\\CurrentVersion\\NetworkCards",
+        "Microsoft\\Windows NT\\CurrentVersion\\Fonts",
+        "Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes",
+        "Microsoft\\Windows\\CurrentVersion\\Fonts",
+        "Wine\\Temporary System Parameters",
+        "Wine\\Fonts",
+    };
+    if (lstrcmpiA(path.c_str(), "Software\\Classes\\Wow6432Node") == 0)
+        return;
+    for (const char* pszView : {"Software\\", "Software\\Wow6432Node\\"}) {
+        for (const char* pszWineOwn : kWineOwn) {
+            if (lstrcmpiA(path.c_str(), (std::string(pszView) + pszWineOwn).c_str()) == 0)
+                return;
+        }
     }
     HKEY hKey;
     if (RegOpenKeyExA(hRoot, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) {
