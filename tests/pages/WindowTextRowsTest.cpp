@@ -46,6 +46,15 @@ int SetUpDpi()
 
 class WindowTextRows : public PageTest {
 protected:
+    // Shows a page of class TPage as the frame does and compares its rows with the checker's.
+    template <class TPage>
+    void ShowAndExpectRowsMeasured()
+    {
+        SCOPED_TRACE(TPage::IDD);
+        TPage page;
+        CreateAndShow(page, TPage::IDD);
+        ExpectRowsMeasured(page, TPage::IDD);
+    }
     // Every row of dialog wDialog on the shown page: its control draws with the font and
     // shows the text the package checker measures for it.
     void ExpectRowsMeasured(CDialog& page, WORD wDialog)
@@ -89,41 +98,13 @@ TEST_F(WindowTextRows, EveryPageShowsWhatTheCheckerMeasures)
 {
     SetProductString(g_product.pszDisplayName, "Wheel Mouse 4D");
     SetProductString(g_product.pszProductName, "Wheel Mouse");
-    {
-        CLanguagePage page;
-        CreateAndShow(page, CLanguagePage::IDD);
-        ExpectRowsMeasured(page, IDD_LANGUAGE_PAGE);
-    }
-    {
-        CWelcomePage page;
-        CreateAndShow(page, CWelcomePage::IDD);
-        ExpectRowsMeasured(page, IDD_WELCOME_PAGE);
-    }
-    {
-        CSetupTypePage page;
-        CreateAndShow(page, CSetupTypePage::IDD);
-        ExpectRowsMeasured(page, IDD_SETUP_TYPE_PAGE);
-    }
-    {
-        CDestinationPage page;
-        CreateAndShow(page, CDestinationPage::IDD);
-        ExpectRowsMeasured(page, IDD_DESTINATION_PAGE);
-    }
-    {
-        CProgramFolderPage page;
-        CreateAndShow(page, CProgramFolderPage::IDD);
-        ExpectRowsMeasured(page, IDD_PROGRAM_FOLDER_PAGE);
-    }
-    {
-        CReadyPage page;
-        CreateAndShow(page, CReadyPage::IDD);
-        ExpectRowsMeasured(page, IDD_READY_PAGE);
-    }
-    {
-        CFinishPage page;
-        CreateAndShow(page, CFinishPage::IDD);
-        ExpectRowsMeasured(page, IDD_FINISH_PAGE);
-    }
+    ShowAndExpectRowsMeasured<CLanguagePage>();
+    ShowAndExpectRowsMeasured<CWelcomePage>();
+    ShowAndExpectRowsMeasured<CSetupTypePage>();
+    ShowAndExpectRowsMeasured<CDestinationPage>();
+    ShowAndExpectRowsMeasured<CProgramFolderPage>();
+    ShowAndExpectRowsMeasured<CReadyPage>();
+    ShowAndExpectRowsMeasured<CFinishPage>();
     SetProductString(g_product.pszDisplayName, nullptr);
     SetProductString(g_product.pszProductName, nullptr);
 }
