@@ -3,6 +3,7 @@
 #include "core/InstallFileTable.h"
 #include "core/PackageText.h"
 #include "core/SetupState.h"
+#include "core/TextCatalogue.h"
 #include "engine/Shortcuts.h"
 #include "pkgcheck/Languages.h"
 #include "pkgcheck/PackageCheck.h"
@@ -58,18 +59,21 @@ void CheckShortcutPaths(const std::string& packageFolder, CFindings& findings)
     }
     if (takesWord.empty())
         return;
-    // MSG/12 of each language goes into those names: one finding per language file.
+    // The settings shortcut's word of each language goes into those names: one finding per
+    // language file.
+    const CatalogueEntryName& wordName = CatalogueEntries[textSettingsShortcut];
+    const std::string wordKey = std::string(wordName.pszSection) + "/" + wordName.pszKey;
     for (const LanguageRow& language : LanguageTable) {
         const std::string file = LanguageFileOf(language.pszCode);
         CProfileFile texts;
         const bool bLoaded = texts.Load(packageFolder + "\\" + file, language.nCodePage);
-        const std::string word = bLoaded ? texts.Value("MSG", "12") : std::string();
-        if (word.empty() || texts.Value("MSG", "12", 0).size() >= kPathBufferSize)
+        const std::string word = bLoaded ? texts.Value(wordName.pszSection, wordName.pszKey) : std::string();
+        if (word.empty() || texts.Value(wordName.pszSection, wordName.pszKey, 0).size() >= kPathBufferSize)
             continue;
         for (const auto& use : takesWord) {
             const size_t nLength = LinkPathLength(programFolder, FormatPackageText(use.second.strName, word.c_str()).GetString());
             if (nLength >= kPathBufferSize) {
-                findings.Warning(file, "MSG/12", TooLong(nLength, "in the name of shortcut Icons/" + use.first + ","));
+                findings.Warning(file, wordKey, TooLong(nLength, "in the name of shortcut Icons/" + use.first + ","));
                 break;
             }
         }
