@@ -310,18 +310,18 @@ void AnswerDialogWhenShown(const std::string& caption, int nId, DWORD nWaitMs)
 
 TimedScript::Step TypedKeys(std::vector<WORD> keys)
 {
-    // The key state of the thread follows the key messages as its loop takes them: each
-    // key pressed flips its toggle bit, and once the last key is up every one was taken.
+    // The input is in the thread's queue when SendInput returns; the keys were taken once no
+    // input waits there and the key state, which follows the key messages as the loop takes
+    // them, has every key up. (Their toggle bits say nothing here: Wine's desktop keeps them
+    // from the programs that typed before, and a thread's state takes them over as it goes.)
     struct Typing {
         bool bSent = false;
-        std::map<WORD, bool> toggledBefore;
     };
     auto typing = std::make_shared<Typing>();
     return [typing, keys] {
         if (typing->bSent) {
-            for (const auto& key : typing->toggledBefore) {
-                SHORT nState = GetKeyState(key.first);
-                if ((nState & 0x8000) || ((nState & 1) != 0) == key.second)
+            for (WORD nKey : keys) {
+                if (GetKeyState(nKey) & 0x8000)
                     return false;
             }
             // Nothing the keys set off is waiting either.
@@ -336,8 +336,6 @@ TimedScript::Step TypedKeys(std::vector<WORD> keys)
                 in.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
                 inputs.push_back(in);
             }
-        for (WORD nKey : keys)
-            typing->toggledBefore[nKey] = (GetKeyState(nKey) & 1) != 0;
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         typing->bSent = true;
         return false;
