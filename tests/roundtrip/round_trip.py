@@ -10,6 +10,7 @@ installation (the launcher's --end-at, as a power cut or the task manager would)
 either uninstall at once or run the setup again to the end and then uninstall.
 
 usage: round_trip.py BUILD_DIR [--group NAME] [CASE ...]   (Wine prefix: $WINE_TEST_ROOT/prefix)
+       round_trip.py --list   (the cases' names, one a line: the suite runs each as an entry)
 """
 import hashlib
 import os
@@ -509,6 +510,10 @@ def run_case(prefix, case):
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        for case in CASES:
+            print(case["name"])
+        return 0
     build = os.path.abspath(sys.argv[1])
     wanted = sys.argv[2:]
     group = None
@@ -517,6 +522,10 @@ def main():
     root = os.environ.get("WINE_TEST_ROOT", os.path.join(build, "wine-test"))
     prefix = Prefix(root, build)
     failed = 0
+    unknown = [name for name in wanted if name not in [case["name"] for case in CASES]]
+    if unknown:
+        print("no such case: %s" % ", ".join(unknown))
+        return 2
     for case in CASES:
         if wanted and case["name"] not in wanted:
             continue
