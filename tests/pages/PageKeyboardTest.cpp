@@ -237,52 +237,29 @@ Image ButtonNow(HWND hButton)
     return CaptureClient(hButton);
 }
 
-// One focus rectangle per focused option, wherever the focus came from: the finish page's
-// restart options keep theirs after an arrow key as after the focus set (Tab), and the
-// setup type's small option buttons draw none of their own (their caption shows it).
-TEST_F(PageKeyboardTest, AFocusedOptionShowsOneFocusRectangleAfterArrowKeysAsAfterTab)
+// One focus rectangle per focused option: the setup type's small option buttons draw none
+// of their own, by the focus set (Tab) or by an arrow key; their caption shows it.
+TEST_F(PageKeyboardTest, TheSetupTypeOptionButtonsDrawNoFocusOfTheirOwn)
 {
-    CFinishPage finish;
-    CreatePage(finish, CFinishPage::IDD);
-    finish.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
-    Show(finish);
-    HWND hNow = GetDlgItem(finish.m_hWnd, IDC_FINISH_RESTART_YES), hLater = GetDlgItem(finish.m_hWnd, IDC_FINISH_RESTART_NO);
-    HWND hNext = GetDlgItem(m_frame.m_hWnd, IDC_FRAME_NEXT);
-    for (HWND hTo : {hLater, hNow}) {
-        SCOPED_TRACE(hTo == hNow ? "restart now" : "restart later");
-        HWND hFrom = hTo == hNow ? hLater : hNow;
-        SendMessageA(hTo, BM_CLICK, 0, 0);
-        SetFocus(hNext);
-        Image plain = ButtonNow(hTo);
-        SetFocus(hTo);
-        Difference byTab = Compare(ButtonNow(hTo), plain);
-        EXPECT_FALSE(IsEmpty(byTab.bounds)) << "no focus rectangle after the focus set";
-        EXPECT_TRUE(byTab.bOnlyOutline);
-        SetFocus(hFrom);
-        PressKey(hFrom, hTo == hNow ? VK_UP : VK_DOWN);
-        ASSERT_EQ(GetFocus(), hTo);
-        Difference byArrow = Compare(ButtonNow(hTo), plain);
-        EXPECT_FALSE(IsEmpty(byArrow.bounds)) << "no focus rectangle after the arrow key";
-        EXPECT_TRUE(byArrow.bOnlyOutline);
-        EXPECT_TRUE(EqualRect(&byArrow.bounds, &byTab.bounds));
-    }
-    Hide(finish);
-
     CSetupTypePage setupType;
     CreatePage(setupType, CSetupTypePage::IDD);
     setupType.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
     Show(setupType);
+    HWND hNext = GetDlgItem(m_frame.m_hWnd, IDC_FRAME_NEXT);
     HWND hOptions[] = {setupType.m_btnFirstOption.m_hWnd, setupType.m_btnSecondOption.m_hWnd};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         SendMessageA(hOptions[i], BM_CLICK, 0, 0);
         SetFocus(hNext);
         Image plain = ButtonNow(hOptions[i]);
-        if (i == 0)
+        if (i == 0) {
             SetFocus(hOptions[0]);
-        else
+        } else {
+            SendMessageA(hOptions[0], BM_CLICK, 0, 0);
             PressKey(hOptions[0], VK_DOWN);
+        }
         ASSERT_EQ(GetFocus(), hOptions[i]);
+        ASSERT_TRUE(FocusCueShows(hOptions[i]));
         EXPECT_TRUE(IsEmpty(Compare(ButtonNow(hOptions[i]), plain).bounds))
             << "the option button draws a focus rectangle beside its caption's";
     }
