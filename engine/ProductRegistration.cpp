@@ -181,8 +181,13 @@ void SetOptional(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName
 
 void SetDwordNoted(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName, DWORD dwValue)
 {
-    if (!bOpen || !reg.SetDword(pszName, dwValue))
+    if (!bOpen || !reg.SetDword(pszName, dwValue)) {
         NoteValueFailure(pszKey, pszName);
+    } else {
+        char szValue[16];
+        FormatBounded(szValue, sizeof szValue, "%lu", dwValue);
+        LogValue(pszKey, pszName, szValue);
+    }
 }
 
 void WriteEntry(BOOL bAhead)
