@@ -23,7 +23,7 @@
 int g_nLegacyRestart = 1;
 
 namespace {
-typedef int(WINAPI* LegacySetupProc)(CWnd* pMainWnd, LPCSTR pszSetupFolder, int* pnRestart);
+using LegacySetup = int WINAPI(CWnd* pMainWnd, LPCSTR pszSetupFolder, int* pnRestart);
 
 const UINT kLegacyErrorMode =
     SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOALIGNMENTFAULTEXCEPT | SEM_NOOPENFILEERRORBOX;
@@ -83,9 +83,10 @@ void RunSetup32()
     char szSetupFolder[kPathBufferSize];
     if (!JoinPath(szLibrary, g_szSourceFolder, "SETUP32.DLL") || !JoinPath(szSetupFolder, g_szSourceFolder, "winnt"))
         return;
+    // What the package's library imports is looked for beside it, not beside the launcher.
     CScopedLibrary library;
-    LegacySetupProc pfnSetup = nullptr;
-    if (LoadLibraryProcs(library.Receive(), szLibrary, 1, reinterpret_cast<FARPROC*>(&pfnSetup), "Setup")) {
+    LegacySetup* pfnSetup = LoadLibraryAt(library, szLibrary) ? LibraryFunction<LegacySetup>(library, "Setup") : nullptr;
+    if (pfnSetup) {
         CWinApp* pApp = AfxGetApp();
         RunLog("legacy setup: %s, entry Setup, folder %s", szLibrary, szSetupFolder);
         int nExit = pfnSetup(pApp ? pApp->m_pMainWnd : nullptr, szSetupFolder, &g_nLegacyRestart);
