@@ -83,9 +83,14 @@ void RunSetup32()
     char szSetupFolder[kPathBufferSize];
     if (!JoinPath(szLibrary, g_szSourceFolder, "SETUP32.DLL") || !JoinPath(szSetupFolder, g_szSourceFolder, "winnt"))
         return;
-    // What the package's library imports is looked for beside it, not beside the launcher.
+    // A source folder given relative is the current folder's, as for every package file; the
+    // library is loaded by the full path, and what it imports is looked for beside it.
+    char szFullLibrary[kPathBufferSize];
+    DWORD nFull = GetFullPathNameA(szLibrary, sizeof szFullLibrary, szFullLibrary, nullptr);
     CScopedLibrary library;
-    LegacySetup* pfnSetup = LoadLibraryAt(library, szLibrary) ? LibraryFunction<LegacySetup>(library, "Setup") : nullptr;
+    LegacySetup* pfnSetup = nFull > 0 && nFull < sizeof szFullLibrary && LoadLibraryAt(library, szFullLibrary)
+                                ? LibraryFunction<LegacySetup>(library, "Setup")
+                                : nullptr;
     if (pfnSetup) {
         CWinApp* pApp = AfxGetApp();
         RunLog("legacy setup: %s, entry Setup, folder %s", szLibrary, szSetupFolder);
