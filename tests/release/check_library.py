@@ -90,7 +90,8 @@ RUNTIME_LOOKUPS = {
     },
     "shell32.dll": {name: "all" for name in "SHBrowseForFolderA SHGetMalloc SHGetPathFromIDListA ShellExecuteA".split()},
     "user32.dll": {
-        # Looked up on the NT family only (from NT 3.51 on); Windows 9x takes the ANSI calls.
+        # Looked up on the NT family only, every release of which exports them; Windows 9x takes
+        # the ANSI calls.
         name: "nt" for name in """CallWindowProcW CreateDialogIndirectParamW DefWindowProcW DispatchMessageW
             DrawTextW GetMessageW GetWindowLongW GetWindowTextLengthW GetWindowTextW IsDialogMessageW
             SetWindowLongW SetWindowTextW""".split()
