@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include "framework/LibraryLoader.h"
 
 namespace {
 const UINT kFrameCancel = 1010;  // the frame's Cancel button
@@ -73,9 +75,8 @@ double MsBetween(Mark from, Mark to)
 // Wall clock in nanoseconds since 1970, as the shell's `date +%s%N` gives it.
 long long WallNs()
 {
-    using PreciseTime = void(WINAPI*)(LPFILETIME);
-    static auto pfnPrecise = reinterpret_cast<PreciseTime>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemTimePreciseAsFileTime"));
+    using PreciseTime = void WINAPI(LPFILETIME);
+    static auto pfnPrecise = SystemFunction<PreciseTime>("kernel32.dll", "GetSystemTimePreciseAsFileTime");
     FILETIME ft;
     if (pfnPrecise)
         pfnPrecise(&ft);
@@ -166,7 +167,7 @@ void* HookImport(HMODULE hModule, const char* pszDll, const char* pszName, void*
 template <typename T>
 void Hook(HMODULE hModule, const char* pszDll, const char* pszName, T& pfnOriginal, T pfnReplacement)
 {
-    pfnOriginal = reinterpret_cast<T>(GetProcAddress(GetModuleHandleA(pszDll), pszName));
+    pfnOriginal = LibraryFunction<std::remove_pointer_t<T>>(GetModuleHandleA(pszDll), pszName);
     HookImport(hModule, pszDll, pszName, reinterpret_cast<void*>(pfnReplacement));
 }
 
@@ -394,9 +395,13 @@ int main(int argc, char** argv)
         argv[1] = argv[2];
         argv[2] = const_cast<char*>("");
     }
-    HMODULE hDll = LoadLibraryA(argv[1]);
+    // By its full path, as a launcher loads it from its own folder.
+    char szDll[MAX_PATH];
+    DWORD nFull = GetFullPathNameA(argv[1], MAX_PATH, szDll, nullptr);
+    CScopedLibrary library;
+    HMODULE hDll = nFull && nFull < MAX_PATH && LoadLibraryAt(library, szDll) ? library.Detach() : nullptr;
     g_hTemplates = hDll;
-    auto pfnDoInstall = hDll ? reinterpret_cast<int(WINAPI*)(LPCSTR)>(GetProcAddress(hDll, "DOINSTALL")) : nullptr;
+    auto pfnDoInstall = LibraryFunction<int WINAPI(LPCSTR)>(hDll, "DOINSTALL");
     if (bFloor && pfnDoInstall)
         pfnDoInstall = FloorInstall;
     if (!pfnDoInstall) {

@@ -23,7 +23,7 @@
 int g_nLegacyRestart = 1;
 
 namespace {
-typedef int(WINAPI* LegacySetupProc)(CWnd* pMainWnd, LPCSTR pszSetupFolder, int* pnRestart);
+using LegacySetup = int WINAPI(CWnd* pMainWnd, LPCSTR pszSetupFolder, int* pnRestart);
 
 const UINT kLegacyErrorMode =
     SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOALIGNMENTFAULTEXCEPT | SEM_NOOPENFILEERRORBOX;
@@ -83,9 +83,15 @@ void RunSetup32()
     char szSetupFolder[kPathBufferSize];
     if (!JoinPath(szLibrary, g_szSourceFolder, "SETUP32.DLL") || !JoinPath(szSetupFolder, g_szSourceFolder, "winnt"))
         return;
+    // A source folder given relative is the current folder's, as for every package file; the
+    // library is loaded by the full path, and what it imports is looked for beside it.
+    char szFullLibrary[kPathBufferSize];
+    DWORD nFull = GetFullPathNameA(szLibrary, sizeof szFullLibrary, szFullLibrary, nullptr);
     CScopedLibrary library;
-    LegacySetupProc pfnSetup = nullptr;
-    if (LoadLibraryProcs(library.Receive(), szLibrary, 1, reinterpret_cast<FARPROC*>(&pfnSetup), "Setup")) {
+    LegacySetup* pfnSetup = nFull > 0 && nFull < sizeof szFullLibrary && LoadLibraryAt(library, szFullLibrary)
+                                ? LibraryFunction<LegacySetup>(library, "Setup")
+                                : nullptr;
+    if (pfnSetup) {
         CWinApp* pApp = AfxGetApp();
         RunLog("legacy setup: %s, entry Setup, folder %s", szLibrary, szSetupFolder);
         int nExit = pfnSetup(pApp ? pApp->m_pMainWnd : nullptr, szSetupFolder, &g_nLegacyRestart);

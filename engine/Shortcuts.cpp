@@ -23,12 +23,12 @@ class CComScope {
 public:
     CComScope()
     {
-        auto pfnInit = reinterpret_cast<decltype(&::CoInitialize)>(SystemLibraryProc("ole32.dll", "CoInitialize"));
+        auto pfnInit = SystemFunction<decltype(::CoInitialize)>("ole32.dll", "CoInitialize");
         m_bInitialised = pfnInit && SUCCEEDED(pfnInit(nullptr));
     }
     ~CComScope()
     {
-        auto pfnUninit = reinterpret_cast<decltype(&::CoUninitialize)>(SystemLibraryProc("ole32.dll", "CoUninitialize"));
+        auto pfnUninit = SystemFunction<decltype(::CoUninitialize)>("ole32.dll", "CoUninitialize");
         if (m_bInitialised && pfnUninit)
             pfnUninit();
     }

@@ -12,12 +12,12 @@
 #include "framework/CScopedHandle.h"
 #include "framework/PathText.h"
 #include "framework/CStringArray.h"
+#include "framework/LibraryLoader.h"
 #include "framework/Paths.h"
 
 const char kRequiredSpaceText[] = "2.00 MB";
 
 namespace {
-typedef BOOL(WINAPI* GetDiskFreeSpaceExProc)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
 
 // Names the installation writes into the target folder besides the file table's.
 const LPCSTR kOtherTargetNames[] = {"MouInfo.ini", "PREFS.INI", "uninst.un2"};
@@ -153,10 +153,8 @@ BOOL IsInPackage(const CString& strPath)
 
 unsigned long long FreeBytes(const CString& strFolder, LPCSTR pszRoot)
 {
-    HMODULE hKernel = GetModuleHandleA("KERNEL32.DLL");
-    auto pfnFreeEx = hKernel ? reinterpret_cast<GetDiskFreeSpaceExProc>(
-                                   GetProcAddress(hKernel, "GetDiskFreeSpaceExA"))
-                             : nullptr;
+    // Not on the first release of Windows 95.
+    auto pfnFreeEx = SystemFunction<decltype(::GetDiskFreeSpaceExA)>("kernel32.dll", "GetDiskFreeSpaceExA");
     ULARGE_INTEGER available, total, free;
     if (pfnFreeEx && pfnFreeEx(strFolder + "\\", &available, &total, &free))
         return available.QuadPart;

@@ -42,8 +42,7 @@ CProgressDlg::CProgressDlg() : CDialog(IDD, nullptr), m_nStep(kStepStartWorker)
     // The template holds an animation control and a progress bar.
     // The common controls are loaded for this step only.
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_ANIMATE_CLASS | ICC_PROGRESS_CLASS};
-    if (auto pfnInit = reinterpret_cast<decltype(&::InitCommonControlsEx)>(
-            SystemLibraryProc("comctl32.dll", "InitCommonControlsEx")))
+    if (auto pfnInit = SystemFunction<decltype(::InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx"))
         pfnInit(&icc);
 }
 

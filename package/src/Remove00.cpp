@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "BesideModule.h"
+#include "framework/LibraryLoader.h"
 #include "framework/PathText.h"
 
 namespace {
@@ -305,13 +306,10 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 unsigned long long UnguessableBits()
 {
     unsigned long long bits = 0;
-    typedef BOOL(WINAPI * AcquireProc)(HCRYPTPROV*, LPCSTR, LPCSTR, DWORD, DWORD);
-    typedef BOOL(WINAPI * RandomProc)(HCRYPTPROV, DWORD, BYTE*);
-    typedef BOOL(WINAPI * ReleaseProc)(HCRYPTPROV, DWORD);
     HMODULE advapi = GetModuleHandleA("advapi32.dll");
-    auto acquire = advapi ? reinterpret_cast<AcquireProc>(GetProcAddress(advapi, "CryptAcquireContextA")) : nullptr;
-    auto random = advapi ? reinterpret_cast<RandomProc>(GetProcAddress(advapi, "CryptGenRandom")) : nullptr;
-    auto release = advapi ? reinterpret_cast<ReleaseProc>(GetProcAddress(advapi, "CryptReleaseContext")) : nullptr;
+    auto acquire = LibraryFunction<decltype(::CryptAcquireContextA)>(advapi, "CryptAcquireContextA");
+    auto random = LibraryFunction<decltype(::CryptGenRandom)>(advapi, "CryptGenRandom");
+    auto release = LibraryFunction<decltype(::CryptReleaseContext)>(advapi, "CryptReleaseContext");
     HCRYPTPROV provider = 0;
     if (acquire && random && release &&
         acquire(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) {

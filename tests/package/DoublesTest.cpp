@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "framework/LibraryLoader.h"
 #include "support/RawRegistry.h"
 #include "support/KeySecurity.h"
 #include "support/PrefixSnapshot.h"
@@ -51,17 +52,16 @@ TEST(Setup16Double, AppendsItsWholeCommandLinePerRun)
 TEST(Setup32Double, ExportSetupRecordsItsThreeArguments)
 {
     std::string folder = CopyOfPackageFile("legacy 32", "SETUP32.DLL");
-    HMODULE library = LoadLibraryA((folder + "\\SETUP32.DLL").c_str());
-    ASSERT_NE(nullptr, library);
-    using SetupProc = BOOL(WINAPI*)(void*, const char*, int*);
-    auto setup = reinterpret_cast<SetupProc>(GetProcAddress(library, "Setup"));
+    CScopedLibrary library;
+    ASSERT_TRUE(LoadLibraryAt(library, (folder + "\\SETUP32.DLL").c_str()));
+    auto setup = LibraryFunction<BOOL WINAPI(void*, const char*, int*)>(library, "Setup");
     ASSERT_NE(nullptr, setup) << "no undecorated export \"Setup\"";
     int restart = 1, other = -7;
     int object = 0;
     EXPECT_TRUE(setup(&object, "C:\\pkg dir\\winnt", &restart));
     EXPECT_TRUE(setup(nullptr, nullptr, &other));
     EXPECT_TRUE(setup(&object, "", nullptr));
-    FreeLibrary(library);
+    library.Free();
     EXPECT_EQ(1, restart);
     EXPECT_EQ("window=non-null path=C:\\pkg dir\\winnt restart=1\r\n"
               "window=null path=null restart=-7\r\n"
