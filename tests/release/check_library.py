@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Checks the shipped wizsetup.dll as a file.
+"""Checks the shipped files as files.
 
-It imports only functions that every release exports, from libraries every release loads
-from its own system folder; it exports DOINSTALL by name, carries no debug information or
-symbols, and holds none of the C++ runtime's exception machinery (which a standard container
-or a throwing allocation would bring along with its demangler and thread library).
+wizsetup.dll imports only functions that every release exports, from libraries every
+release loads from its own system folder; it exports DOINSTALL by name, carries no debug
+information or symbols, and holds none of the C++ runtime's exception machinery (which a
+standard container or a throwing allocation would bring along with its demangler and thread
+library). Every PE file of the package (the uninstaller, the legacy setup programs, any
+other) imports only what every release exports as well, and is a 32-bit x86 image.
     check_library.py WIZSETUP.DLL
+    check_library.py --package FOLDER_OR_FILE...
 """
 import os
 import sys
@@ -60,13 +63,22 @@ ALLOWED_IMPORTS = {
         UpdateWindow wsprintfW""",
 }
 ALLOWED_IMPORTS = {dll: set(names.split()) for dll, names in ALLOWED_IMPORTS.items()}
+# What the package's programs import besides: the C runtime's start of a program, the
+# uninstaller's own calls (processes, the clocks, comparing text). The same reference, the
+# same rule: available from Windows 95 on (msvcrt: the first msvcrt.dll).
+PACKAGE_IMPORTS = {
+    "kernel32.dll": """CompareStringA DuplicateHandle GetCommandLineA GetCurrentProcess GetStartupInfoA
+        GetSystemTimeAsFileTime QueryPerformanceCounter SetUnhandledExceptionFilter""",
+    "msvcrt.dll": """__getmainargs __initenv __p__acmdln __p__commode __p__fmode __set_app_type __setusermatherr
+        _cexit _onexit exit fprintf signal strtoul""",
+}
+PACKAGE_IMPORTS = {dll: ALLOWED_IMPORTS[dll] | set(names.split()) for dll, names in PACKAGE_IMPORTS.items()}
+PACKAGE_IMPORTS = dict(ALLOWED_IMPORTS, **PACKAGE_IMPORTS)
 # Texts that only the C++ runtime's exception support and strings put into a library.
 RUNTIME_MARKS = [b"terminate called", b"St9exception", b"basic_string", b"__cxa_", b"pthread"]
 
 
-def problems(path):
-    data = open(path, "rb").read()
-    image = Image(data)
+def import_problems(image, allowed_imports):
     found = []
     if image.machine != 0x14C:
         found.append("not a 32-bit x86 image (machine %#x)" % image.machine)
@@ -74,10 +86,10 @@ def problems(path):
     if not imports:
         found.append("has no import table (a reader that finds none checks nothing)")
     for dll, functions in imports:
-        allowed = ALLOWED_IMPORTS.get(dll.lower())
+        allowed = allowed_imports.get(dll.lower())
         if allowed is None:
             found.append("imports %s, beyond the system libraries every release loads from its system folder (%s)"
-                         % (dll, ", ".join(sorted(ALLOWED_IMPORTS))))
+                         % (dll, ", ".join(sorted(allowed_imports))))
             continue
         if not functions:
             found.append("imports nothing from %s" % dll)
@@ -85,6 +97,13 @@ def problems(path):
             if function not in allowed:
                 found.append("imports %s!%s, which is not on the list of functions every release exports"
                              % (dll, function))
+    return found
+
+
+def problems(path):
+    data = open(path, "rb").read()
+    image = Image(data)
+    found = import_problems(image, ALLOWED_IMPORTS)
     exports = image.exports()
     if "DOINSTALL" not in exports:
         found.append("does not export DOINSTALL by name (exports: %s)" % (", ".join(sorted(exports)) or "none"))
@@ -101,7 +120,42 @@ def problems(path):
     return found
 
 
+def package_files(paths):
+    """Every file below the folders given (and the files given) that begins as a PE file does."""
+    for path in paths:
+        if os.path.isdir(path):
+            for folder, _, files in sorted(os.walk(path)):
+                for name in sorted(files):
+                    full = os.path.join(folder, name)
+                    with open(full, "rb") as f:
+                        if f.read(2) == b"MZ":
+                            yield full
+        else:
+            yield path
+
+
+def check_package(paths):
+    failed = checked = 0
+    for path in package_files(paths):
+        checked += 1
+        try:
+            found = import_problems(Image(open(path, "rb").read()), PACKAGE_IMPORTS)
+        except Exception as e:  # a file that starts as one and is none
+            found = ["not a PE file that can be read (%s)" % e]
+        for line in found:
+            print("%s: %s" % (path, line))
+        if not found:
+            print("%s: imports every release exports only" % path)
+        failed += bool(found)
+    if not checked:
+        print("no PE file in %s" % ", ".join(paths))
+        return 1
+    return 1 if failed else 0
+
+
 def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "--package":
+        return check_package(sys.argv[2:])
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
