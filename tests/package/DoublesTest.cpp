@@ -616,6 +616,38 @@ TEST_F(Remove00Double, WithoutALogTellsTheUserUnlessSilent)
     EXPECT_TRUE(FileExists(Program()));
 }
 
+// A damaged log is told to the user unless silent, naming the file; nothing is touched.
+TEST_F(Remove00Double, ADamagedLogIsToldToTheUserUnlessSilent)
+{
+    WriteFileBytes(m_folder + "\\prefs.lrd", "x");
+    std::string log;
+    Record(log, 255, m_folder + "\\prefs.lrd");
+    Prepare(log + std::string("\x10x", 3));
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process;
+    std::string line = "\"" + Program() + "\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    std::wstring caption, text;
+    HWND hBox = WaitForMessageBox(process.dwProcessId, caption, text);
+    if (hBox)
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    EXPECT_NE(hBox, nullptr);
+    std::wstring path;
+    for (char ch : m_folder + "\\remove00.log")
+        path += static_cast<wchar_t>(static_cast<unsigned char>(ch));
+    EXPECT_EQ(text, L"The record of what Setup installed, " + path +
+                        L", is damaged, so nothing has been removed. Please run Setup again, then remove the product.");
+    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 99);
+    DWORD code = 99;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 3u);
+    EXPECT_TRUE(FileExists(m_folder + "\\prefs.lrd"));
+    EXPECT_TRUE(FileExists(Program()));
+}
+
 // Without the rights to change the machine's keys (a user who is no administrator) it
 // removes nothing at all, rather than the files without the registry entries.
 TEST_F(Remove00Double, WithoutAdministratorRightsRemovesNothing)
