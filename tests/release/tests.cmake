@@ -36,4 +36,7 @@ if(WIZSETUP_ARCH STREQUAL "x86")
            --package $<TARGET_FILE:release_fixture_newer>)
   set_tests_properties(release_package_refuses_newer PROPERTIES
     PASS_REGULAR_EXPRESSION "imports KERNEL32.dll!AddVectoredExceptionHandler, which is not on the list")
+  add_test(NAME release_package_fails_newer COMMAND ${PACKAGE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_library.py
+           --package $<TARGET_FILE:release_fixture_newer>)
+  set_tests_properties(release_package_fails_newer PROPERTIES WILL_FAIL TRUE)
 endif()
