@@ -343,8 +343,47 @@ void PrepareUninstall()
     WriteUninstallEntryAhead();
 }
 
+// An installation of the product in another folder (the product key's AppPath names it and
+// its log is there) is removed first, as upgrades do, so that a reinstall elsewhere leaves
+// nothing that no uninstall entry reaches. It is removed by this package's uninstaller,
+// copied over the one in place, never by a program found there; silently, and waited for.
+void RemoveEarlierInstallation()
+{
+    CRegistryAccess reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKey("Software\\Corvane", FALSE))
+        return;
+    CString strEarlier = reg.GetString("AppPath", "");
+    char szLog[kPathBufferSize], szProgram[kPathBufferSize], szSource[kPathBufferSize];
+    if (strEarlier.IsEmpty() || strEarlier.CompareNoCase(g_szTargetFolder) == 0 ||
+        !JoinPath(szLog, strEarlier, InstallFileTable[rowInstallLog]) ||
+        !JoinPath(szProgram, strEarlier, InstallFileTable[rowUninstaller]) ||
+        !JoinPath(szSource, g_szSourceFolder, InstallFileTable[rowUninstaller]) ||
+        GetFileAttributesA(szLog) == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (!CopyFileA(szSource, szProgram, FALSE)) {
+        RunLogFailure(GetLastError(), "earlier installation not removed: %s", szProgram);
+        return;
+    }
+    CString strCommand = CString("\"") + szProgram + "\" /S";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(szProgram, strCommand.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        RunLogFailure(GetLastError(), "earlier installation not removed: %s", szProgram);
+        return;
+    }
+    CScopedHandle process(pi.hProcess);
+    CScopedHandle thread(pi.hThread);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD dwExit = 0;
+    GetExitCodeProcess(pi.hProcess, &dwExit);
+    RunLog("earlier installation removed: %s (uninstaller exit code %lu)", strEarlier.GetString(), dwExit);
+}
+
 void DeployPackage()
 {
+    RemoveEarlierInstallation();
     CRegistryAccess reg;
     RemoveUsbLowerFilters();
     if (g_platform.IsWin9x())

@@ -183,10 +183,17 @@ void CreateShortcuts()
 
     ForEachIconEntry([&strFolder](IconEntry& entry) { CreateShortcut(strFolder, entry); });
 
-    // Parents of the program folder that this step made are named too.
+    // Parents of the program folder that this step made are named too. The program folder
+    // only when an installation made it: one the user picked among those there stays.
+    BOOL bMade = EarlierLogNames(logProgramFolder, strFolder);
     for (int i = 0; i < created.GetSize(); ++i) {
         if (created[i] != strFolder)
             AppendLogRecord(logFolder, created[i]);
+        else
+            bMade = TRUE;
     }
-    AppendLogRecord(logProgramFolder, strFolder);
+    if (bMade)
+        AppendLogRecord(logProgramFolder, strFolder);
+    else
+        ForgetLogRecord(logProgramFolder, strFolder);
 }

@@ -14,9 +14,9 @@ build_all
 if [ "$WIZSETUP_ARCH" = x64 ]; then
   shipped=${BUILD_DIR:+$BUILD_DIR-x86}
   shipped=${shipped:-$top/build}
-  echo "== The shipped 32-bit library, built into $shipped and checked as a file (not run here)"
-  BUILD_DIR=$shipped build_arch x86 wizsetup
-  (cd "$shipped" && ctest --output-on-failure -R '^release_library$')
+  echo "== The shipped 32-bit library and package programs, built into $shipped and checked as a file (not run here)"
+  BUILD_DIR=$shipped build_arch x86 wizsetup package_layout
+  (cd "$shipped" && ctest --output-on-failure -R '^release_(library|package)$')
   echo "== The x86-64 build's suite under 64-bit Wine in $build; the shipped 32-bit wizsetup.dll" \
     "was checked above, not run"
 fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the shipped wizsetup.dll as a file.
+"""Checks the shipped files as files.
 
 It imports only functions that every release exports, from libraries every release loads
 from its own system folder; it exports DOINSTALL by name, carries no debug information or
@@ -7,8 +7,11 @@ symbols, and holds none of the C++ runtime's exception machinery (which a standa
 or a throwing allocation would bring along with its demangler and thread library). Every
 name of a system function that it looks up at run time is on the list of such names, with
 the releases that call it: the names are found as texts in the file, measured against what
-the system libraries export according to the import libraries in SYSTEM-LIBRARIES.
+the system libraries export according to the import libraries in SYSTEM-LIBRARIES. Every PE
+file of the package (the uninstaller, the legacy setup programs, any other) imports only what
+every release exports as well, and is a 32-bit x86 image.
     check_library.py --system-libraries SYSTEM-LIBRARIES WIZSETUP.DLL
+    check_library.py --package FOLDER_OR_FILE...
 """
 import os
 import re
@@ -133,13 +136,22 @@ def system_exports(folder):
 def texts_in(data):
     """Every NUL-terminated text of the file that could be a function name."""
     return {t.decode() for t in re.findall(rb"(?<=\0)[A-Za-z_][A-Za-z0-9_]{2,}(?=\0)", data)}
+# What the package's programs import besides: the C runtime's start of a program, the
+# uninstaller's own calls (processes, the clocks, comparing text). The same reference, the
+# same rule: available from Windows 95 on (msvcrt: the first msvcrt.dll).
+PACKAGE_IMPORTS = {
+    "kernel32.dll": """CompareStringA DuplicateHandle GetCommandLineA GetCurrentProcess GetStartupInfoA
+        GetSystemTimeAsFileTime QueryPerformanceCounter SetUnhandledExceptionFilter""",
+    "msvcrt.dll": """__getmainargs __initenv __p__acmdln __p__commode __p__fmode __set_app_type __setusermatherr
+        _cexit _onexit exit fprintf signal strtoul""",
+}
+PACKAGE_IMPORTS = {dll: ALLOWED_IMPORTS[dll] | set(names.split()) for dll, names in PACKAGE_IMPORTS.items()}
+PACKAGE_IMPORTS = dict(ALLOWED_IMPORTS, **PACKAGE_IMPORTS)
 # Texts that only the C++ runtime's exception support and strings put into a library.
 RUNTIME_MARKS = [b"terminate called", b"St9exception", b"basic_string", b"__cxa_", b"pthread"]
 
 
-def problems(path, system_libraries):
-    data = open(path, "rb").read()
-    image = Image(data)
+def import_problems(image, allowed_imports):
     found = []
     if image.machine != 0x14C:
         found.append("not a 32-bit x86 image (machine %#x)" % image.machine)
@@ -147,10 +159,10 @@ def problems(path, system_libraries):
     if not imports:
         found.append("has no import table (a reader that finds none checks nothing)")
     for dll, functions in imports:
-        allowed = ALLOWED_IMPORTS.get(dll.lower())
+        allowed = allowed_imports.get(dll.lower())
         if allowed is None:
             found.append("imports %s, beyond the system libraries every release loads from its system folder (%s)"
-                         % (dll, ", ".join(sorted(ALLOWED_IMPORTS))))
+                         % (dll, ", ".join(sorted(allowed_imports))))
             continue
         if not functions:
             found.append("imports nothing from %s" % dll)
@@ -158,6 +170,14 @@ def problems(path, system_libraries):
             if function not in allowed:
                 found.append("imports %s!%s, which is not on the list of functions every release exports"
                              % (dll, function))
+    return found
+
+
+def problems(path, system_libraries):
+    data = open(path, "rb").read()
+    image = Image(data)
+    found = import_problems(image, ALLOWED_IMPORTS)
+    imports = image.imported_functions()
     imported = {function for _, functions in imports for function in functions}
     looked_up = {name for names in RUNTIME_LOOKUPS.values() for name in names}
     exports_of = system_exports(system_libraries)
@@ -182,7 +202,42 @@ def problems(path, system_libraries):
     return found
 
 
+def package_files(paths):
+    """Every file below the folders given (and the files given) that begins as a PE file does."""
+    for path in paths:
+        if os.path.isdir(path):
+            for folder, _, files in sorted(os.walk(path)):
+                for name in sorted(files):
+                    full = os.path.join(folder, name)
+                    with open(full, "rb") as f:
+                        if f.read(2) == b"MZ":
+                            yield full
+        else:
+            yield path
+
+
+def check_package(paths):
+    failed = checked = 0
+    for path in package_files(paths):
+        checked += 1
+        try:
+            found = import_problems(Image(open(path, "rb").read()), PACKAGE_IMPORTS)
+        except Exception as e:  # a file that starts as one and is none
+            found = ["not a PE file that can be read (%s)" % e]
+        for line in found:
+            print("%s: %s" % (path, line))
+        if not found:
+            print("%s: imports every release exports only" % path)
+        failed += bool(found)
+    if not checked:
+        print("no PE file in %s" % ", ".join(paths))
+        return 1
+    return 1 if failed else 0
+
+
 def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "--package":
+        return check_package(sys.argv[2:])
     if len(sys.argv) != 4 or sys.argv[1] != "--system-libraries":
         print(__doc__)
         return 2

@@ -28,4 +28,17 @@ if(WIZSETUP_ARCH STREQUAL "x86")
     add_test(NAME release_library_names_${name} COMMAND ${check_library} $<TARGET_FILE:${target}>)
     set_tests_properties(release_library_names_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
   endforeach()
+
+  # Every PE file of the package imports only what every release exports.
+  add_test(NAME release_package COMMAND ${PACKAGE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_library.py --package
+           ${CMAKE_BINARY_DIR}/package)
+  add_executable(release_fixture_newer ${CMAKE_CURRENT_LIST_DIR}/fixtures/NewerImports.cpp)
+  target_link_options(release_fixture_newer PRIVATE ${STATIC_RUNTIME} -s)
+  add_test(NAME release_package_refuses_newer COMMAND ${PACKAGE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_library.py
+           --package $<TARGET_FILE:release_fixture_newer>)
+  set_tests_properties(release_package_refuses_newer PROPERTIES
+    PASS_REGULAR_EXPRESSION "imports KERNEL32.dll!AddVectoredExceptionHandler, which is not on the list")
+  add_test(NAME release_package_fails_newer COMMAND ${PACKAGE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check_library.py
+           --package $<TARGET_FILE:release_fixture_newer>)
+  set_tests_properties(release_package_fails_newer PROPERTIES WILL_FAIL TRUE)
 endif()
