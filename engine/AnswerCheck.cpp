@@ -1,6 +1,7 @@
 #include "engine/AnswerCheck.h"
 
 #include "core/TextCatalogue.h"
+#include "framework/Paths.h"
 
 LPCSTR TargetProblemReason(TargetProblem nProblem)
 {
@@ -65,5 +66,17 @@ ChoiceProblem ApplyAnswer(const AnswerItem& item, BOOL bTake)
 
 CString AnswerProblemLine(const AnswerItem& item, const ChoiceProblem& problem)
 {
-    return CString(item.pszKey) + "=" + item.strValue + ": " + problem.strReason;
+    // A value too long for any path is named by its start and its length.
+    CString strValue = item.strValue;
+    if (strValue.GetLength() > 2 * kPathBufferSize) {
+        char szLength[32];
+        wsprintfA(szLength, "... (%d characters)", item.strValue.GetLength());
+        // Cut between characters, never inside one.
+        LPCSTR pszBegin = item.strValue.GetString();
+        LPCSTR p = pszBegin;
+        while (*p && p - pszBegin < 64)
+            p = CharNextA(p);
+        strValue = CString(pszBegin, static_cast<int>(p - pszBegin)) + szLength;
+    }
+    return CString(item.pszKey) + "=" + strValue + ": " + problem.strReason;
 }
