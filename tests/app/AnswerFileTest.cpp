@@ -357,7 +357,7 @@ struct RefusedRow {
     // The box of the answered mode, in the system's language; null: the answer file's own
     // refusal. nullptr pfnTold with bNoBox: no box in any mode (no valid mode, or the
     // wizard's own pages tell it).
-    std::string (*pfnTold)(const std::string& package) = nullptr;
+    std::string (*pfnTold)(const std::string& package, const std::string& targetParent) = nullptr;
     bool bDefaultLog = false;
     bool bNoBox = false;
 };
@@ -424,7 +424,7 @@ const RefusedRow kRefusedRows[] = {
          DeleteFileA((package + "\\txt-0001\\wizardtx.deu").c_str());
          DeleteFileA((package + "\\txt-0001\\wizardtx.enu").c_str());
      },
-     [](const std::string& package) {
+     [](const std::string& package, const std::string&) {
          return Told(package, msgLanguageNoTexts, package + "\\txt-0001\\wizardtx.deu");
      }},
     // The blank wizard the wizard's own path refuses.
@@ -433,36 +433,39 @@ const RefusedRow kRefusedRows[] = {
          for (const LanguageRow& language : LanguageTable)
              DeleteFileA(LanguageFilePath(package.c_str(), language.pszCode));
      },
-     [](const std::string& package) {
+     [](const std::string& package, const std::string&) {
          return std::string(UnusableTextsMessage(LanguageFilePath(package.c_str(), "enu")).ToAnsi());
      }},
     {"EmptyTarget", "[Setup]\nMode=silent\nTarget=\n", "Target=: no folder given", nullptr,
-     [](const std::string& package) { return Told(package, msgTargetEmpty); }},
+     [](const std::string& package, const std::string&) { return Told(package, msgTargetEmpty); }},
     {"RelativeTarget", "[Setup]\nMode=progress\nTarget=Mouse\\Files\n", "not a full path", nullptr,
-     [](const std::string& package) { return Told(package, msgTargetNotAbsolute); }},
+     [](const std::string& package, const std::string&) { return Told(package, msgTargetNotAbsolute); }},
     {"MissingDrive", "[Setup]\nMode=silent\nTarget=Q:\\Mouse\n", "Target=Q:\\Mouse: no such drive", nullptr,
-     [](const std::string& package) { return Told(package, msgTargetNoDrive, "Q:\\Mouse"); }},
-    {"BadCharacter", "[Setup]\nMode=silent\nTarget=%T\\Nimbrel|Mouse\n", "a folder name cannot hold", nullptr},
+     [](const std::string& package, const std::string&) { return Told(package, msgTargetNoDrive, "Q:\\Mouse"); }},
+    {"BadCharacter", "[Setup]\nMode=silent\nTarget=%T\\Nimbrel|Mouse\n", "a folder name cannot hold", nullptr,
+     [](const std::string& package, const std::string& targetParent) {
+         return Told(package, msgTargetBadName, targetParent + "\\Nimbrel|Mouse");
+     }},
     {"TargetTooLong",
      "[Setup]\nMode=silent\nTarget=%T\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
      "\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
      "\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n",
-     "too long", nullptr, [](const std::string& package) { return Told(package, msgTargetTooLong); }},
+     "too long", nullptr, [](const std::string& package, const std::string&) { return Told(package, msgTargetTooLong); }},
     // 241 characters: the uninstall command fits, the icon's path (+ "\res\notify.ico") does not.
     {"TargetTooLongForTheIcon", "[Setup]\nMode=silent\nTarget=%I\n",
-     "too long", nullptr, [](const std::string& package) { return Told(package, msgTargetTooLong); }},
+     "too long", nullptr, [](const std::string& package, const std::string&) { return Told(package, msgTargetTooLong); }},
     {"ProgramFolderThatEscapes", "[Setup]\nMode=silent\nTarget=%T\\Mouse\nProgramFolder=..\\..\\..\\..\\..\\..\\Desktop\n",
      "ProgramFolder=..\\..\\..\\..\\..\\..\\Desktop: not a relative path", nullptr,
-     [](const std::string& package) { return Told(package, msgProgramFolderBadName, kEscaping); }},
+     [](const std::string& package, const std::string&) { return Told(package, msgProgramFolderBadName, kEscaping); }},
     {"ProgramFolderOverlong", "[Setup]\nMode=silent\nTarget=%T\\Mouse\nProgramFolder=%P\n", "too long for the shortcuts",
-     nullptr, [](const std::string& package) { return Told(package, msgTargetTooLong); }},
+     nullptr, [](const std::string& package, const std::string&) { return Told(package, msgTargetTooLong); }},
     {"NoProgramsFolderInTheShellFolders", "[Setup]\nMode=silent\nTarget=%T\\Mouse\nProgramFolder=Wheel\n",
      "the user's Programs folder is not known",
      [](RefusedAnswer& test, const std::string&) {
          test.NoPrograms().reset(new NoProgramsValue);
          EXPECT_TRUE(test.NoPrograms()->Ready());
      },
-     [](const std::string& package) { return Told(package, msgNoProgramsFolder); }},
+     [](const std::string& package, const std::string&) { return Told(package, msgNoProgramsFolder); }},
     // The default program folder is checked as well when the answers leave it.
     {"DefaultProgramFolderWithoutProgramsFolder", "[Setup]\nMode=silent\nTarget=%T\\Mouse\n",
      "the user's Programs folder is not known",
@@ -540,11 +543,11 @@ TEST_P(RefusedAnswer, AnsweredModeTellsTheRefusalInABox)
     EXPECT_EQ((std::map<std::string, std::string>()), changes);
     ASSERT_EQ(1u, told.size());
     if (row.pfnTold)
-        EXPECT_EQ(row.pfnTold(m_package), told[0]);
+        EXPECT_EQ(row.pfnTold(m_package, m_targetParent), told[0]);
     else
         EXPECT_EQ(0u, told[0].find("The answer file " + m_package + "\\unattend.ini cannot be used")) << told[0];
     std::string log = LogOf(row);
-    EXPECT_TRUE(Contains(log, row.pszReason)) << log;
+    EXPECT_TRUE(Contains(log, Replaced(row.pszReason, "Mode=silent", "Mode=answered"))) << log;
     EXPECT_TRUE(Contains(log, "result code: 0 ")) << log;
 }
 
