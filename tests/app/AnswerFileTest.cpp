@@ -391,11 +391,12 @@ protected:
     }
 };
 
-// The system language's code, as the setup picks it.
+// The system language's code, as the setup picks it (a system language the package lacks
+// leaves the one in use).
 LPCSTR SystemLanguageCode()
 {
     int nRow = LanguageRowOf(GetSystemDefaultLangID());
-    return LanguageTable[nRow >= 0 ? nRow : 0].pszCode;
+    return LanguageTable[nRow >= 0 ? nRow : LanguageIndex].pszCode;
 }
 
 std::string Told(const std::string& package, SetupMessageId nId, const std::string& arg = "")
