@@ -138,6 +138,11 @@ int RunChecked(const SetupAnswers& answers, WizardRunner pfnRunWizard)
     const int nItems = AnswerItemsOf(answers, items);
     if (answers.nLanguageRow < 0) {
         LoadTextCatalogue();
+        // Every caption, button and page would be blank, and the shortcuts nameless, as the
+        // wizard's own path refuses; an answered language has texts by its rule.
+        if (IsTextCatalogueEmpty())
+            return Refuse(answers, "the texts of the language files cannot be read",
+                          UnusableTextsMessage(LanguageFilePath(g_szSourceFolder, LanguageTable[0].pszCode)));
         RunLog("language used: %s (the system's)", g_pszLanguageCode);
     }
     for (int i = 0; i < nItems; ++i) {
@@ -148,10 +153,6 @@ int RunChecked(const SetupAnswers& answers, WizardRunner pfnRunWizard)
         if (items[i].nChoice == choiceLanguage)
             RunLog("language used: %s (answered)", g_pszLanguageCode);
     }
-    // Every caption, button and page would be blank, and the shortcuts nameless.
-    if (IsTextCatalogueEmpty())
-        return Refuse(answers, "the texts of the language files cannot be read",
-                      UnusableTextsMessage(LanguageFilePath(g_szSourceFolder, LanguageTable[0].pszCode)));
 
     if (bAnswered) {
         // The pages check what they show; the log tells what the user made of it.

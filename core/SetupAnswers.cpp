@@ -69,7 +69,7 @@ protected:
             } else if (!Utf8ToSystemCodePage(value, values[i])) {
                 Problem(CString(kKeys[i]) + ": holds characters that this system's code page cannot hold, "
                                             "or is not UTF-8 as the file's byte-order mark says");
-                // Taken as given nowhere: the problem refuses the file.
+                // The problem refuses the file; the value is not taken.
                 values[i].Empty();
             }
             return;

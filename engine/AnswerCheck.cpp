@@ -70,7 +70,7 @@ CString AnswerProblemLine(const AnswerItem& item, const ChoiceProblem& problem)
     CString strValue = item.strValue;
     if (strValue.GetLength() > 2 * kPathBufferSize) {
         char szLength[32];
-        wsprintfA(szLength, "... (%d characters)", item.strValue.GetLength());
+        FormatBounded(szLength, sizeof szLength, "... (%d characters)", item.strValue.GetLength());
         // Cut between characters, never inside one.
         LPCSTR pszBegin = item.strValue.GetString();
         LPCSTR p = pszBegin;

@@ -32,7 +32,7 @@ ChoiceProblem Usable(SetupChoice nChoice, const CWideText& value)
 CWideText NumberText(int n)
 {
     char sz[16];
-    wsprintfA(sz, "%d", n);
+    FormatBounded(sz, sizeof sz, "%d", n);
     return CWideText::FromAnsi(sz);
 }
 
