@@ -34,6 +34,9 @@ const MessageRow kMessages[kSetupMessageCount] = {
                "Please type it with other characters."},
     {"NOTEXTS", "The texts of this language cannot be read: Setup needs the file %s. "
                 "Setup goes on in the language it shows."},
+    {"NOPROGRAMS", "Setup cannot find the Programs folder of your Start menu, where the shortcuts go. "
+                   "Please log on as the user who will use the product and start Setup again."},
+    {"ANSWERS", "The answer file %s cannot be used, and nothing has been installed: %s"},
 };
 
 const char kSection[] = "ERR";

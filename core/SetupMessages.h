@@ -21,6 +21,8 @@ enum SetupMessageId {
     msgMayNotWork,
     msgNameNotInCodePage, // %s: the name typed
     msgLanguageNoTexts,   // %s: the language file of the language picked
+    msgNoProgramsFolder,  // the user's Programs folder is unknown
+    msgAnswerRefused,     // %s: the answer file, %s: what is wrong with it (in English)
     kSetupMessageCount
 };
 

@@ -6,9 +6,8 @@
 #include "core/TextCatalogue.h"
 #include "engine/InstallFailures.h"
 #include "engine/InstallLog.h"
+#include "engine/InstallSequence.h"
 #include "engine/InstallWorker.h"
-#include "engine/ProductRegistration.h"
-#include "engine/Shortcuts.h"
 #include "framework/CScopedHandle.h"
 #include "framework/LibraryLoader.h"
 #include "wizard/SetupMessageBox.h"
@@ -17,19 +16,10 @@
 namespace {
 const unsigned kWorkerStackSize = 65536;
 
-// A step run on this thread after the worker: its one-shot timer, the text shown while it
-// runs and what it does.
-struct ThreadStep {
-    int nStep;
-    UINT_PTR nTimer;
-    CatalogueEntry text;
-    void (*pfnRun)();
-};
-const ThreadStep kThreadSteps[] = {
-    {CProgressDlg::kStepRegisterProduct, 2, textRegisteringStep, RegisterProduct},
-    {CProgressDlg::kStepCreateShortcuts, 3, textShortcutsStep, CreateShortcuts},
-    {CProgressDlg::kStepUninstallEntry, 4, textUninstallDataStep, WriteUninstallEntry},
-};
+// The steps after the worker's run on this thread, each on its own one-shot timer: step
+// kStepStartWorker + i of the engine's list, timer i + 1.
+int StepOf(int nIndex) { return CProgressDlg::kStepStartWorker + nIndex; }
+UINT_PTR TimerOf(int nIndex) { return static_cast<UINT_PTR>(nIndex) + 1; }
 const UINT_PTR kStartTimer = 1;
 }  // namespace
 
@@ -86,8 +76,8 @@ void CProgressDlg::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kPollTimer) {
         if (g_bWorkerBusy.load(std::memory_order_acquire) == 0) {
             KillTimer(kPollTimer);
-            m_nStep = kThreadSteps[0].nStep;
-            SetTimer(kThreadSteps[0].nTimer, kStepMs);
+            m_nStep = StepOf(1);
+            SetTimer(TimerOf(1), kStepMs);
         }
     } else {
         RunStep();
@@ -101,20 +91,19 @@ void CProgressDlg::RunStep()
         StartWorkerStep();
         return;
     }
-    const size_t nCount = sizeof kThreadSteps / sizeof kThreadSteps[0];
-    for (size_t i = 0; i < nCount; ++i) {
-        const ThreadStep& step = kThreadSteps[i];
-        if (step.nStep != m_nStep)
+    for (int i = 1; i < kInstallStepCount; ++i) {
+        const InstallStep& step = kInstallSteps[i];
+        if (StepOf(i) != m_nStep)
             continue;
-        KillTimer(step.nTimer);
+        KillTimer(TimerOf(i));
         ShowStep(*FindWindowText(IDD, IDC_PROGRESS_STATUS, step.text));
         step.pfnRun();
-        if (i + 1 == nCount) {
+        if (i + 1 == kInstallStepCount) {
             TellFailures();
             EndDialog(IDOK);
         } else {
-            m_nStep = kThreadSteps[i + 1].nStep;
-            SetTimer(kThreadSteps[i + 1].nTimer, kStepMs);
+            m_nStep = StepOf(i + 1);
+            SetTimer(TimerOf(i + 1), kStepMs);
         }
         return;
     }
@@ -123,7 +112,7 @@ void CProgressDlg::RunStep()
 void CProgressDlg::StartWorkerStep()
 {
     KillTimer(kStartTimer);
-    SetWindowText(CatalogueTextW(textCopyingStep));
+    SetWindowText(CatalogueTextW(kInstallSteps[0].text));
     m_progress.ShowWindow(SW_HIDE);
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
@@ -173,12 +162,4 @@ void RunProgressDialog(BOOL bTellFailures)
     dlg.m_nStep = CProgressDlg::kStepStartWorker;
     dlg.m_bTellFailures = bTellFailures;
     dlg.DoModal();
-}
-
-void RunInstallationWithoutWindows()
-{
-    InstallWorker(nullptr);
-    for (const ThreadStep& step : kThreadSteps)
-        step.pfnRun();
-    CloseInstallLog();
 }

@@ -1,8 +1,6 @@
 #include "wizard/SetupMessageBox.h"
 
-#include "core/PackageText.h"
 #include "core/SetupMessages.h"
-#include "framework/CWnd.h"
 
 void ShowSetupMessage(HWND hOwner, const CWideText& text, const CWideText& caption)
 {
@@ -18,15 +16,4 @@ void ShowSetupMessage(HWND hOwner, const CWideText& text, const CWideText& capti
 void ShowSetupMessage(HWND hOwner, const CWideText& text)
 {
     ShowSetupMessage(hOwner, text, SetupMessageText(msgCaption));
-}
-
-BOOL ReadTypedName(CWnd& edit, CString& str)
-{
-    if (AfxGetWindowSystemText(edit.m_hWnd, str))
-        return TRUE;
-    HWND hPage = ::GetParent(edit.m_hWnd);
-    ShowSetupMessage(hPage ? ::GetParent(hPage) : nullptr,
-                     FormatPackageText(SetupMessageText(msgNameNotInCodePage), AfxGetWindowText(edit.m_hWnd)));
-    edit.SetFocus();
-    return FALSE;
 }

@@ -279,6 +279,20 @@ const Fault kFaults[] = {
     {"AnswerTargetRefused",
      [](auto& p, auto&) { WriteFileBytes(p + "\\unattend.ini", "[Setup]\r\nMode=silent\r\nTarget=Q:\\Mouse\r\n"); },
      Severity::error, "unattend.ini", "Setup/Target"},
+    // The checks the setup makes of the answers, by the same functions.
+    {"AnswerProgramFolderThatEscapes",
+     [](auto& p, auto&) {
+         WriteFileBytes(p + "\\unattend.ini", "[Setup]\r\nMode=silent\r\nProgramFolder=..\\..\\Desktop\r\n");
+     },
+     Severity::error, "unattend.ini", "Setup/ProgramFolder"},
+    {"AnswerTargetTooLongForTheUninstallIcon",
+     [](auto& p, auto&) {
+         WriteFileBytes(p + "\\unattend.ini", "[Setup]\r\nMode=silent\r\nTarget=C:\\" + std::string(241 - 3, 'i') + "\r\n");
+     },
+     Severity::error, "unattend.ini", "Setup/Target"},
+    {"AnswerLogInThePackage",
+     [](auto& p, auto&) { WriteFileBytes(p + "\\unattend.ini", "[Setup]\r\nMode=silent\r\nLog=" + p + "\\setupm.ini\r\n"); },
+     Severity::error, "unattend.ini", "Setup/Log"},
     {"LegacySetup32NotALibrary", [](auto& p, auto&) { WriteFileBytes(p + "\\SETUP32.DLL", "not a library\r\n"); },
      Severity::warning, "SETUP32.DLL", ""},
     {"LegacySetup32WithoutItsExport",
