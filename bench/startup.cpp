@@ -115,6 +115,8 @@ decltype(&GetPrivateProfileStringA) g_pfnString;
 decltype(&GetPrivateProfileIntA) g_pfnInt;
 decltype(&GetPrivateProfileSectionA) g_pfnSection;
 decltype(&CreateFileA) g_pfnCreateFile;
+decltype(&IsDBCSLeadByteEx) g_pfnLeadByte;
+LONG g_nLeadByteCalls = 0;  // before the first page is complete
 
 DWORD WINAPI OnString(LPCSTR s, LPCSTR k, LPCSTR d, LPSTR b, DWORD n, LPCSTR f)
 {
@@ -130,6 +132,12 @@ DWORD WINAPI OnSection(LPCSTR s, LPSTR b, DWORD n, LPCSTR f)
 {
     NoteFile(f);
     return g_pfnSection(s, b, n, f);
+}
+BOOL WINAPI OnLeadByte(UINT nCodePage, BYTE b)
+{
+    if (!g_marked[kComplete])
+        InterlockedIncrement(&g_nLeadByteCalls);
+    return g_pfnLeadByte(nCodePage, b);
 }
 HANDLE WINAPI OnCreateFile(LPCSTR f, DWORD a, DWORD s, LPSECURITY_ATTRIBUTES sa, DWORD c, DWORD fl, HANDLE t)
 {
@@ -478,6 +486,7 @@ int main(int argc, char** argv)
     Hook(hDll, "kernel32.dll", "GetPrivateProfileIntA", g_pfnInt, &OnInt);
     Hook(hDll, "kernel32.dll", "GetPrivateProfileSectionA", g_pfnSection, &OnSection);
     Hook(hDll, "kernel32.dll", "CreateFileA", g_pfnCreateFile, &OnCreateFile);
+    Hook(hDll, "kernel32.dll", "IsDBCSLeadByteEx", g_pfnLeadByte, &OnLeadByte);
     Hook(hDll, "user32.dll", "ShowWindow", g_pfnShowWindow, &OnShowWindow);
     g_dwUiThread = GetCurrentThreadId();
     HHOOK hCbt = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, g_dwUiThread);
@@ -525,7 +534,7 @@ int main(int argc, char** argv)
             std::printf(" peak_%s=%.2f commit_%s=%.2f modules_%s=%lu", kMarkNames[i], Mb(g_peak[i]),
                         kMarkNames[i], Mb(g_commit[i]), kMarkNames[i], g_modules[i]);
     }
-    std::printf(" product_reads=%d text_reads=%d pages_before_paint=%d pages_before_complete=%d\n", g_nProductReads,
-                g_nTextReads, g_nPagesAtPaint, g_nPagesAtComplete);
+    std::printf(" product_reads=%d text_reads=%d lead_byte_calls=%ld pages_before_paint=%d pages_before_complete=%d\n",
+                g_nProductReads, g_nTextReads, static_cast<long>(g_nLeadByteCalls), g_nPagesAtPaint, g_nPagesAtComplete);
     return 0;
 }
