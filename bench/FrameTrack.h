@@ -1,19 +1,18 @@
 #pragma once
 // Whether a top-level window's frame (caption and border) is drawn as it now stands, seen
 // from the messages its thread handled: a WH_CALLWNDPROCRET hook passes each one to Note.
-// The frame is stale from a show, resize or frame change until a WM_NCPAINT has returned,
-// and its caption stale from an activation change until a WM_NCACTIVATE or WM_NCPAINT has.
+// The frame is stale from a show, resize or frame change until a WM_NCPAINT has returned.
+// A change of activation redraws the caption inside WM_NCACTIVATE (or, while the window is
+// hidden, at its next WM_NCPAINT), so once that message has returned the caption is current.
 // Plain data, so that it can live in memory shared with a hook in another process.
 #include <windows.h>
 
 struct FrameTrack {
     HWND hWnd;
-    LONG nSeq;          // events so far
-    LONG nStale;        // the last show, resize or frame change
-    LONG nNcPaint;      // the last WM_NCPAINT that returned
-    LONG nNcActivate;   // the last WM_NCACTIVATE that returned
-    BOOL bDrawnActive;  // the state of the last WM_NCACTIVATE, which every frame paint draws
-    LONG nNcPaints;     // WM_NCPAINT handled in all
+    LONG nSeq;       // events so far
+    LONG nStale;     // the last show, resize or frame change
+    LONG nNcPaint;   // the last WM_NCPAINT that returned
+    LONG nNcPaints;  // WM_NCPAINT handled in all
 
     void Note(const CWPRETSTRUCT& m)
     {
@@ -34,21 +33,8 @@ struct FrameTrack {
             nNcPaint = ++nSeq;
             ++nNcPaints;
             break;
-        case WM_NCACTIVATE:
-            nNcActivate = ++nSeq;
-            bDrawnActive = m.wParam != 0;
-            break;
         }
     }
-    // Drawn since it was last shown or resized, in the activation state it now has.
-    bool IsDrawn() const
-    {
-        return hWnd && IsWindowVisible(hWnd) && nNcPaint > nStale && bDrawnActive == (GetActiveWindowOf(hWnd) == hWnd);
-    }
-    static HWND GetActiveWindowOf(HWND hWnd)
-    {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        return GetGUIThreadInfo(GetWindowThreadProcessId(hWnd, nullptr), &info) ? info.hwndActive : nullptr;
-    }
+    // Drawn since it was last shown, resized or given a new frame.
+    bool IsDrawn() const { return hWnd && IsWindowVisible(hWnd) && nNcPaint > nStale; }
 };

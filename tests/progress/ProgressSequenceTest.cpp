@@ -405,6 +405,7 @@ struct ScreenRecord {
     bool bBarVisibleAtShow = false;
     std::vector<LabelPaint> paints;
     std::string strShortcutFolder;
+    ULONGLONG nStarted = 0;  // file time of the run's start
 };
 ScreenRecord* g_pScreen;
 
@@ -418,6 +419,30 @@ bool ValueExists(const std::string& key, const char* pszName)
     return bFound;
 }
 bool RunValueExists() { return ValueExists(kRunKey, "CORVANEAUTO"); }
+
+// Whether a shortcut in the folder was written at or after nSince (a file time): a folder
+// left by an earlier run does not count.
+bool ShortcutWrittenSince(const std::string& folder, ULONGLONG nSince)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "\\*.lnk").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool bFound = false;
+    do {
+        ULONGLONG t = (static_cast<ULONGLONG>(fd.ftLastWriteTime.dwHighDateTime) << 32) | fd.ftLastWriteTime.dwLowDateTime;
+        bFound = bFound || t >= nSince;
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return bFound;
+}
+
+ULONGLONG FileTimeNow()
+{
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
 
 // Pixels of the clip control's rectangle outside the label that differ from the face colour.
 int ClipPixelsLeft(HWND hDlg)
@@ -458,7 +483,7 @@ LRESULT CALLBACK RecordScreen(int nCode, WPARAM wParam, LPARAM lParam)
             char szText[512] = "";
             GetWindowTextA(p->hwnd, szText, sizeof szText);
             g_pScreen->paints.push_back({szText, ShowsColour(p->hwnd, RGB(0, 0, 255)), ClipPixelsLeft(g_hProgressDlg),
-                                         RunValueExists(), FolderExists(g_pScreen->strShortcutFolder)});
+                                         RunValueExists(), ShortcutWrittenSince(g_pScreen->strShortcutFolder, g_pScreen->nStarted)});
         }
     }
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
@@ -470,6 +495,7 @@ TEST_F(ProgressSequence, EachStepIsOnScreenBeforeItRuns)
 {
     ScreenRecord screen;
     screen.strShortcutFolder = ProgramsFolder() + "\\Nimbrel Wheel Mouse";
+    screen.nStarted = FileTimeNow();
     g_pScreen = &screen;
     g_hProgressDlg = nullptr;
     HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROCRET, RecordScreen, nullptr, GetCurrentThreadId());
@@ -501,7 +527,7 @@ TEST_F(ProgressSequence, EachStepIsOnScreenBeforeItRuns)
         EXPECT_EQ(it->bShortcutFolder, step.bShortcutFolder);
     }
     EXPECT_TRUE(RunValueExists());
-    EXPECT_TRUE(FolderExists(screen.strShortcutFolder));
+    EXPECT_TRUE(ShortcutWrittenSince(screen.strShortcutFolder, screen.nStarted));
     ExpectLogClosed();
 }
 
