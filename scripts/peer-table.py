@@ -3,8 +3,9 @@
 
 usage: peer-table.py RUNS ARCH NSIS-TARGET OUR-DLL [NSIS-EMPTY NSIS-1X NSIS-20X]
 
-RUNS holds one line a run from bench_peer, prefixed with the payload's scale. Medians with
-min-max; the ratio is ours over NSIS's, of the same route and payload.
+RUNS holds one line a run from bench_peer, prefixed with who ran (ours, base: the baseline
+build of this setup, nsis) and the payload's scale. Medians with min-max; a ratio is a
+figure of this setup over NSIS's, of the same route and payload.
 """
 import os
 import statistics
@@ -27,8 +28,8 @@ def read(path):
         if "error" in fields or "peer" not in fields:
             failed.append(line.strip())
             continue
-        key = (fields["peer"], fields["scale"])
-        runs.setdefault(key, []).append({k: float(v) for k, v in fields.items() if k not in ("peer",)})
+        key = (fields.get("who", fields["peer"]), fields["scale"])
+        runs.setdefault(key, []).append({k: float(v) for k, v in fields.items() if k not in ("peer", "who")})
     return runs, failed
 
 
@@ -53,14 +54,22 @@ def main():
           + ("" if nsis_files else " (not run: no stub)"))
     print("medians (min-max); ratio = ours / NSIS; figures of the other route do not compare\n")
     width = 50
+    has_base = any(who == "base" for who, _ in runs)
+
+    def ratio(a, b):
+        return f"{a[0] / b[0]:.2f}" if a and b and b[0] else ""
+
     for scale in ("1", "20"):
-        ours, nsis = runs.get(("ours", scale), []), runs.get(("nsis", scale), [])
-        print(f"payload {scale}x: {len(ours)} runs of ours, {len(nsis)} of NSIS")
-        print(f"{'':{width}}{'ours':>26}{'NSIS':>26}{'ratio':>8}")
+        ours, nsis, base = (runs.get((who, scale), []) for who in ("ours", "nsis", "base"))
+        print(f"payload {scale}x: {len(ours)} runs of this build, {len(nsis)} of NSIS"
+              + (f", {len(base)} of the baseline build" if has_base else ""))
+        head = f"{'':{width}}" + (f"{'baseline':>26}" if has_base else "") + f"{'this build':>26}{'NSIS':>26}"
+        print(head + (f"{'base/NSIS':>10}" if has_base else "") + f"{'ours/NSIS':>10}")
         for key, label, digits in FIGURES:
-            a, b = stat(ours, key), stat(nsis, key)
-            ratio = f"{a[0] / b[0]:.2f}" if a and b and b[0] else ""
-            print(f"{label:{width}}{show(a, digits):>26}{show(b, digits):>26}{ratio:>8}")
+            a, b, c = stat(ours, key), stat(nsis, key), stat(base, key)
+            line = f"{label:{width}}" + (f"{show(c, digits):>26}" if has_base else "")
+            line += f"{show(a, digits):>26}{show(b, digits):>26}"
+            print(line + (f"{ratio(c, b):>10}" if has_base else "") + f"{ratio(a, b):>10}")
         print()
     ours_size = os.path.getsize(our_dll)
     print(f"{'file size (bytes)':{width}}{'ours: wizsetup.dll':>26}{'NSIS, empty payload':>26}")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # This setup and an NSIS 3 Modern UI 2 installer of the same package, side by side in one
 # interleaved run under Wine (a private prefix and, without a display, a virtual one).
-#   scripts/run-peer-benchmark.sh
+#   scripts/run-peer-benchmark.sh [BASELINE-BUILD]
+# BASELINE-BUILD is the build folder of another version of this setup (of the same route):
+# its wizsetup.dll runs in the same rounds, through the same launcher, and is shown beside.
 # NSIS (Debian's nsis package) builds the peer for this route: x86-unicode for the 32-bit
 # build, amd64-unicode for the x86-64 build. Its pages: welcome, setup type (components
 # with two install types), directory, Start-menu folder, install, finish. Its payload is
@@ -17,6 +19,11 @@ choose_arch
 confirm_arch
 say_arch "Peer benchmark: measuring"
 build=$(build_dir_of "$WIZSETUP_ARCH")
+baseline=${1:-}
+if [ -n "$baseline" ]; then
+  baseline=$(cd "$baseline" && pwd)
+  [ -f "$baseline/wizsetup.dll" ] || { echo "no wizsetup.dll in $baseline" >&2; exit 2; }
+fi
 if [ "$WIZSETUP_ARCH" = x64 ]; then target=amd64-unicode; else target=x86-unicode; fi
 
 if ! command -v makensis >/dev/null; then
@@ -53,6 +60,16 @@ mkdir -p "$launch" "$drive/peer"
 cp "$build/wizsetup.dll" "$build/launcher.exe" "$launch/"
 [ -f "$build/launchdir/PTRFILT.SYS" ] && cp "$build/launchdir/PTRFILT.SYS" "$launch/"
 cp "$build/bench/bench_peer.exe" "$build/bench/bench_peerhook.dll" "$drive/peer/"
+# Figures of the 32-bit and the x86-64 build are never compared with each other.
+if [ -n "$baseline" ]; then
+  if [ "$(pe_machine "$baseline/wizsetup.dll")" != "$(pe_machine "$build/wizsetup.dll")" ]; then
+    echo "$baseline/wizsetup.dll is not of the $WIZSETUP_ARCH build: figures of the two builds do not compare" >&2
+    exit 2
+  fi
+  rm -rf "$drive/launch-base"
+  cp -r "$launch" "$drive/launch-base"
+  cp "$baseline/wizsetup.dll" "$drive/launch-base/"
+fi
 cp -r "$build/package" "$drive/package1"
 cp -r "$build/package" "$drive/package20"
 # 20x: every file the setup copies grows to 20 times its size with random bytes at its end
@@ -69,17 +86,18 @@ programs=$(find "$drive/users" -maxdepth 6 -type d -name Programs -path '*Start 
 folder=$(sed -n 's/^Folder=//p' "$build/package/setupm.ini" | tr -d '\r' | head -n1)
 clean() { rm -rf "$ours_target" "$nsis_target" "${programs:-/nonexistent}/$folder" "${programs:-/nonexistent}/Nimbrel Peer"; }
 
-peer() {  # peer ours|nsis 1|20 OUTPUT
-  local kind=$1 scale=$2 out=$3 line
+peer() {  # peer ours|base|nsis 1|20 OUTPUT
+  local kind=$1 scale=$2 out=$3 line dir=launch
   clean
-  if [ "$kind" = ours ]; then
+  [ "$kind" = base ] && dir=launch-base
+  if [ "$kind" != nsis ]; then
     line=$(cd "$drive/peer" && "$top/scripts/wine-run.sh" "$drive/peer/bench_peer.exe" ours 'C:\peer\bench_peerhook.dll' \
-      "C:\\Program Files\\$target_dir" 'C:\launch\launcher.exe' "C:\\package$scale" 2>/dev/null | tr -d '\r' | tail -n1) || true
+      "C:\\Program Files\\$target_dir" "C:\\$dir\\launcher.exe" "C:\\package$scale" 2>/dev/null | tr -d '\r' | tail -n1) || true
   else
     line=$(cd "$drive/peer" && "$top/scripts/wine-run.sh" "$drive/peer/bench_peer.exe" nsis 'C:\peer\bench_peerhook.dll' \
       'C:\Program Files\Nimbrel Peer' "C:\\peer\\nsis$scale.exe" 2>/dev/null | tr -d '\r' | tail -n1) || true
   fi
-  echo "scale=$scale $line" >>"$out"
+  echo "who=$kind scale=$scale $line" >>"$out"
 }
 
 # The files this setup installs, as the payload's model: one run of each package.
@@ -150,11 +168,14 @@ if [ -n "$nsis" ]; then
   peer nsis 1 "$work/warmup.txt"
 fi
 
+[ -z "$baseline" ] || peer base 1 "$work/warmup.txt"
+
 # The programs take turns, each payload in each round.
 : >"$work/runs.txt"
 for _ in $(seq "${BENCH_RUNS:-11}"); do
   for scale in 1 20; do
     peer ours $scale "$work/runs.txt"
+    [ -z "$baseline" ] || peer base $scale "$work/runs.txt"
     [ -z "$nsis" ] || peer nsis $scale "$work/runs.txt"
   done
 done
