@@ -49,13 +49,13 @@ double PeakMb()
 
 [[noreturn]] void Fail(const char* pszWhat)
 {
-    std::printf("error=%s frames=%ld probes=%ld last_answer=0x%lx\n", pszWhat, g_pShared ? g_pShared->nFrames : -1L,
-                g_pShared ? g_pShared->nProbes : -1L, g_pShared ? g_pShared->nProbeAnswer : -1L);
     for (LONG i = 0; g_pShared && i < g_pShared->nFrames; ++i) {
         const FrameTrack& t = g_pShared->frames[i];
-        std::printf("frame%ld: seq=%ld stale=%ld ncpaint=%ld ncpaints=%ld\n", i, t.nSeq, t.nStale, t.nNcPaint,
-                    t.nNcPaints);
+        std::fprintf(stderr, "frame%ld: seq=%ld stale=%ld ncpaint=%ld ncpaints=%ld\n", i, t.nSeq, t.nStale, t.nNcPaint,
+                     t.nNcPaints);
     }
+    std::printf("error=%s frames=%ld probes=%ld last_answer=0x%lx\n", pszWhat, g_pShared ? g_pShared->nFrames : -1L,
+                g_pShared ? g_pShared->nProbes : -1L, g_pShared ? g_pShared->nProbeAnswer : -1L);
     std::fflush(stdout);
     if (g_hProcess)
         TerminateProcess(g_hProcess, 9);
