@@ -74,6 +74,14 @@ def median(rows, key):
     return statistics.median(values) if values else None
 
 
+def spread(rows, key, digits=1):
+    """The median with the least and the most value, as "m (lo-hi)"."""
+    values = [r[key] for r in rows if key in r]
+    if not values:
+        return "-"
+    return f"{statistics.median(values):,.{digits}f} ({min(values):,.{digits}f}-{max(values):,.{digits}f})"
+
+
 def fmt(value, digits=1):
     if value is None:
         return "-"
@@ -172,6 +180,16 @@ def main():
     for name, failed in (("this build", new_failed), ("today's build", base_failed)):
         for line in failed:
             print(f"failed run of {name}: {line}")
+
+    print("\nmedian (least-most) of the runs:")
+    for key, label in (("total", "DOINSTALL to first painted page"), ("complete", "DOINSTALL to first page complete"),
+                       ("launch_to_complete", "process start to first page complete"),
+                       ("peak_complete", "peak working set at the complete page (MB)")):
+        parts = [f"this build {spread(new, key)}"]
+        if base:
+            parts.insert(0, f"today's build {spread(base, key)}")
+        parts.append(f"floor {spread(floor, key)}")
+        print(f"  {label}: " + ", ".join(parts))
 
     if base_dll and new and base:
         checks = [
