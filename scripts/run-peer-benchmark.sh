@@ -26,13 +26,18 @@ if [ -n "$baseline" ]; then
 fi
 if [ "$WIZSETUP_ARCH" = x64 ]; then target=amd64-unicode; else target=x86-unicode; fi
 
+nsis=1
 if ! command -v makensis >/dev/null; then
-  echo "makensis is missing: installing Debian's nsis"
-  if [ "$(id -u)" = 0 ]; then apt-get install -y nsis >/dev/null; else sudo apt-get install -y nsis >/dev/null; fi
+  if apt-cache policy nsis 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+    echo "makensis is missing: installing Debian's nsis"
+    if [ "$(id -u)" = 0 ]; then apt-get install -y nsis >/dev/null; else sudo apt-get install -y nsis >/dev/null; fi
+  else
+    echo "makensis is missing and no nsis package is available here: this setup runs alone, with no NSIS figures"
+    nsis=
+  fi
 fi
 stubs=/usr/share/nsis/Stubs
-nsis=1
-if [ ! -f "$stubs/zlib-$target" ]; then
+if [ -n "$nsis" ] && [ ! -f "$stubs/zlib-$target" ]; then
   echo "NSIS has no $target stub here ($stubs/zlib-$target): the $WIZSETUP_ARCH route runs this setup alone, with no NSIS figures"
   nsis=
 fi
