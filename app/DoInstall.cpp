@@ -76,12 +76,12 @@ int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
     }
     // Without a package the wizard would show empty texts and install into the program
     // files folder itself.
-    if (!IsSetupPackage(strSource))
+    if (!ReadSetupPackage(strSource))
         return 0;
     lstrcpynA(g_szSourceFolder, strSource, sizeof g_szSourceFolder);
     DetectPlatform();
     SelectSystemLanguage();
-    ReadProductDescription();
+    CompleteProductDescription();
     if (answers.nMode != answerNone)
         return RunAnsweredSession(answers, pfnRunWizard);
     g_pszLanguageCode = LanguageTable[LanguageIndex].pszCode;

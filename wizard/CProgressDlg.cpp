@@ -57,6 +57,9 @@ BOOL CProgressDlg::OnInitDialog()
     m_animate.ModifyStyle(0, WS_CLIPSIBLINGS);
     m_lblStatus.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_nStep = kStepStartWorker;
+    // The window shows the copying step from its first paint: its caption and the clip,
+    // never the template's empty caption and bar.
+    ShowCopyingStep();
     CenterWindow();
     ShowWindow(SW_SHOW);
     SetTimer(kStartTimer, kStepMs);
@@ -112,13 +115,8 @@ void CProgressDlg::RunStep()
 void CProgressDlg::StartWorkerStep()
 {
     KillTimer(kStartTimer);
-    SetWindowText(CatalogueTextW(kInstallSteps[0].text));
-    m_progress.ShowWindow(SW_HIDE);
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
-    m_animate.ShowWindow(SW_SHOW);
-    m_animate.Open(IDR_PROGRESS_CLIP);
-    m_animate.Play(0, 0xFFFF, static_cast<UINT>(-1));
     StartInstallWorker();
     SetTimer(kPollTimer, kPollMs);
 }
@@ -129,12 +127,31 @@ void CProgressDlg::TellFailures()
         ShowSetupMessage(m_hWnd, InstallFailureReport());
 }
 
+void CProgressDlg::ShowCopyingStep()
+{
+    SetWindowText(CatalogueTextW(kInstallSteps[0].text));
+    m_progress.ShowWindow(SW_HIDE);
+    m_animate.ShowWindow(SW_SHOW);
+    m_animate.Open(IDR_PROGRESS_CLIP);
+    m_animate.Play(0, 0xFFFF, static_cast<UINT>(-1));
+}
+
 void CProgressDlg::ShowStep(const WindowTextRow& row)
 {
     SetWindowText(WindowRowText(row));
     m_progress.ShowWindow(SW_HIDE);
+    // The clip is larger than the label: once the copy is done it goes, so that none of
+    // its frames stays around the step's text.
+    if (m_animate.IsWindowVisible()) {
+        m_animate.Stop();
+        m_animate.Close();
+        m_animate.ShowWindow(SW_HIDE);
+    }
     ApplyWindowText(*this, row);
     m_lblStatus.ShowWindow(SW_SHOW);
+    // The step runs right after this without taking messages: paint its text now, or the
+    // window would show the step before while this one runs.
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 uintptr_t CProgressDlg::BeginWorkerThread()

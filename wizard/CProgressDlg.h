@@ -48,6 +48,8 @@ protected:
 private:
     void RunStep();
     void StartWorkerStep();
+    // Caption and clip of the copying step, set before the window is first shown.
+    void ShowCopyingStep();
     void ShowStep(const WindowTextRow& row);
     // When anything failed, tells the user what before the finish page follows.
     void TellFailures();
