@@ -29,6 +29,7 @@
 #include <cstring>
 #include <type_traits>
 #include <vector>
+#include "FrameOnScreen.h"
 #include "FrameTrack.h"
 #include "framework/LibraryLoader.h"
 
@@ -255,48 +256,8 @@ bool AllPainted()
     return !bUnpainted;
 }
 
-// The frame's pixels as its window holds them, and as the screen shows them.
-bool Grab(HDC hdcFrom, int x, int y, int cx, int cy, std::vector<DWORD>& pixels)
-{
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (!hBitmap)
-        return false;
-    HDC hdc = CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = SelectObject(hdc, hBitmap);
-    bool bDone = BitBlt(hdc, 0, 0, cx, cy, hdcFrom, x, y, SRCCOPY) != FALSE;
-    GdiFlush();
-    if (bDone)
-        pixels.assign(static_cast<DWORD*>(pBits), static_cast<DWORD*>(pBits) + static_cast<size_t>(cx) * cy);
-    SelectObject(hdc, hOld);
-    DeleteDC(hdc);
-    DeleteObject(hBitmap);
-    return bDone;
-}
-
-// Whether the screen shows the whole frame, caption and border included, as it is drawn:
-// a window system may hold drawn pixels back until its thread has nothing left to do.
-bool FrameOnScreen()
-{
-    RECT rc;
-    if (!GetWindowRect(g_hFrame, &rc))
-        return false;
-    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-    std::vector<DWORD> drawn, shown;
-    HDC hdcWindow = GetWindowDC(g_hFrame);
-    bool bDrawn = Grab(hdcWindow, 0, 0, cx, cy, drawn);
-    ReleaseDC(g_hFrame, hdcWindow);
-    HDC hdcScreen = GetDC(nullptr);
-    bool bShown = Grab(hdcScreen, rc.left, rc.top, cx, cy, shown);
-    ReleaseDC(nullptr, hdcScreen);
-    return bDrawn && bShown && drawn == shown;
-}
+// Whether the screen shows the whole frame, caption and border included, as it is drawn.
+bool FrameOnScreen() { return WindowOnScreenAsDrawn(g_hFrame); }
 
 // The wizard's exit confirmation: any other dialog of the wizard's thread.
 BOOL CALLBACK AnswerConfirmation(HWND hWnd, LPARAM)

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <cstring>
 #include <vector>
+#include "../FrameOnScreen.h"
 #include "../PeerShared.h"
 
 namespace {
@@ -58,46 +59,8 @@ BOOL CALLBACK FindUnpaintedTop(HWND hWnd, LPARAM lParam)
     return !*reinterpret_cast<bool*>(lParam);
 }
 
-bool Grab(HDC hdcFrom, int x, int y, int cx, int cy, std::vector<DWORD>& pixels)
-{
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (!hBitmap)
-        return false;
-    HDC hdc = CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = SelectObject(hdc, hBitmap);
-    bool bDone = BitBlt(hdc, 0, 0, cx, cy, hdcFrom, x, y, SRCCOPY) != FALSE;
-    GdiFlush();
-    if (bDone)
-        pixels.assign(static_cast<DWORD*>(pBits), static_cast<DWORD*>(pBits) + static_cast<size_t>(cx) * cy);
-    SelectObject(hdc, hOld);
-    DeleteDC(hdc);
-    DeleteObject(hBitmap);
-    return bDone;
-}
-
 // The window, caption and border included, on screen as it is drawn.
-bool OnScreen(HWND hWnd)
-{
-    RECT rc;
-    if (!GetWindowRect(hWnd, &rc))
-        return false;
-    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-    std::vector<DWORD> drawn, shown;
-    HDC hdcWindow = GetWindowDC(hWnd);
-    bool bDrawn = Grab(hdcWindow, 0, 0, cx, cy, drawn);
-    ReleaseDC(hWnd, hdcWindow);
-    HDC hdcScreen = GetDC(nullptr);
-    bool bShown = Grab(hdcScreen, rc.left, rc.top, cx, cy, shown);
-    ReleaseDC(nullptr, hdcScreen);
-    return bDrawn && bShown && drawn == shown;
-}
+bool OnScreen(HWND hWnd) { return WindowOnScreenAsDrawn(hWnd); }
 
 // 1 when complete: no visible window of the thread has paint pending, the window's frame
 // is drawn as it stands, and the screen shows it so; otherwise 0x100 with a bit for each
