@@ -1,6 +1,9 @@
 #include "engine/ProductRegistration.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <new>
 #include "core/RunLog.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
@@ -9,6 +12,7 @@
 #include "engine/InstallLog.h"
 #include "engine/PackageCopy.h"
 #include "engine/TargetCheck.h"
+#include "framework/PathText.h"
 #include "framework/Paths.h"
 
 namespace {
@@ -132,35 +136,84 @@ unsigned long long FileSize(LPCSTR pszPath)
     return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// Whether a path is among the first nCount files the log names.
-BOOL IsLoggedFile(LPCSTR pszPath, int nCount)
-{
-    for (int i = 0; i < nCount; ++i)
-        if (LoggedFile(i).CompareNoCase(pszPath) == 0)
-            return TRUE;
-    return FALSE;
-}
+// The logged files with their keys in lower case, in the order of the keys (the earlier
+// file first among equal ones), so that each is counted once and looked up by halving.
+class CLoggedFiles {
+public:
+    CLoggedFiles()
+    {
+        GetLoggedFiles(m_files);
+        m_nCount = m_files.GetSize();
+        m_pKeys = new (std::nothrow) CString[m_nCount ? m_nCount : 1];
+        m_pOrder = new (std::nothrow) int[m_nCount ? m_nCount : 1];
+        if (!m_pKeys || !m_pOrder) {
+            m_nCount = 0;
+            return;
+        }
+        for (int i = 0; i < m_nCount; ++i) {
+            m_pKeys[i] = m_files[i];
+            FoldCase(m_pKeys[i].GetBuffer(), m_pKeys[i].GetLength());
+            m_pOrder[i] = i;
+        }
+        std::sort(m_pOrder, m_pOrder + m_nCount, [this](int a, int b) {
+            const int c = std::strcmp(m_pKeys[a], m_pKeys[b]);
+            return c != 0 ? c < 0 : a < b;
+        });
+    }
+    ~CLoggedFiles()
+    {
+        delete[] m_pKeys;
+        delete[] m_pOrder;
+    }
+    CLoggedFiles(const CLoggedFiles&) = delete;
+    CLoggedFiles& operator=(const CLoggedFiles&) = delete;
+
+    int GetSize() const { return m_nCount; }
+    // The n-th file in the order of its key, and whether an earlier one has its key.
+    const CString& Sorted(int n) const { return m_files[m_pOrder[n]]; }
+    BOOL IsRepeat(int n) const { return n > 0 && std::strcmp(m_pKeys[m_pOrder[n - 1]], m_pKeys[m_pOrder[n]]) == 0; }
+    BOOL Names(LPCSTR pszPath) const
+    {
+        CString strKey(pszPath);
+        FoldCase(strKey.GetBuffer(), strKey.GetLength());
+        int lo = 0, hi = m_nCount;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (std::strcmp(m_pKeys[m_pOrder[mid]], strKey) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < m_nCount && std::strcmp(m_pKeys[m_pOrder[lo]], strKey) == 0;
+    }
+
+private:
+    CStringArray m_files;
+    CString* m_pKeys = nullptr;
+    int* m_pOrder = nullptr;
+    int m_nCount = 0;
+};
 
 // What the installation occupies, in KB, measured: every file the log names and the files
 // the setup writes beside them without records, each once.
 DWORD InstalledSizeKB()
 {
     unsigned long long nBytes = 0;
-    const int nLogged = LoggedFileCount();
+    const CLoggedFiles logged;
     char szLog[kPathBufferSize];
     if (!JoinPath(szLog, g_szTargetFolder, InstallFileTable[rowInstallLog]))
         szLog[0] = '\0';
-    for (int i = 0; i < nLogged; ++i) {
-        CString strFile = LoggedFile(i);
-        if (IsLoggedFile(strFile, i))
+    for (int n = 0; n < logged.GetSize(); ++n) {
+        if (logged.IsRepeat(n))
             continue;
+        const CString& strFile = logged.Sorted(n);
         // The open log still holds records taken back; they go when it is closed.
         nBytes += strFile.CompareNoCase(szLog) == 0 ? InstallLogFinalSize() : FileSize(strFile);
     }
     for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
                            InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
         char szPath[kPathBufferSize];
-        if (JoinPath(szPath, g_szTargetFolder, pszName) && !IsLoggedFile(szPath, nLogged))
+        if (JoinPath(szPath, g_szTargetFolder, pszName) && !logged.Names(szPath))
             nBytes += FileSize(szPath);
     }
     unsigned long long nKB = (nBytes + 1023) / 1024;
