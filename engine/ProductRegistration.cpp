@@ -194,32 +194,6 @@ private:
     int m_nCount = 0;
 };
 
-// What the installation occupies, in KB, measured: every file the log names and the files
-// the setup writes beside them without records, each once.
-DWORD InstalledSizeKB()
-{
-    unsigned long long nBytes = 0;
-    const CLoggedFiles logged;
-    char szLog[kPathBufferSize];
-    if (!JoinPath(szLog, g_szTargetFolder, InstallFileTable[rowInstallLog]))
-        szLog[0] = '\0';
-    for (int n = 0; n < logged.GetSize(); ++n) {
-        if (logged.IsRepeat(n))
-            continue;
-        const CString& strFile = logged.Sorted(n);
-        // The open log still holds records taken back; they go when it is closed.
-        nBytes += strFile.CompareNoCase(szLog) == 0 ? InstallLogFinalSize() : FileSize(strFile);
-    }
-    for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
-                           InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
-        char szPath[kPathBufferSize];
-        if (JoinPath(szPath, g_szTargetFolder, pszName) && !logged.Names(szPath))
-            nBytes += FileSize(szPath);
-    }
-    unsigned long long nKB = (nBytes + 1023) / 1024;
-    return nKB > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(nKB);
-}
-
 // An optional text value: written when there is one, otherwise one an earlier
 // installation wrote goes.
 void SetOptional(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName, const CString& strText)
@@ -298,6 +272,32 @@ void CountInstallation(CRegistryAccess& reg)
     }
 }
 }  // namespace
+
+// What the installation occupies, in KB, measured: every file the log names and the files
+// the setup writes beside them without records, each once.
+DWORD InstalledSizeKB()
+{
+    unsigned long long nBytes = 0;
+    const CLoggedFiles logged;
+    char szLog[kPathBufferSize];
+    if (!JoinPath(szLog, g_szTargetFolder, InstallFileTable[rowInstallLog]))
+        szLog[0] = '\0';
+    for (int n = 0; n < logged.GetSize(); ++n) {
+        if (logged.IsRepeat(n))
+            continue;
+        const CString& strFile = logged.Sorted(n);
+        // The open log still holds records taken back; they go when it is closed.
+        nBytes += strFile.CompareNoCase(szLog) == 0 ? InstallLogFinalSize() : FileSize(strFile);
+    }
+    for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
+                           InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
+        char szPath[kPathBufferSize];
+        if (JoinPath(szPath, g_szTargetFolder, pszName) && !logged.Names(szPath))
+            nBytes += FileSize(szPath);
+    }
+    unsigned long long nKB = (nBytes + 1023) / 1024;
+    return nKB > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(nKB);
+}
 
 void RegisterProduct()
 {
