@@ -271,6 +271,125 @@ void CountInstallation(CRegistryAccess& reg)
         LogValue(strCounterKey, "INSTALLCOUNT", szCount);
     }
 }
+// Whether a file's size can be read from its folder's listing: its path has a folder and
+// a name without wildcards, and its name does not end in a dot or blank (a search of the
+// path itself drops those). The result is where the name begins, or -1.
+int NameInListing(const CString& strPath)
+{
+    const int nSlash = strPath.ReverseFind('\\');
+    if (nSlash <= 0 || nSlash + 1 >= strPath.GetLength() || strPath.Find('*') >= 0 || strPath.Find('?') >= 0)
+        return -1;
+    const char chLast = strPath[strPath.GetLength() - 1];
+    return chLast == '.' || chLast == ' ' ? -1 : nSlash + 1;
+}
+
+// The sizes of files, folder by folder: one listing of each folder gives the sizes of all
+// of its files that are named, so that the searches are as many as the folders.
+class CFolderSizes {
+public:
+    explicit CFolderSizes(int nCapacity)
+        : m_pFiles(new (std::nothrow) File[nCapacity ? nCapacity : 1]),
+          m_pOrder(new (std::nothrow) int[nCapacity ? nCapacity : 1])
+    {
+        if (m_pFiles && m_pOrder)
+            m_nCapacity = nCapacity;
+    }
+    ~CFolderSizes()
+    {
+        delete[] m_pFiles;
+        delete[] m_pOrder;
+    }
+    CFolderSizes(const CFolderSizes&) = delete;
+    CFolderSizes& operator=(const CFolderSizes&) = delete;
+
+    // FALSE when the file is to be measured by itself.
+    BOOL Add(const CString& strPath)
+    {
+        const int nName = NameInListing(strPath);
+        if (nName < 0 || m_nCount >= m_nCapacity)
+            return FALSE;
+        File& file = m_pFiles[m_nCount];
+        file.strFolder = strPath.Left(nName - 1);
+        file.strFolderKey = file.strFolder;
+        FoldCase(file.strFolderKey.GetBuffer(), file.strFolderKey.GetLength());
+        file.strNameKey = strPath.Mid(nName);
+        FoldCase(file.strNameKey.GetBuffer(), file.strNameKey.GetLength());
+        m_pOrder[m_nCount] = m_nCount;
+        ++m_nCount;
+        return TRUE;
+    }
+
+    unsigned long long Total()
+    {
+        std::sort(m_pOrder, m_pOrder + m_nCount, [this](int a, int b) { return Compare(a, b) < 0; });
+        unsigned long long nBytes = 0;
+        for (int first = 0; first < m_nCount;) {
+            int end = first + 1;
+            while (end < m_nCount && m_pFiles[m_pOrder[end]].strFolderKey == m_pFiles[m_pOrder[first]].strFolderKey)
+                ++end;
+            nBytes += FolderTotal(first, end);
+            first = end;
+        }
+        return nBytes;
+    }
+
+private:
+    struct File {
+        CString strFolder;
+        CString strFolderKey;
+        CString strNameKey;
+    };
+
+    int Compare(int a, int b) const
+    {
+        const int c = std::strcmp(m_pFiles[a].strFolderKey, m_pFiles[b].strFolderKey);
+        return c != 0 ? c : std::strcmp(m_pFiles[a].strNameKey, m_pFiles[b].strNameKey);
+    }
+
+    // The file of order positions first..end-1 (one folder) named nameKey, or -1.
+    int Find(int first, int end, const CString& strNameKey) const
+    {
+        int lo = first, hi = end;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (std::strcmp(m_pFiles[m_pOrder[mid]].strNameKey, strNameKey) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < end && m_pFiles[m_pOrder[lo]].strNameKey == strNameKey ? lo : -1;
+    }
+
+    unsigned long long FolderTotal(int first, int end)
+    {
+        unsigned long long nBytes = 0;
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = FindFirstFileA(m_pFiles[m_pOrder[first]].strFolder + "\\*", &data);
+        if (hFind == INVALID_HANDLE_VALUE)
+            return 0;
+        do {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            // A file named by its long name and by its short one counts once.
+            int nFound = -1;
+            for (LPCSTR pszName : {data.cFileName, data.cAlternateFileName}) {
+                CString strKey(pszName);
+                FoldCase(strKey.GetBuffer(), strKey.GetLength());
+                if (!strKey.IsEmpty() && nFound < 0)
+                    nFound = Find(first, end, strKey);
+            }
+            if (nFound >= 0)
+                nBytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        } while (FindNextFileA(hFind, &data));
+        FindClose(hFind);
+        return nBytes;
+    }
+
+    File* m_pFiles;
+    int* m_pOrder;
+    int m_nCapacity = 0;
+    int m_nCount = 0;
+};
 }  // namespace
 
 // What the installation occupies, in KB, measured: every file the log names and the files
@@ -282,13 +401,18 @@ DWORD InstalledSizeKB()
     char szLog[kPathBufferSize];
     if (!JoinPath(szLog, g_szTargetFolder, InstallFileTable[rowInstallLog]))
         szLog[0] = '\0';
+    CFolderSizes sizes(logged.GetSize());
     for (int n = 0; n < logged.GetSize(); ++n) {
         if (logged.IsRepeat(n))
             continue;
         const CString& strFile = logged.Sorted(n);
         // The open log still holds records taken back; they go when it is closed.
-        nBytes += strFile.CompareNoCase(szLog) == 0 ? InstallLogFinalSize() : FileSize(strFile);
+        if (strFile.CompareNoCase(szLog) == 0)
+            nBytes += InstallLogFinalSize();
+        else if (!sizes.Add(strFile))
+            nBytes += FileSize(strFile);
     }
+    nBytes += sizes.Total();
     for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
                            InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
         char szPath[kPathBufferSize];
