@@ -34,6 +34,7 @@ struct Current {
     const std::vector<unsigned char>* pInput = nullptr;
     std::string replayFile;
     volatile LONG bRunning = 0;
+    volatile LONG nInput = 0;  // counts the inputs begun, so that the watchdog sees one input's start
     ULONGLONG nStartCpu = 0;
     DWORD dwStartTick = 0;
     HANDLE hThread = nullptr;
@@ -139,12 +140,19 @@ DWORD WINAPI Watchdog(LPVOID)
 {
     for (;;) {
         Sleep(20);
+        // The times of one input: its start read between two looks at the same input.
+        const LONG nInput = InterlockedCompareExchange(&g_current.nInput, 0, 0);
         if (!g_current.bRunning)
             continue;
-        const ULONGLONG nCpuMs = (ThreadCpu(g_current.hThread) - g_current.nStartCpu) / 10000;
-        const DWORD dwWallMs = GetTickCount() - g_current.dwStartTick;
-        if (!g_current.bRunning)
+        const ULONGLONG nCpuNow = ThreadCpu(g_current.hThread);
+        const DWORD dwNow = GetTickCount();
+        const ULONGLONG nStartCpu = g_current.nStartCpu;
+        const DWORD dwStartTick = g_current.dwStartTick;
+        if (!g_current.bRunning || InterlockedCompareExchange(&g_current.nInput, 0, 0) != nInput ||
+            nCpuNow < nStartCpu || static_cast<LONG>(dwNow - dwStartTick) < 0)
             continue;
+        const ULONGLONG nCpuMs = (nCpuNow - nStartCpu) / 10000;
+        const DWORD dwWallMs = dwNow - dwStartTick;
         if (nCpuMs > g_options.dwLimitMs || dwWallMs > 10 * g_options.dwLimitMs) {
             char szWhat[96];
             std::snprintf(szWhat, sizeof szWhat, "still running after %llu ms of processor time, %lu ms in all",
@@ -164,8 +172,10 @@ void RunOne(const FuzzContext& context, const FuzzTarget& target, const std::vec
         std::fprintf(stderr, "fuzzer: no room for an input of %u bytes\n", static_cast<unsigned>(input.size()));
         std::exit(2);
     }
+    // The start is set while no input counts as running, then the input is counted.
     g_current.nStartCpu = ThreadCpu(g_current.hThread);
     g_current.dwStartTick = GetTickCount();
+    InterlockedIncrement(&g_current.nInput);
     InterlockedExchange(&g_current.bRunning, 1);
     target.pfnRun(context, p, input.size());
     InterlockedExchange(&g_current.bRunning, 0);

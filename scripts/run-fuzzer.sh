@@ -46,14 +46,17 @@ one() {  # one CODEPAGE: the whole run of that code page, in its own prefix
   "$top/scripts/wine-fixture.sh" cleanup "$root" >/dev/null 2>&1 || true
   echo "$rc" >"$run/cp$cp.rc"
 }
-pids=()
+running=0
 for cp in $codepages; do
   locale_of "$cp" >/dev/null
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
   one "$cp" &
-  pids+=($!)
+  running=$((running + 1))
 done
-wait "${pids[@]}" || true
+wait || true
 status=0
 for cp in $codepages; do
   cat "$run/cp$cp.txt"
