@@ -10,17 +10,20 @@ const DWORD kMagic = 0x46555A5A;
 
 struct Header {
     DWORD dwMagic;
-    DWORD dwPages;  // the block's pages, without the no-access one after them
+    DWORD dwPages;     // the block's pages, the last ones of its run
+    DWORD dwRunPages;  // the run's, without the no-access page after it
     size_t nSize;
     void* pSelf;
 };
 
-// Page runs of freed blocks (no access again), kept for the next block of as many pages.
-const int kBins = 64;
-const int kRunsPerBin = 4096;
-struct FreeRuns {
-    char* runs[kRunsPerBin];
-    int nCount;
+// Runs of pages of freed blocks (no access again), by their number of pages; the last bin
+// holds every larger run. A block takes the smallest run that holds it. The lists' nodes
+// lie in an array of their own, with room for as many runs as the region can hold.
+const int kBins = 256;
+struct RunNode {
+    char* pRun;
+    DWORD dwPages;
+    int nNext;  // -1 ends a list
 };
 
 typedef void* (__cdecl* MallocFn)(size_t);
@@ -34,7 +37,10 @@ struct Heap {
     char* pBase = nullptr;
     size_t nReserved = 0;
     size_t nUsed = 0;  // pages handed out end here
-    FreeRuns bins[kBins + 1];  // by the number of pages; larger blocks' runs are not reused
+    RunNode* pNodes = nullptr;
+    int nNodes = 0;
+    int nFreeNode = -1;         // nodes no list uses
+    int bins[kBins + 1] = {};   // first node of each bin's list, -1 when empty
     volatile LONG nLock = 0;
     volatile LONG bOn = 0;
 };
@@ -69,11 +75,24 @@ void Reserve()
     for (size_t nSize = sizeof(void*) == 8 ? (size_t(4) << 30) : (size_t(768) << 20); nSize >= (size_t(64) << 20);
          nSize /= 2) {
         void* p = VirtualAlloc(nullptr, nSize, MEM_RESERVE, PAGE_NOACCESS);
-        if (p) {
-            g_heap.pBase = static_cast<char*>(p);
-            g_heap.nReserved = nSize;
-            return;
+        if (!p)
+            continue;
+        // Every run takes two pages at least.
+        const int nNodes = static_cast<int>(nSize / (2 * kPage));
+        void* pNodes = VirtualAlloc(nullptr, nNodes * sizeof(RunNode), MEM_COMMIT, PAGE_READWRITE);
+        if (!pNodes) {
+            VirtualFree(p, 0, MEM_RELEASE);
+            continue;
         }
+        g_heap.pBase = static_cast<char*>(p);
+        g_heap.nReserved = nSize;
+        g_heap.pNodes = static_cast<RunNode*>(pNodes);
+        for (int i = 0; i < nNodes; ++i)
+            g_heap.pNodes[i].nNext = i + 1 < nNodes ? i + 1 : -1;
+        g_heap.nFreeNode = nNodes ? 0 : -1;
+        for (int& nFirst : g_heap.bins)
+            nFirst = -1;
+        return;
     }
 }
 
@@ -90,21 +109,36 @@ void* GuardedAlloc(size_t nSize)
     if (!g_heap.pBase || nSize > g_heap.nReserved)
         return nullptr;
     const size_t nPages = (nSize + sizeof(Header) + kPage - 1) / kPage;
-    char* pPages = nullptr;
-    if (nPages <= kBins && g_heap.bins[nPages].nCount > 0) {
-        FreeRuns& bin = g_heap.bins[nPages];
-        pPages = bin.runs[--bin.nCount];
-    } else {
+    char* pRun = nullptr;
+    size_t nRunPages = 0;
+    for (size_t b = nPages < kBins ? nPages : kBins; b <= kBins && !pRun; ++b) {
+        for (int* pLink = &g_heap.bins[b]; *pLink >= 0; pLink = &g_heap.pNodes[*pLink].nNext) {
+            RunNode& node = g_heap.pNodes[*pLink];
+            if (node.dwPages < nPages)
+                continue;
+            pRun = node.pRun;
+            nRunPages = node.dwPages;
+            const int nNode = *pLink;
+            *pLink = node.nNext;
+            node.nNext = g_heap.nFreeNode;
+            g_heap.nFreeNode = nNode;
+            break;
+        }
+    }
+    if (!pRun) {
         // The pages and the no-access one after them.
         if ((nPages + 1) * kPage > g_heap.nReserved - g_heap.nUsed)
             return nullptr;
-        pPages = g_heap.pBase + g_heap.nUsed;
+        pRun = g_heap.pBase + g_heap.nUsed;
+        nRunPages = nPages;
         g_heap.nUsed += (nPages + 1) * kPage;
     }
+    // The block takes the run's last pages, so that the no-access page follows it.
+    char* pPages = pRun + (nRunPages - nPages) * kPage;
     if (!VirtualAlloc(pPages, nPages * kPage, MEM_COMMIT, PAGE_READWRITE))
         return nullptr;
     char* pBlock = pPages + nPages * kPage - nSize;
-    Header header = {kMagic, static_cast<DWORD>(nPages), nSize, pBlock};
+    Header header = {kMagic, static_cast<DWORD>(nPages), static_cast<DWORD>(nRunPages), nSize, pBlock};
     std::memcpy(reinterpret_cast<Header*>(pBlock) - 1, &header, sizeof header);
     return pBlock;
 }
@@ -125,11 +159,16 @@ void GuardedFree(void* p)
         return;  // not a block's start: left alone, as a heap would crash on it
     char* pPages = static_cast<char*>(p) + header.nSize - header.dwPages * kPage;
     VirtualFree(pPages, header.dwPages * kPage, MEM_DECOMMIT);
-    if (header.dwPages <= static_cast<DWORD>(kBins)) {
-        FreeRuns& bin = g_heap.bins[header.dwPages];
-        if (bin.nCount < kRunsPerBin)
-            bin.runs[bin.nCount++] = pPages;
-    }
+    const int nNode = g_heap.nFreeNode;
+    if (nNode < 0)
+        return;
+    RunNode& node = g_heap.pNodes[nNode];
+    g_heap.nFreeNode = node.nNext;
+    int& nFirst = g_heap.bins[header.dwRunPages < static_cast<DWORD>(kBins) ? header.dwRunPages : kBins];
+    node.pRun = pPages - (header.dwRunPages - header.dwPages) * kPage;
+    node.dwPages = header.dwRunPages;
+    node.nNext = nFirst;
+    nFirst = nNode;
 }
 
 void* Allocate(size_t nSize)

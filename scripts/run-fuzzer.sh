@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzzer and runs it under every system code page, each in a Wine prefix of its own.
 #   scripts/run-fuzzer.sh [--seconds S | --inputs N] [--target NAME,...] [--seed N]
-#                         [--codepages "1252 932 936 949 950"] [--jobs J] [--max-size BYTES]
+#                         [--codepages "1252 932 936 949 950"] [--jobs J] [--max-size BYTES] [--out DIR]
 # --seconds or --inputs is per target and code page (default: 60 seconds); J code pages run
 # at once (default 1). Inputs that fault or run over a second are saved in
-# <build>/fuzz-run/crashes/<target>/; copy one into fuzz/crashes/<target>/ to replay it in
+# <build>/fuzz-run/crashes/<target>/ (or DIR/crashes/); copy one into fuzz/crashes/<target>/ to replay it in
 # the suite. The summary lines say how many inputs each target took; the exit code is not
 # 0 when any run failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/common.sh"
-amount=(--seconds 60) targets=all seed=$(date +%s) codepages="1252 932 936 949 950" jobs=1 extra=()
+amount=(--seconds 60) targets=all seed=$(date +%s) codepages="1252 932 936 949 950" jobs=1 extra=() run=
 while [ $# -gt 0 ]; do
   case $1 in
   --seconds | --inputs) amount=("$1" "$2"); shift 2 ;;
@@ -19,6 +19,7 @@ while [ $# -gt 0 ]; do
   --codepages) codepages=$2; shift 2 ;;
   --jobs) jobs=$2; shift 2 ;;
   --max-size) extra+=(--max-size "$2"); shift 2 ;;
+  --out) run=$2; shift 2 ;;
   *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -26,8 +27,9 @@ choose_arch
 say_arch "Fuzzer: running"
 build_targets fuzzer package_layout
 
-run=$build/fuzz-run
+run=${run:-$build/fuzz-run}
 mkdir -p "$run/crashes"
+run=$(cd "$run" && pwd)
 winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')"; }
 locale_of() {
   case $1 in
