@@ -1,9 +1,11 @@
 #include "engine/InstallLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 #include "core/SetupState.h"
+#include "framework/PathText.h"
 
 namespace {
 const DWORD kMaxLogSize = 1 << 20;  // far more than any number of installations write
@@ -13,6 +15,8 @@ struct LogEntry {
     CString strText;
     BOOL bFlag = FALSE;  // this run's: written ahead; the earlier log's: written again by this run
     int nEarlier = -1;   // this run's: the earlier record it writes again
+    CString strKey;      // the earlier log's: the text in lower case (FoldCase), for lookups
+    DWORD nAt = 0;       // the earlier log's: where the record begins in the file
 };
 
 // A small growing array of records. When memory for one more cannot be had, Add gives
@@ -75,6 +79,7 @@ struct InstallLogState {
     HANDLE hBound = INVALID_HANDLE_VALUE;
     DWORD nBase = 0;          // where the records it describes begin in the file
     CLogEntryList earlier;    // the earlier log's records, each once
+    int* pOrder = nullptr;    // indices of earlier by type and key; null when not made
     CLogEntryList run;        // this run's records, in the order a complete run appends them
     LastAppend nLast = lastNone;
     int nLastEarlier = -1;    // for lastCarried: the earlier record written again
@@ -83,6 +88,80 @@ struct InstallLogState {
 };
 
 InstallLogState g_log;
+
+void ClearEarlier()
+{
+    g_log.earlier.RemoveAll();
+    delete[] g_log.pOrder;
+    g_log.pOrder = nullptr;
+}
+
+// Orders records by type, then by their keys byte for byte.
+int CompareKeys(BYTE nTypeA, const CString& a, BYTE nTypeB, const CString& b)
+{
+    if (nTypeA != nTypeB)
+        return nTypeA < nTypeB ? -1 : 1;
+    const int n = a.GetLength() < b.GetLength() ? a.GetLength() : b.GetLength();
+    const int c = std::memcmp(a.GetString(), b.GetString(), static_cast<size_t>(n));
+    if (c != 0)
+        return c;
+    return a.GetLength() == b.GetLength() ? 0 : (a.GetLength() < b.GetLength() ? -1 : 1);
+}
+
+CString KeyOf(LPCSTR pszText)
+{
+    CString strKey(pszText);
+    FoldCase(strKey.GetBuffer(), strKey.GetLength());
+    return strKey;
+}
+
+// Indices 0..n-1 of list in the order of their keys, the earlier first among equal ones;
+// null without memory.
+int* SortedOrder(CLogEntryList& list)
+{
+    const int n = list.GetSize();
+    int* pOrder = new (std::nothrow) int[n ? n : 1];
+    if (!pOrder)
+        return nullptr;
+    for (int i = 0; i < n; ++i)
+        pOrder[i] = i;
+    std::sort(pOrder, pOrder + n, [&list](int a, int b) {
+        const int c = CompareKeys(list[a].nType, list[a].strKey, list[b].nType, list[b].strKey);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return pOrder;
+}
+
+// The earlier record with this type and text, or -1.
+int FindEarlier(BYTE nType, LPCSTR pszText)
+{
+    const int n = g_log.earlier.GetSize();
+    if (n == 0)
+        return -1;
+    const CString strKey = KeyOf(pszText);
+    if (!g_log.pOrder) {
+        // Without memory for the order: record by record.
+        for (int i = 0; i < n; ++i)
+            if (CompareKeys(g_log.earlier[i].nType, g_log.earlier[i].strKey, nType, strKey) == 0)
+                return i;
+        return -1;
+    }
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const LogEntry& entry = g_log.earlier[g_log.pOrder[mid]];
+        if (CompareKeys(entry.nType, entry.strKey, nType, strKey) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < n) {
+        const LogEntry& entry = g_log.earlier[g_log.pOrder[lo]];
+        if (CompareKeys(entry.nType, entry.strKey, nType, strKey) == 0)
+            return g_log.pOrder[lo];
+    }
+    return -1;
+}
 
 BOOL SameRecord(LogEntry& entry, BYTE nType, LPCSTR pszText)
 {
@@ -103,7 +182,7 @@ void Bind()
     g_log.hBound = g_installLog.m_hFile;
     g_log.nBase = nSize;
     g_log.nDiskSize = nSize;
-    g_log.earlier.RemoveAll();
+    ClearEarlier();
     g_log.run.RemoveAll();
     g_log.nLast = lastNone;
 }
@@ -137,7 +216,8 @@ BOOL WriteRecord(BYTE nType, LPCSTR pszText)
 }
 
 // Records of an earlier log: a type byte of the log's, the text, a zero byte. The first
-// record that is not one ends them; the result is where they end.
+// record that is not one ends them; the result is where they end. Records equal but for
+// case are kept once, the first of them, found by sorting their keys.
 DWORD ReadEarlierRecords(HANDLE hFile)
 {
     DWORD nSize = FileSize(hFile);
@@ -149,6 +229,7 @@ DWORD ReadEarlierRecords(HANDLE hFile)
     DWORD nRead = 0;
     if (!ReadFile(hFile, pBytes, nSize, &nRead, nullptr))
         nRead = 0;
+    CLogEntryList all;
     DWORD at = 0;
     while (at < nRead) {
         BYTE nType = static_cast<BYTE>(pBytes[at]);
@@ -157,18 +238,48 @@ DWORD ReadEarlierRecords(HANDLE hFile)
             ++end;
         if (end >= nRead || nType < logUninstallKey)
             break;
-        CString strText(pBytes + at + 1, static_cast<int>(end - at - 1));
-        BOOL bSeen = FALSE;
-        for (int i = 0; i < g_log.earlier.GetSize() && !bSeen; ++i)
-            bSeen = SameRecord(g_log.earlier[i], nType, strText);
-        LogEntry entry;
-        entry.nType = nType;
-        entry.strText = strText;
-        if (!bSeen && !strText.IsEmpty() && !g_log.earlier.Add(std::move(entry)))
-            break;
+        if (end > at + 1) {
+            LogEntry entry;
+            entry.nType = nType;
+            entry.strText = CString(pBytes + at + 1, static_cast<int>(end - at - 1));
+            entry.strKey = entry.strText;
+            FoldCase(entry.strKey.GetBuffer(), entry.strKey.GetLength());
+            entry.nAt = at;
+            // A text that memory could not be had for is passed over, as an empty one is.
+            if (!entry.strText.IsEmpty() && entry.strKey.GetLength() == entry.strText.GetLength() &&
+                !all.Add(std::move(entry)))
+                break;
+        }
         at = end + 1;
     }
     delete[] pBytes;
+
+    // The first of equal records stays; where memory runs out, the records end there.
+    int* pOrder = SortedOrder(all);
+    if (!pOrder)
+        return all.GetSize() ? all[0].nAt : at;
+    bool* pRepeated = new (std::nothrow) bool[all.GetSize() ? all.GetSize() : 1];
+    if (!pRepeated) {
+        delete[] pOrder;
+        return all.GetSize() ? all[0].nAt : at;
+    }
+    for (int k = 0; k < all.GetSize(); ++k) {
+        const int i = pOrder[k];
+        pRepeated[i] = k > 0 && CompareKeys(all[pOrder[k - 1]].nType, all[pOrder[k - 1]].strKey, all[i].nType,
+                                            all[i].strKey) == 0;
+    }
+    delete[] pOrder;
+    for (int i = 0; i < all.GetSize(); ++i) {
+        if (pRepeated[i])
+            continue;
+        const DWORD nAt = all[i].nAt;
+        if (!g_log.earlier.Add(std::move(all[i]))) {
+            at = nAt;
+            break;
+        }
+    }
+    delete[] pRepeated;
+    g_log.pOrder = SortedOrder(g_log.earlier);
     return at;
 }
 
@@ -191,18 +302,16 @@ void Append(InstallLogRecordType nType, LPCSTR pszText, BOOL bAhead)
     entry.nType = nType;
     entry.strText = pszText;
     entry.bFlag = bAhead;
-    for (int i = 0; i < g_log.earlier.GetSize(); ++i) {
-        LogEntry& earlier = g_log.earlier[i];
-        if (!earlier.bFlag && SameRecord(earlier, nType, pszText)) {
-            // On disk already: it only takes its place among this run's records.
-            entry.nEarlier = i;
-            if (g_log.run.Add(std::move(entry))) {
-                earlier.bFlag = TRUE;
-                g_log.nLast = lastCarried;
-                g_log.nLastEarlier = i;
-            }
-            return;
+    const int i = FindEarlier(nType, pszText);
+    if (i >= 0 && !g_log.earlier[i].bFlag) {
+        // On disk already: it only takes its place among this run's records.
+        entry.nEarlier = i;
+        if (g_log.run.Add(std::move(entry))) {
+            g_log.earlier[i].bFlag = TRUE;
+            g_log.nLast = lastCarried;
+            g_log.nLastEarlier = i;
         }
+        return;
     }
     g_log.nSizeBefore = FileSize(g_installLog.m_hFile);
     if (WriteRecord(nType, pszText) && g_log.run.Add(std::move(entry)))
@@ -220,7 +329,7 @@ BOOL CreateInstallLog(LPCSTR pszPath)
     g_installLog.m_hFile = hFile;
     g_log.hBound = hFile;
     g_log.nBase = 0;
-    g_log.earlier.RemoveAll();
+    ClearEarlier();
     g_log.run.RemoveAll();
     g_log.nLast = lastNone;
     // What follows the earlier log's last whole record is no record: it goes.
@@ -274,10 +383,7 @@ BOOL EarlierLogNames(InstallLogRecordType nType, LPCSTR pszText)
     if (!g_installLog.IsOpen())
         return FALSE;
     Bind();
-    for (int i = 0; i < g_log.earlier.GetSize(); ++i)
-        if (SameRecord(g_log.earlier[i], nType, pszText))
-            return TRUE;
-    return FALSE;
+    return FindEarlier(nType, pszText) >= 0;
 }
 
 int LoggedFileCount()
@@ -304,6 +410,21 @@ CString LoggedFile(int nIndex)
             return g_log.earlier[i].strText;
     }
     return CString();
+}
+
+BOOL GetLoggedFiles(CStringArray& files)
+{
+    files.RemoveAll();
+    if (!g_installLog.IsOpen())
+        return TRUE;
+    Bind();
+    for (int i = 0; i < g_log.run.GetSize(); ++i)
+        if (g_log.run[i].nType == logFile && !files.Add(g_log.run[i].strText))
+            return FALSE;
+    for (int i = 0; i < g_log.earlier.GetSize(); ++i)
+        if (!g_log.earlier[i].bFlag && g_log.earlier[i].nType == logFile && !files.Add(g_log.earlier[i].strText))
+            return FALSE;
+    return TRUE;
 }
 
 // Bytes of the final order: this run's records, then the earlier log's not written again.
@@ -359,7 +480,7 @@ void CloseInstallLog()
     }
     g_installLog.Close();
     g_log.hBound = INVALID_HANDLE_VALUE;
-    g_log.earlier.RemoveAll();
+    ClearEarlier();
     g_log.run.RemoveAll();
     g_log.nLast = lastNone;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/CString.h"
+#include "framework/CStringArray.h"
 
 // Record types of the uninstall log (g_installLog).
 enum InstallLogRecordType : BYTE {
@@ -39,6 +40,8 @@ BOOL EarlierLogNames(InstallLogRecordType nType, LPCSTR pszText);
 // The files the log names as copied into place (this run's and the earlier log's).
 int LoggedFileCount();
 CString LoggedFile(int nIndex);
+// The same files in the same order, in one pass; FALSE (and fewer files) without memory.
+BOOL GetLoggedFiles(CStringArray& files);
 // The size the log file will have once closed (records taken back go then).
 DWORD InstallLogFinalSize();
 // Writes the log's records in their final order (this run's as a complete run appends

@@ -1,6 +1,9 @@
 #include "engine/ProductRegistration.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <new>
 #include "core/RunLog.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
@@ -10,6 +13,7 @@
 #include "engine/PackageCopy.h"
 #include "engine/TargetCheck.h"
 #include "engine/TargetForms.h"
+#include "framework/PathText.h"
 #include "framework/Paths.h"
 
 namespace {
@@ -127,40 +131,63 @@ unsigned long long FileSize(LPCSTR pszPath)
     return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// Whether a path is among the first nCount files the log names.
-BOOL IsLoggedFile(LPCSTR pszPath, int nCount)
-{
-    for (int i = 0; i < nCount; ++i)
-        if (LoggedFile(i).CompareNoCase(pszPath) == 0)
-            return TRUE;
-    return FALSE;
-}
+// The logged files with their keys in lower case, in the order of the keys (the earlier
+// file first among equal ones), so that each is counted once and looked up by halving.
+class CLoggedFiles {
+public:
+    CLoggedFiles()
+    {
+        GetLoggedFiles(m_files);
+        m_nCount = m_files.GetSize();
+        m_pKeys = new (std::nothrow) CString[m_nCount ? m_nCount : 1];
+        m_pOrder = new (std::nothrow) int[m_nCount ? m_nCount : 1];
+        if (!m_pKeys || !m_pOrder) {
+            m_nCount = 0;
+            return;
+        }
+        for (int i = 0; i < m_nCount; ++i) {
+            m_pKeys[i] = m_files[i];
+            FoldCase(m_pKeys[i].GetBuffer(), m_pKeys[i].GetLength());
+            m_pOrder[i] = i;
+        }
+        std::sort(m_pOrder, m_pOrder + m_nCount, [this](int a, int b) {
+            const int c = std::strcmp(m_pKeys[a], m_pKeys[b]);
+            return c != 0 ? c < 0 : a < b;
+        });
+    }
+    ~CLoggedFiles()
+    {
+        delete[] m_pKeys;
+        delete[] m_pOrder;
+    }
+    CLoggedFiles(const CLoggedFiles&) = delete;
+    CLoggedFiles& operator=(const CLoggedFiles&) = delete;
 
-// What the installation occupies, in KB, measured: every file the log names and the files
-// the setup writes beside them without records, each once.
-DWORD InstalledSizeKB()
-{
-    unsigned long long nBytes = 0;
-    const int nLogged = LoggedFileCount();
-    char szLog[kPathBufferSize];
-    if (!JoinPath(szLog, g_szTargetFolder, InstallFileTable[rowInstallLog]))
-        szLog[0] = '\0';
-    for (int i = 0; i < nLogged; ++i) {
-        CString strFile = LoggedFile(i);
-        if (IsLoggedFile(strFile, i))
-            continue;
-        // The open log still holds records taken back; they go when it is closed.
-        nBytes += strFile.CompareNoCase(szLog) == 0 ? InstallLogFinalSize() : FileSize(strFile);
+    int GetSize() const { return m_nCount; }
+    // The n-th file in the order of its key, and whether an earlier one has its key.
+    const CString& Sorted(int n) const { return m_files[m_pOrder[n]]; }
+    BOOL IsRepeat(int n) const { return n > 0 && std::strcmp(m_pKeys[m_pOrder[n - 1]], m_pKeys[m_pOrder[n]]) == 0; }
+    BOOL Names(LPCSTR pszPath) const
+    {
+        CString strKey(pszPath);
+        FoldCase(strKey.GetBuffer(), strKey.GetLength());
+        int lo = 0, hi = m_nCount;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (std::strcmp(m_pKeys[m_pOrder[mid]], strKey) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < m_nCount && std::strcmp(m_pKeys[m_pOrder[lo]], strKey) == 0;
     }
-    for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
-                           InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
-        char szPath[kPathBufferSize];
-        if (JoinPath(szPath, g_szTargetFolder, pszName) && !IsLoggedFile(szPath, nLogged))
-            nBytes += FileSize(szPath);
-    }
-    unsigned long long nKB = (nBytes + 1023) / 1024;
-    return nKB > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(nKB);
-}
+
+private:
+    CStringArray m_files;
+    CString* m_pKeys = nullptr;
+    int* m_pOrder = nullptr;
+    int m_nCount = 0;
+};
 
 // An optional text value: written when there is one, otherwise one an earlier
 // installation wrote goes.
@@ -244,7 +271,157 @@ void CountInstallation(CRegistryAccess& reg)
         LogValue(strCounterKey, "INSTALLCOUNT", szCount);
     }
 }
+// Whether a file's size can be read from its folder's listing: its path has a folder and
+// a name without wildcards, and its name does not end in a dot or blank (a search of the
+// path itself drops those). The result is where the name begins, or -1.
+int NameInListing(const CString& strPath)
+{
+    const int nSlash = strPath.ReverseFind('\\');
+    if (nSlash <= 0 || nSlash + 1 >= strPath.GetLength() || strPath.Find('*') >= 0 || strPath.Find('?') >= 0)
+        return -1;
+    const char chLast = strPath[strPath.GetLength() - 1];
+    return chLast == '.' || chLast == ' ' ? -1 : nSlash + 1;
+}
+
+// The sizes of files, folder by folder: one listing of each folder gives the sizes of all
+// of its files that are named, so that the searches are as many as the folders.
+class CFolderSizes {
+public:
+    explicit CFolderSizes(int nCapacity)
+        : m_pFiles(new (std::nothrow) File[nCapacity ? nCapacity : 1]),
+          m_pOrder(new (std::nothrow) int[nCapacity ? nCapacity : 1])
+    {
+        if (m_pFiles && m_pOrder)
+            m_nCapacity = nCapacity;
+    }
+    ~CFolderSizes()
+    {
+        delete[] m_pFiles;
+        delete[] m_pOrder;
+    }
+    CFolderSizes(const CFolderSizes&) = delete;
+    CFolderSizes& operator=(const CFolderSizes&) = delete;
+
+    // FALSE when the file is to be measured by itself.
+    BOOL Add(const CString& strPath)
+    {
+        const int nName = NameInListing(strPath);
+        if (nName < 0 || m_nCount >= m_nCapacity)
+            return FALSE;
+        File& file = m_pFiles[m_nCount];
+        file.strFolder = strPath.Left(nName - 1);
+        file.strFolderKey = file.strFolder;
+        FoldCase(file.strFolderKey.GetBuffer(), file.strFolderKey.GetLength());
+        file.strNameKey = strPath.Mid(nName);
+        FoldCase(file.strNameKey.GetBuffer(), file.strNameKey.GetLength());
+        m_pOrder[m_nCount] = m_nCount;
+        ++m_nCount;
+        return TRUE;
+    }
+
+    unsigned long long Total()
+    {
+        std::sort(m_pOrder, m_pOrder + m_nCount, [this](int a, int b) { return Compare(a, b) < 0; });
+        unsigned long long nBytes = 0;
+        for (int first = 0; first < m_nCount;) {
+            int end = first + 1;
+            while (end < m_nCount && m_pFiles[m_pOrder[end]].strFolderKey == m_pFiles[m_pOrder[first]].strFolderKey)
+                ++end;
+            nBytes += FolderTotal(first, end);
+            first = end;
+        }
+        return nBytes;
+    }
+
+private:
+    struct File {
+        CString strFolder;
+        CString strFolderKey;
+        CString strNameKey;
+    };
+
+    int Compare(int a, int b) const
+    {
+        const int c = std::strcmp(m_pFiles[a].strFolderKey, m_pFiles[b].strFolderKey);
+        return c != 0 ? c : std::strcmp(m_pFiles[a].strNameKey, m_pFiles[b].strNameKey);
+    }
+
+    // The file of order positions first..end-1 (one folder) named nameKey, or -1.
+    int Find(int first, int end, const CString& strNameKey) const
+    {
+        int lo = first, hi = end;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (std::strcmp(m_pFiles[m_pOrder[mid]].strNameKey, strNameKey) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < end && m_pFiles[m_pOrder[lo]].strNameKey == strNameKey ? lo : -1;
+    }
+
+    unsigned long long FolderTotal(int first, int end)
+    {
+        unsigned long long nBytes = 0;
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = FindFirstFileA(m_pFiles[m_pOrder[first]].strFolder + "\\*", &data);
+        if (hFind == INVALID_HANDLE_VALUE)
+            return 0;
+        do {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            // A file named by its long name and by its short one counts once.
+            int nFound = -1;
+            for (LPCSTR pszName : {data.cFileName, data.cAlternateFileName}) {
+                CString strKey(pszName);
+                FoldCase(strKey.GetBuffer(), strKey.GetLength());
+                if (!strKey.IsEmpty() && nFound < 0)
+                    nFound = Find(first, end, strKey);
+            }
+            if (nFound >= 0)
+                nBytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        } while (FindNextFileA(hFind, &data));
+        FindClose(hFind);
+        return nBytes;
+    }
+
+    File* m_pFiles;
+    int* m_pOrder;
+    int m_nCapacity = 0;
+    int m_nCount = 0;
+};
 }  // namespace
+
+// What the installation occupies, in KB, measured: every file the log names and the files
+// the setup writes beside them without records, each once.
+DWORD InstalledSizeKB()
+{
+    unsigned long long nBytes = 0;
+    const CLoggedFiles logged;
+    char szLog[kPathBufferSize];
+    if (!JoinPath(szLog, g_szTargetFolder, InstallFileTable[rowInstallLog]))
+        szLog[0] = '\0';
+    CFolderSizes sizes(logged.GetSize());
+    for (int n = 0; n < logged.GetSize(); ++n) {
+        if (logged.IsRepeat(n))
+            continue;
+        const CString& strFile = logged.Sorted(n);
+        // The open log still holds records taken back; they go when it is closed.
+        if (strFile.CompareNoCase(szLog) == 0)
+            nBytes += InstallLogFinalSize();
+        else if (!sizes.Add(strFile))
+            nBytes += FileSize(strFile);
+    }
+    nBytes += sizes.Total();
+    for (LPCSTR pszName : {InstallFileTable[rowUninstaller], InstallFileTable[rowFirstRemoveSupport],
+                           InstallFileTable[rowLastRemoveSupport], "MouInfo.ini", "PREFS.INI"}) {
+        char szPath[kPathBufferSize];
+        if (JoinPath(szPath, g_szTargetFolder, pszName) && !logged.Names(szPath))
+            nBytes += FileSize(szPath);
+    }
+    unsigned long long nKB = (nBytes + 1023) / 1024;
+    return nKB > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(nKB);
+}
 
 void RegisterProduct()
 {

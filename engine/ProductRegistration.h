@@ -12,5 +12,8 @@ void WriteUninstallEntry();
 // installation that ends before its last step can be removed from Add/Remove Programs.
 // Its log record is written ahead of the place a complete run gives it.
 void WriteUninstallEntryAhead();
+// What the installation occupies, in KB, measured: every file the log names and the files
+// the setup writes beside them without records, each once.
+DWORD InstalledSizeKB();
 // Whether the keys the two steps write could be written (opened or created). Writes nothing.
 BOOL CanWriteRegistration();

@@ -52,14 +52,15 @@ void FormLinkName(IconEntry& entry)
         entry.strName = FormatPackageText(entry.strName, CatalogueSystemText(textSettingsShortcut));
 }
 
-// Calls pfnEach for every entry of section "Icons", from 1 to the first missing number.
+// Calls pfnEach for every entry of section "Icons", from 1 to the first missing number or
+// to kMaxIconEntries.
 template <typename Each>
 void ForEachIconEntry(Each pfnEach)
 {
     char szIni[kPathBufferSize];
     if (!SetupIniPath(szIni, sizeof szIni, g_szSourceFolder))
         return;
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= kMaxIconEntries; ++n) {
         char szKey[16], szValue[kPathBufferSize] = "";
         FormatBounded(szKey, sizeof szKey, "%d", n);
         GetPrivateProfileStringA("Icons", szKey, "", szValue, sizeof szValue, szIni);

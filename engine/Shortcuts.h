@@ -2,8 +2,12 @@
 #include <cstddef>
 #include "framework/CString.h"
 
+// The most entries of section "Icons" the setup reads (Icons/1 to Icons/256), far more
+// than any package has; the package checker reports an entry above it.
+const int kMaxIconEntries = 256;
+
 // Creates the program folder below the user's "Programs" folder and one shell link per
-// entry of section "Icons" of setupm.ini; logs every link and then the folder.
+// entry of section "Icons" of setupm.ini (at most kMaxIconEntries); logs every link and then the folder.
 void CreateShortcuts();
 
 // The length of the longest link file name ("<name>.lnk") the entries of section "Icons"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mbstring.h>
 #include "framework/PathText.h"
 
 namespace {
@@ -177,8 +176,8 @@ int CString::Compare(LPCSTR psz) const { return std::strcmp(GetString(), psz ? p
 
 int CString::CompareNoCase(LPCSTR psz) const
 {
-    return _mbsicmp(reinterpret_cast<const unsigned char*>(GetString()),
-                    reinterpret_cast<const unsigned char*>(psz ? psz : ""));
+    const int nLength = psz ? TextLength(psz) : 0;
+    return CompareNoCaseByChar(GetString(), m_nLength, psz ? psz : "", nLength < 0 ? INT_MAX : nLength);
 }
 
 int CString::Find(char ch, int nStart) const

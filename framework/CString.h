@@ -34,7 +34,8 @@ public:
     friend CString operator+(LPCSTR a, const CString& b);
     friend CString operator+(const CString& a, char b);
 
-    // Byte-wise comparison (<0, 0, >0), and one that ignores case (multi-byte aware).
+    // Byte-wise comparison (<0, 0, >0), and one that ignores case, by whole characters
+    // (CompareNoCaseByChar): neither reads past the end of a text.
     int Compare(LPCSTR psz) const;
     int CompareNoCase(LPCSTR psz) const;
 

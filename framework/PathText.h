@@ -19,3 +19,11 @@ int FindText(LPCSTR psz, LPCSTR pszSub, int nStart = 0);
 // Copies as much of psz as fits into nSize bytes with the terminator, never half a
 // double-byte character; FALSE when not all of it fit.
 BOOL CopyWholeChars(char* pszBuffer, size_t nSize, LPCSTR psz);
+// Compares nA bytes at pA with nB bytes at pB character by character without regard to
+// case (<0, 0, >0), reading no byte past either length: a lead byte at the end of a text,
+// or before a zero byte, is a character of its own. Two texts compare equal exactly when
+// their FoldCase forms are equal, and they sort as those forms do byte for byte.
+int CompareNoCaseByChar(LPCSTR pA, int nA, LPCSTR pB, int nB);
+// Lower-cases nLength bytes at pText in place, character by character; every character
+// keeps its length, so the text's characters stay where they were.
+void FoldCase(char* pText, int nLength);

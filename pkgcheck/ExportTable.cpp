@@ -2,11 +2,16 @@
 
 #include <windows.h>
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <queue>
 
 namespace {
 // Larger than any library of a package: a file past it is not read whole.
 const DWORD kMaxFileSize = 64u << 20;
+// Longer than any export name a linker writes (decorated names stop at 4096 bytes).
+const size_t kMaxNameLength = 4096;
 
 bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes)
 {
@@ -42,12 +47,13 @@ public:
         return true;
     }
 
-    // The terminated text at offset, which must end inside the file.
-    bool ReadText(size_t offset, std::string& text) const
+    // The terminated text at offset, which must end inside the file within nMaxLength bytes.
+    bool ReadText(size_t offset, size_t nMaxLength, std::string& text) const
     {
         if (!Has(offset, 1))
             return false;
-        const void* pEnd = std::memchr(m_bytes.data() + offset, 0, m_bytes.size() - offset);
+        const size_t nLeft = m_bytes.size() - offset;
+        const void* pEnd = std::memchr(m_bytes.data() + offset, 0, nLeft < nMaxLength + 1 ? nLeft : nMaxLength + 1);
         if (!pEnd)
             return false;
         text.assign(reinterpret_cast<const char*>(m_bytes.data() + offset), static_cast<const char*>(pEnd));
@@ -65,19 +71,77 @@ struct Section {
     DWORD dwFileOffset;
 };
 
-// The file offset of an address of the loaded image, when the file holds it.
-bool FileOffsetOf(const std::vector<Section>& sections, DWORD dwAddress, size_t& offset)
-{
-    for (const Section& s : sections) {
-        if (dwAddress < s.dwAddress || dwAddress - s.dwAddress >= s.dwExtent)
-            continue;
-        DWORD dwInto = dwAddress - s.dwAddress;
-        if (dwInto >= s.dwFileSize)
-            return false;  // in the part the loader fills with zeros
-        offset = static_cast<size_t>(s.dwFileOffset) + dwInto;
-        return true;
+// The section that holds each address: the first of the table that covers it. The
+// address space is cut at every section's start and end, each piece with its section, so
+// that a look-up halves its way to the piece.
+class SectionMap {
+public:
+    explicit SectionMap(const std::vector<Section>& sections) : m_sections(sections)
+    {
+        struct Edge {
+            unsigned long long nAt;
+            int nSection;
+            bool bStart;
+        };
+        std::vector<Edge> edges;
+        edges.reserve(sections.size() * 2);
+        for (size_t i = 0; i < sections.size(); ++i) {
+            if (sections[i].dwExtent == 0)
+                continue;
+            const unsigned long long nStart = sections[i].dwAddress;
+            edges.push_back({nStart, static_cast<int>(i), true});
+            edges.push_back({nStart + sections[i].dwExtent, static_cast<int>(i), false});
+        }
+        std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.nAt < y.nAt; });
+        // The sections that cover the current piece, the first of the table on top.
+        std::priority_queue<int, std::vector<int>, std::greater<int>> open;
+        std::vector<bool> closed(sections.size(), false);
+        for (size_t k = 0; k < edges.size();) {
+            const unsigned long long nAt = edges[k].nAt;
+            for (; k < edges.size() && edges[k].nAt == nAt; ++k) {
+                if (edges[k].bStart)
+                    open.push(edges[k].nSection);
+                else
+                    closed[static_cast<size_t>(edges[k].nSection)] = true;
+            }
+            while (!open.empty() && closed[static_cast<size_t>(open.top())])
+                open.pop();
+            const int nSection = open.empty() ? -1 : open.top();
+            if (nAt <= 0xFFFFFFFFull && (m_pieces.empty() || m_pieces.back().nSection != nSection))
+                m_pieces.push_back({static_cast<DWORD>(nAt), nSection});
+        }
     }
-    return false;
+
+    const Section* Find(DWORD dwAddress) const
+    {
+        auto it = std::upper_bound(m_pieces.begin(), m_pieces.end(), dwAddress,
+                                   [](DWORD dw, const Piece& piece) { return dw < piece.dwStart; });
+        if (it == m_pieces.begin())
+            return nullptr;
+        --it;
+        return it->nSection < 0 ? nullptr : &m_sections[static_cast<size_t>(it->nSection)];
+    }
+
+private:
+    struct Piece {
+        DWORD dwStart;  // the piece goes on to the next one's start
+        int nSection;   // -1: no section
+    };
+    const std::vector<Section>& m_sections;
+    std::vector<Piece> m_pieces;
+};
+
+// The file offset of an address of the loaded image, when the file holds it.
+bool FileOffsetOf(const SectionMap& sections, DWORD dwAddress, size_t& offset)
+{
+    const Section* s = sections.Find(dwAddress);
+    if (!s)
+        return false;
+    DWORD dwInto = dwAddress - s->dwAddress;
+    if (dwInto >= s->dwFileSize)
+        return false;  // in the part the loader fills with zeros
+    offset = static_cast<size_t>(s->dwFileOffset) + dwInto;
+    return true;
 }
 }  // namespace
 
@@ -127,6 +191,8 @@ ExportRead ReadExportNames(const std::string& path, std::vector<std::string>& na
         sections.push_back({sh.VirtualAddress, dwExtent, sh.SizeOfRawData, sh.PointerToRawData});
     }
 
+    const SectionMap map(sections);
+
     // A library without an export directory exports nothing.
     IMAGE_DATA_DIRECTORY exportDirectory = {};
     const size_t nDirectoryEnd = nDirectoriesAt + sizeof exportDirectory;
@@ -139,20 +205,23 @@ ExportRead ReadExportNames(const std::string& path, std::vector<std::string>& na
 
     size_t at = 0;
     IMAGE_EXPORT_DIRECTORY exports;
-    if (!FileOffsetOf(sections, exportDirectory.VirtualAddress, at) || !file.Read(at, exports))
+    if (!FileOffsetOf(map, exportDirectory.VirtualAddress, at) || !file.Read(at, exports))
         return ExportRead::notAnImage;
     size_t namesAt = 0;
     if (exports.NumberOfNames > bytes.size() / sizeof(DWORD) ||
         (exports.NumberOfNames != 0 &&
-         (!FileOffsetOf(sections, exports.AddressOfNames, namesAt) ||
+         (!FileOffsetOf(map, exports.AddressOfNames, namesAt) ||
           !file.Has(namesAt, exports.NumberOfNames * sizeof(DWORD)))))
         return ExportRead::notAnImage;
+    // The names of a library are its own bytes, each written once: together they are no
+    // longer than the file, and a table that names the same bytes over and over is none.
+    size_t nNameBytes = 0;
     for (DWORD i = 0; i < exports.NumberOfNames; ++i) {
         DWORD dwName = 0;
         size_t nameAt = 0;
         std::string name;
-        if (!file.Read(namesAt + i * sizeof dwName, dwName) || !FileOffsetOf(sections, dwName, nameAt) ||
-            !file.ReadText(nameAt, name)) {
+        if (!file.Read(namesAt + i * sizeof dwName, dwName) || !FileOffsetOf(map, dwName, nameAt) ||
+            !file.ReadText(nameAt, kMaxNameLength, name) || (nNameBytes += name.size() + 1) > bytes.size()) {
             names.clear();
             return ExportRead::notAnImage;
         }

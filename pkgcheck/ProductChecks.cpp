@@ -122,7 +122,7 @@ void CheckIconEntry(const std::string& value, const std::string& location, CFind
 void CheckIcons(const CProfileFile& ini, CFindings& findings)
 {
     int nFirstMissing = 1;
-    for (;; ++nFirstMissing) {
+    for (; nFirstMissing <= kMaxIconEntries; ++nFirstMissing) {
         std::string key = std::to_string(nFirstMissing);
         if (ini.Value("Icons", key).empty())
             break;
@@ -138,6 +138,9 @@ void CheckIcons(const CProfileFile& ini, CFindings& findings)
             continue;
         if (!IsNumber(key.name)) {
             findings.Warning(kIniFile, Location("Icons", key.name), "not a shortcut number: never read");
+        } else if (std::stoi(key.name) > kMaxIconEntries && !key.value.empty()) {
+            findings.Error(kIniFile, Location("Icons", key.name),
+                           "never read: the setup reads at most " + std::to_string(kMaxIconEntries) + " shortcuts");
         } else if (std::stoi(key.name) > nFirstMissing && !key.value.empty()) {
             findings.Error(kIniFile, Location("Icons", key.name),
                            "never read: the list stops at the missing Icons/" + std::to_string(nFirstMissing));

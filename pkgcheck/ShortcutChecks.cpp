@@ -43,7 +43,7 @@ void CheckShortcutPaths(const std::string& packageFolder, CFindings& findings)
 
     // The entries that take the localised word, in the order the setup reads them.
     std::vector<std::pair<std::string, IconEntry>> takesWord;
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= kMaxIconEntries; ++n) {
         const std::string key = std::to_string(n);
         const std::string value = ini.Value("Icons", key);
         IconEntry entry;

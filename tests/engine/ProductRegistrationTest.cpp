@@ -186,4 +186,33 @@ TEST_F(ProductRegistrationTest, UninstallCommandOver254CharactersIsNotWritten)
         EXPECT_EQ(Value(kUninstallKey, "DisplayName"), "Test Mouse Suite");
     }
 }
+// The measured size counts each file the log names once, whatever the case of its
+// records, and the folders' listings give the sizes: files in the target and below it,
+// named by their long or their short name; a record of a file or folder that is not
+// there adds nothing, and a record that is a search pattern counts what it finds.
+TEST_F(ProductRegistrationTest, InstalledSizeCountsEachLoggedFileOnce)
+{
+    const std::string t = m_target;
+    CreateDirectoryA(t.c_str(), nullptr);
+    CreateDirectoryA((t + "\\Sub Folder").c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(t + "\\a.bin", std::string(3000, 'a')));
+    ASSERT_TRUE(WriteFileBytes(t + "\\Sub Folder\\b.bin", std::string(5000, 'b')));
+    ASSERT_TRUE(WriteFileBytes(t + "\\long file name.data", std::string(70000, 'c')));
+    ASSERT_TRUE(WriteFileBytes(t + "\\pattern.xyz", std::string(9000, 'p')));
+    char szShort[MAX_PATH] = "";
+    ASSERT_NE(0u, GetShortPathNameA((t + "\\long file name.data").c_str(), szShort, sizeof szShort));
+    const std::string shortName = t + std::string(szShort).substr(std::string(szShort).rfind('\\'));
+    ASSERT_NE(shortName, t + "\\long file name.data");
+    lstrcpynA(g_szTargetFolder, t.c_str(), kPathBufferSize);
+    ASSERT_TRUE(CreateInstallLog((m_root + "\\size.log").c_str()));
+    std::string upper = t + "\\A.BIN";
+    for (const std::string& file : {t + "\\a.bin", upper, t + "\\Sub Folder\\b.bin", t + "\\sub folder\\B.bin",
+                                    t + "\\long file name.data", shortName, t + "\\missing.bin",
+                                    t + "\\No Folder\\x.bin", t + "\\pattern.x?z"})
+        AppendLogRecord(logFile, file.c_str());
+    // The short name and the long one are two records of one file: counted once.
+    const unsigned long long nBytes = 3000 + 5000 + 70000 + 9000;
+    EXPECT_EQ(InstalledSizeKB(), (nBytes + 1023) / 1024) << shortName;
+    CloseInstallLog();
+}
 }  // namespace

@@ -202,4 +202,32 @@ TEST_F(ReinstallTest, EarlierLogWithADamagedEndKeepsItsWholeRecords)
         EXPECT_EQ(LogBytes(records), ReadFileBytes(log)) << "bytes that are no record stayed";
     }
 }
+// Records of an earlier log equal but for case are carried over once, the first of them,
+// also where their texts end in a lead byte with nothing after it (under a double-byte
+// code page the comparison must stop at the text's end, not take the terminator as half
+// a character); records that differ stay, each once.
+TEST_F(ReinstallTest, EarlierRecordsEqualButForCaseAreCarriedOnce)
+{
+    const std::string log = m_target + "\\remove00.log";
+    const std::string old = m_target + "\\Old.dll";
+    CreateDirectoryA(m_target.c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(old, "an earlier package's file"));
+    std::string upper = old;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(::toupper(c)); });
+    const std::string lone = m_target + "\\AA\x81";
+    const std::string loneLower = m_target + "\\aa\x81";
+    const std::string loneOther = m_target + "\\AA\x82";
+    ASSERT_TRUE(WriteFileBytes(log, LogBytes({{255, old}, {254, lone}, {255, upper}, {254, lone}, {254, loneOther},
+                                              {254, loneLower}})));
+    std::vector<LogRecord> records = ParseLog(RunInstall());
+    auto count = [&records](int type, const std::string& text) {
+        return std::count(records.begin(), records.end(), LogRecord{type, text});
+    };
+    EXPECT_EQ(count(255, old), 1);
+    EXPECT_EQ(count(255, upper), 0);
+    EXPECT_EQ(count(254, lone), 1);
+    EXPECT_EQ(count(254, loneLower), 0);
+    EXPECT_EQ(count(254, loneOther), 1);
+    EXPECT_EQ(Duplicates(records), std::vector<std::string>());
+}
 }  // namespace

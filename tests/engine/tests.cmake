@@ -23,9 +23,10 @@ endforeach()
 foreach(locale ja_JP zh_TW zh_CN ko_KR de_DE)
   add_wine_test(engine_lang_${locale} test_engine LANG ${locale}.UTF-8 FILTER "ShortcutsTest.*")
 endforeach()
-# Install and uninstall under the double-byte code pages whose characters may end in 0x5C.
+# Install and uninstall under the double-byte code pages whose characters may end in 0x5C;
+# an earlier log's records that end in a lead byte.
 foreach(locale ja_JP zh_CN zh_TW)
-  add_wine_test(engine_${locale} test_engine LANG ${locale}.UTF-8 FILTER "UninstallRoundTripTest.*")
+  add_wine_test(engine_${locale} test_engine LANG ${locale}.UTF-8 FILTER "UninstallRoundTripTest.*:ReinstallTest.EarlierRecords*")
 endforeach()
 # Files that hold only a version resource, an older and a newer one (a driver of either
 # version for the copy tests; the wizard's tests use them too).

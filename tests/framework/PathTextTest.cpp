@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "framework/CString.h"
@@ -96,3 +97,79 @@ TEST(CreateDirectoryPath, TrailBackslashMakesNoStrayFolder)
     }
 }
 }  // namespace
+
+namespace {
+// Bytes placed so that the last one is followed by a page no one may touch: a read past
+// the end faults.
+class AtPageEnd {
+public:
+    explicit AtPageEnd(const std::string& bytes)
+    {
+        m_pPages = static_cast<char*>(VirtualAlloc(nullptr, 2 * 4096, MEM_RESERVE, PAGE_NOACCESS));
+        if (m_pPages && VirtualAlloc(m_pPages, 4096, MEM_COMMIT, PAGE_READWRITE)) {
+            m_pText = m_pPages + 4096 - bytes.size();
+            std::copy(bytes.begin(), bytes.end(), m_pText);
+        }
+    }
+    ~AtPageEnd() { if (m_pPages) VirtualFree(m_pPages, 0, MEM_RELEASE); }
+    AtPageEnd(const AtPageEnd&) = delete;
+    AtPageEnd& operator=(const AtPageEnd&) = delete;
+    const char* Text() const { return m_pText; }
+
+private:
+    char* m_pPages = nullptr;
+    char* m_pText = nullptr;
+};
+
+int Sign(int n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
+
+std::string Folded(const std::string& text)
+{
+    std::string folded = text;
+    FoldCase(&folded[0], static_cast<int>(folded.size()));
+    return folded;
+}
+}  // namespace
+
+// Texts compared by whole characters without regard to case, each ending at a no-access
+// page with no terminator: a lone lead byte at the end is a character of its own, and the
+// order agrees with the folded forms byte for byte.
+TEST(PathText, CompareNoCaseByCharStopsAtTheTextsEnd)
+{
+    struct Case {
+        UINT codePage;  // 0: any
+        std::string a, b;
+        int expected;
+    };
+    const Case kCases[] = {
+        {0, "PTRFILT.sys", "ptrfilt.SYS", 0},
+        {0, "C:\\a", "C:\\B", -1},
+        {0, "abc", "ab", 1},
+        {0, "", "", 0},
+        {0, std::string("a\0b", 3), std::string("A\0B", 3), 0},
+        {0, "\xFF" "AA\x81", "\xFF" "aa\x81", 0},  // the bytes of the damaged earlier log
+        {932, "AA\x81", "AA\x81\x40", -1},          // the lone lead byte ends first
+        {932, "\x83\x5C", "\x83\x5C", 0},           // katakana so: its trail byte is no backslash
+        {932, "\x83\x5C" "A", "\x83\x5C" "a", 0},
+        {932, "\x82\x60", "\x82\x81", 0},           // full-width A and a
+        {936, "\x9C\x5C" "X\xB0", "\x9C\x5C" "x\xB0", 0},
+        {950, "\xA5\x5C\xAF\xE0", "\xA5\x5C\xAF\xE1", -1},
+        {949, "\xB0\xA1" "Z\xB0", "\xB0\xA1" "z\xB0", 0},
+    };
+    int nRun = 0;
+    for (const Case& c : kCases) {
+        if (c.codePage && c.codePage != GetACP())
+            continue;
+        ++nRun;
+        SCOPED_TRACE(testing::PrintToString(c.a) + " / " + testing::PrintToString(c.b));
+        AtPageEnd a(c.a), b(c.b);
+        ASSERT_TRUE(a.Text() && b.Text());
+        const int nA = static_cast<int>(c.a.size()), nB = static_cast<int>(c.b.size());
+        EXPECT_EQ(Sign(CompareNoCaseByChar(a.Text(), nA, b.Text(), nB)), c.expected);
+        EXPECT_EQ(Sign(CompareNoCaseByChar(b.Text(), nB, a.Text(), nA)), -c.expected);
+        EXPECT_EQ(Sign(Folded(c.a).compare(Folded(c.b))), c.expected);
+        if (c.a.find('\0') == std::string::npos)
+            EXPECT_EQ(Sign(CString(c.a.c_str()).CompareNoCase(c.b.c_str())), c.expected);
+    }
+    EXPECT_GT(nRun, 0);
+}

@@ -204,6 +204,47 @@ TEST(ExportTable, BuiltLibrariesGiveTheNamesTheLoaderFinds)
 
 // Files that are no library, or whose tables point outside them, are said to be so; a file
 // that cannot be opened is another answer. No names come from either.
+// Where sections overlap, an address belongs to the first of the table that covers it,
+// whatever the order of their addresses.
+TEST(ExportTable, AnAddressBelongsToTheFirstSectionThatCoversIt)
+{
+    const std::string good = LibraryImage(k64Bit, Names({"Setup"}));
+    const size_t sectionTable = sizeof(IMAGE_DOS_HEADER) + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
+                                (k64Bit ? sizeof(IMAGE_OPTIONAL_HEADER64) : sizeof(IMAGE_OPTIONAL_HEADER32));
+    const size_t count = sizeof(IMAGE_DOS_HEADER) + offsetof(IMAGE_NT_HEADERS32, FileHeader) +
+                         offsetof(IMAGE_FILE_HEADER, NumberOfSections);
+    IMAGE_SECTION_HEADER real;
+    std::memcpy(&real, good.data() + sectionTable, sizeof real);
+    // A section over the name's text (past the tables) whose bytes are the file's first
+    // ones, where a zero byte lies at the name's place.
+    const DWORD dwName = static_cast<DWORD>(good.find("Setup") - kSectionFileOffset);
+    IMAGE_SECTION_HEADER over = real;
+    over.VirtualAddress = kSectionAddress + dwName - 4;
+    over.Misc.VirtualSize = over.SizeOfRawData = 0x40;
+    over.PointerToRawData = 0x10;
+    ASSERT_EQ('\0', good[over.PointerToRawData + 4]);
+    struct Case {
+        const char* pszName;
+        std::vector<IMAGE_SECTION_HEADER> sections;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"real_first", {real, over}, {"Setup"}},
+        {"over_first", {over, real}, {""}},
+        {"real_twice", {real, real}, {"Setup"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::string bytes = good;
+        Put(bytes, count, static_cast<WORD>(c.sections.size()));
+        for (size_t i = 0; i < c.sections.size(); ++i)
+            Put(bytes, sectionTable + i * sizeof(IMAGE_SECTION_HEADER), c.sections[i]);
+        std::vector<std::string> names;
+        EXPECT_EQ(ExportRead::read, ReadExportNames(WrittenFile(c.pszName, bytes), names));
+        EXPECT_EQ(c.names, names);
+    }
+}
+
 TEST(ExportTable, DamagedFilesAreNoImage)
 {
     const std::string good = LibraryImage(k64Bit, Names({"Setup"}));
@@ -238,6 +279,17 @@ TEST(ExportTable, DamagedFilesAreNoImage)
          }},
         {"more_names_than_the_file_holds", [exportDirectory](std::string& f) {
              Put(f, exportDirectory + offsetof(IMAGE_EXPORT_DIRECTORY, NumberOfNames), DWORD(0x40000001));
+         }},
+        // Every entry of the names table names the same long text: together far longer
+        // than the file, which a library's own names never are.
+        {"names_that_repeat_one_text", [exportDirectory](std::string& f) {
+             const DWORD dwTable = sizeof(IMAGE_EXPORT_DIRECTORY), dwText = 0x190, nNames = 90;
+             Put(f, exportDirectory + offsetof(IMAGE_EXPORT_DIRECTORY, NumberOfNames), nNames);
+             Put(f, exportDirectory + offsetof(IMAGE_EXPORT_DIRECTORY, AddressOfNames), kSectionAddress + dwTable);
+             for (DWORD i = 0; i < nNames; ++i)
+                 Put(f, kSectionFileOffset + dwTable + 4 * i, kSectionAddress + dwText);
+             std::fill(f.begin() + kSectionFileOffset + dwText, f.begin() + kSectionFileOffset + kSectionSize - 1, 'A');
+             f[kSectionFileOffset + kSectionSize - 1] = '\0';
          }},
         {"name_without_its_end", [](std::string& f) {
              size_t name = f.find("Setup");

@@ -131,6 +131,15 @@ const Fault kFaults[] = {
     {"EntryAddressNotOnTheWeb",
      [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Uninstall", "URLInfoAbout", "www.example.com"); },
      Severity::warning, "setupm.ini", "Uninstall/URLInfoAbout"},
+    // The setup reads 256 shortcuts at most: the 257th of an unbroken list is never read.
+    {"ShortcutsOverTheBound",
+     [](auto& p, auto&) {
+         for (int n = 3; n <= 257; ++n) {
+             const std::string value = "ptrtray.exe,Nimbrel Tool " + std::to_string(n);
+             EditProfile(p + "\\setupm.ini", "Icons", std::to_string(n), value.c_str());
+         }
+     },
+     Severity::error, "setupm.ini", "Icons/257"},
     {"EntryValueCutAt259", [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Uninstall", "Publisher", kLong.c_str()); },
      Severity::error, "setupm.ini", "Uninstall/Publisher"},
     {"EntryKeyUnknown", [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Uninstall", "Version", "2.4"); },

@@ -1,0 +1,266 @@
+// Times every parser of a file from outside on the largest input it accepts (1 MiB for the
+// initialization files and the uninstall log, 256 shortcuts, an export table of 65,535
+// sections and 1,000,000 names), each of which must take under a second.
+//   scripts/wine-run.sh build/bench/bench_parsers.exe <package folder>
+// Run it under a double-byte system code page too (WIZ_LANG=ja_JP.UTF-8).
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+#include "core/ProductDescription.h"
+#include "core/SetupAnswers.h"
+#include "core/SetupState.h"
+#include "core/TextCatalogue.h"
+#include "engine/InstallLog.h"
+#include "engine/ProductRegistration.h"
+#include "engine/Shortcuts.h"
+#include "pkgcheck/ExportTable.h"
+#include "pkgcheck/Finding.h"
+#include "pkgcheck/PackageCheck.h"
+
+namespace {
+const size_t kMiB = 1 << 20;
+std::string g_folder;
+
+bool Put(const std::string& name, const std::string& bytes)
+{
+    HANDLE hFile = CreateFileA((g_folder + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD dwWritten = 0;
+    const bool ok = WriteFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &dwWritten, nullptr) &&
+                    dwWritten == bytes.size();
+    CloseHandle(hFile);
+    return ok;
+}
+
+bool Copy(const std::string& from, const std::string& name)
+{
+    return CopyFileA(from.c_str(), (g_folder + "\\" + name).c_str(), FALSE) != FALSE;
+}
+
+// Lines "<make(i)>\r\n" up to size bytes.
+std::string Lines(size_t nSize, const std::function<std::string(size_t)>& make, std::string text = std::string())
+{
+    for (size_t i = 0;; ++i) {
+        const std::string line = make(i) + "\r\n";
+        if (text.size() + line.size() > nSize)
+            return text;
+        text += line;
+    }
+}
+
+// Log records of the type until the log holds size bytes.
+std::string Records(size_t nSize, BYTE nType, const std::function<std::string(size_t)>& make)
+{
+    std::string log;
+    for (size_t i = 0;; ++i) {
+        const std::string text = make(i);
+        if (log.size() + text.size() + 2 > nSize)
+            return log;
+        log += static_cast<char>(nType);
+        log += text;
+        log += '\0';
+    }
+}
+
+std::string Hex(size_t n)
+{
+    char sz[24];
+    std::snprintf(sz, sizeof sz, "%06zx", n);
+    return sz;
+}
+
+template <class T>
+void PutAt(std::string& image, size_t at, const T& value)
+{
+    std::memcpy(&image[at], &value, sizeof value);
+}
+
+// A 32-bit library with nSections sections, the last of which holds an export table of
+// nNames names.
+std::string LargeExportTable(WORD nSections, DWORD nNames)
+{
+    const size_t nt = sizeof(IMAGE_DOS_HEADER);
+    const size_t optional = nt + offsetof(IMAGE_NT_HEADERS32, OptionalHeader);
+    const size_t table = optional + sizeof(IMAGE_OPTIONAL_HEADER32);
+    const size_t nHeaders = (table + nSections * sizeof(IMAGE_SECTION_HEADER) + 0xFFF) & ~size_t(0xFFF);
+    const DWORD dwAddress = 0x10000000;
+    const DWORD dwDirectory = sizeof(IMAGE_EXPORT_DIRECTORY);
+    const DWORD dwNames = dwDirectory;
+    DWORD dwText = dwNames + 4 * nNames;
+    std::string image(nHeaders + dwText, '\0');
+    IMAGE_DOS_HEADER dos = {};
+    dos.e_magic = IMAGE_DOS_SIGNATURE;
+    dos.e_lfanew = static_cast<LONG>(nt);
+    PutAt(image, 0, dos);
+    PutAt(image, nt, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+    IMAGE_FILE_HEADER header = {};
+    header.Machine = IMAGE_FILE_MACHINE_I386;
+    header.NumberOfSections = nSections;
+    header.SizeOfOptionalHeader = sizeof(IMAGE_OPTIONAL_HEADER32);
+    PutAt(image, nt + offsetof(IMAGE_NT_HEADERS32, FileHeader), header);
+    IMAGE_OPTIONAL_HEADER32 opt = {};
+    opt.Magic = IMAGE_NT_OPTIONAL_HDR32_MAGIC;
+    opt.NumberOfRvaAndSizes = IMAGE_NUMBEROF_DIRECTORY_ENTRIES;
+    opt.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress = dwAddress;
+    PutAt(image, optional, opt);
+    IMAGE_EXPORT_DIRECTORY directory = {};
+    directory.NumberOfNames = nNames;
+    directory.AddressOfNames = dwAddress + dwNames;
+    PutAt(image, nHeaders, directory);
+    for (DWORD i = 0; i < nNames; ++i) {
+        PutAt(image, nHeaders + dwNames + 4 * i, dwAddress + dwText);
+        const std::string name = "Function" + Hex(i);
+        image.append(name.c_str(), name.size() + 1);
+        dwText += static_cast<DWORD>(name.size()) + 1;
+    }
+    // Sections before the export one, each of a page somewhere below it.
+    for (WORD s = 0; s + 1 < nSections; ++s) {
+        IMAGE_SECTION_HEADER sh = {};
+        sh.VirtualAddress = 0x1000 + 0x1000u * s;
+        sh.Misc.VirtualSize = sh.SizeOfRawData = 0x1000;
+        sh.PointerToRawData = 0;
+        PutAt(image, table + s * sizeof sh, sh);
+    }
+    IMAGE_SECTION_HEADER sh = {};
+    sh.VirtualAddress = dwAddress;
+    sh.Misc.VirtualSize = sh.SizeOfRawData = dwText;
+    sh.PointerToRawData = static_cast<DWORD>(nHeaders);
+    PutAt(image, table + (nSections - 1) * sizeof sh, sh);
+    return image;
+}
+
+double Seconds(const std::function<void()>& run)
+{
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QueryPerformanceCounter(&start);
+        run();
+        QueryPerformanceCounter(&end);
+        const double d = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+        best = d < best ? d : best;
+    }
+    return best;
+}
+
+int g_nOver = 0;
+
+void Row(const char* pszWhat, size_t nBytes, const std::function<void()>& prepare, const std::function<void()>& run)
+{
+    prepare();
+    const double d = Seconds(run);
+    g_nOver += d >= 1.0;
+    std::printf("%-58s %9zu bytes %8.3f s  %s\n", pszWhat, nBytes, d, d < 1.0 ? "under 1 s" : "OVER 1 s");
+    std::fflush(stdout);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_parsers <package folder>\n");
+        return 2;
+    }
+    const std::string package = argv[1];
+    char szTemp[MAX_PATH];
+    GetTempPathA(sizeof szTemp, szTemp);
+    g_folder = std::string(szTemp) + "bench-parsers";
+    CreateDirectoryA(g_folder.c_str(), nullptr);
+    CreateDirectoryA((g_folder + "\\txt-0001").c_str(), nullptr);
+    for (const LanguageRow& row : LanguageTable)
+        Copy(package + "\\txt-0001\\wizardtx." + row.pszCode, std::string("txt-0001\\wizardtx.") + row.pszCode);
+    Copy(package + "\\setupm.ini", "setupm.ini");
+    lstrcpynA(g_szSourceFolder, g_folder.c_str(), kPathBufferSize);
+    lstrcpynA(g_szTargetFolder, g_folder.c_str(), kPathBufferSize);
+    g_pszLanguageCode = "enu";
+    std::printf("code page %u\n", GetACP());
+
+    const std::string log = g_folder + "\\remove00.log";
+    std::string bytes;
+    auto earlier = [&](const std::string& content) {
+        return [&, content]() {
+            bytes = content;
+        };
+    };
+    auto reinstall = [&]() {
+        Put("remove00.log", bytes);
+        CreateInstallLog(log.c_str());
+        AppendLogRecord(logFile, (g_folder + "\\ptrtray.exe").c_str());
+        CloseInstallLog();
+    };
+    const std::string distinct = Records(kMiB, logFolder, [](size_t i) { return "C:\\f\\" + Hex(i); });
+    Row("earlier log: distinct records", distinct.size(), earlier(distinct), reinstall);
+    const std::string cased = Records(kMiB, logFolder, [](size_t i) { return (i % 2 ? "C:\\F\\" : "c:\\f\\") + Hex(i / 2); });
+    Row("earlier log: every record twice, in another case", cased.size(), earlier(cased), reinstall);
+    const std::string lead = Records(kMiB, logFolder, [](size_t i) { return "C:\\\x83\x5C" + Hex(i % 40000) + "\x81"; });
+    Row("earlier log: double-byte texts ending in a lead byte", lead.size(), earlier(lead), reinstall);
+    const std::string files = Records(kMiB, logFile, [](size_t i) { return "C:\\f\\" + Hex(i); });
+    Row("installed size: a log of file records", files.size(), earlier(files), [&]() {
+        Put("remove00.log", bytes);
+        CreateInstallLog(log.c_str());
+        InstalledSizeKB();
+        CloseInstallLog();
+    });
+
+    // The worst case of the measure: no two files in one folder, each folder searched.
+    const std::string scattered = Records(kMiB, logFile, [](size_t i) { return "C:\\f" + Hex(i) + "\\x"; });
+    Row("installed size: file records, each in a folder of its own", scattered.size(), earlier(scattered), [&]() {
+        Put("remove00.log", bytes);
+        CreateInstallLog(log.c_str());
+        InstalledSizeKB();
+        CloseInstallLog();
+    });
+
+    auto icons = [&](size_t nEntries) {
+        return [&, nEntries]() {
+            std::string ini = "[Target]\r\nFolder=Nimbrel Wheel Mouse\r\n[Icons]\r\n";
+            for (size_t i = 1; i <= nEntries; ++i)
+                ini += std::to_string(i) + "=ptrtray.exe,Nimbrel Tool " + std::to_string(i) + "\r\n";
+            bytes = ini;
+            Put("setupm.ini", ini);
+        };
+    };
+    Row("Icons: 256 entries (all the setup reads)", 0, icons(256), []() { LongestShortcutName(); });
+    Row("Icons: 16,000 entries", 0, icons(16000), []() { LongestShortcutName(); });
+    Row("checker on Icons: 16,000 entries", 0, icons(16000), [&]() {
+        CFindings findings;
+        CheckProductDescription(g_folder, findings);
+        CheckShortcutPaths(g_folder, findings);
+    });
+
+    const std::string image = LargeExportTable(65535, 1000000);
+    Row("exports: 65,535 sections, 1,000,000 names", image.size(), [&]() { Put("large.dll", image); }, [&]() {
+        std::vector<std::string> names;
+        ReadExportNames(g_folder + "\\large.dll", names);
+        if (names.size() != 1000000)
+            std::printf("  (read %zu names)\n", names.size());
+    });
+
+    const std::string language = Lines(kMiB, [](size_t i) { return "K" + Hex(i) + "=" + std::string(40, 'x'); },
+                                       "[MSG]\r\n");
+    Row("language file: 1 MiB of keys", language.size(), [&]() { Put("txt-0001\\wizardtx.enu", language); },
+        []() {
+            LoadTextCatalogue();
+            FreeTextCatalogue();
+        });
+    Row("setupm.ini: 1 MiB of keys", language.size(), [&]() { Put("setupm.ini", language); }, []() {
+        ReadProductDescription();
+        FreeProductDescription();
+    });
+    const std::string answers = Lines(kMiB, [](size_t i) { return "Key" + Hex(i) + "=value"; }, "[Setup]\r\nMode=silent\r\n");
+    Row("unattend.ini: 1 MiB of unknown keys", answers.size(), [&]() { Put("unattend.ini", answers); }, [&]() {
+        SetupAnswers result;
+        ReadSetupAnswers(g_folder.c_str(), result);
+    });
+    Row("checker on setupm.ini: 1 MiB of keys", language.size(), [&]() { Put("setupm.ini", language); }, [&]() {
+        CFindings findings;
+        CheckProductDescription(g_folder, findings);
+    });
+    std::printf("%d over a second\n", g_nOver);
+    return g_nOver ? 1 : 0;
+}

@@ -1,0 +1,263 @@
+#include "GuardHeap.h"
+
+#include <windows.h>
+#include <cstring>
+#include <new>
+
+namespace {
+const size_t kPage = 4096;
+const DWORD kMagic = 0x46555A5A;
+
+struct Header {
+    DWORD dwMagic;
+    DWORD dwPages;     // the block's pages, the last ones of its run
+    DWORD dwRunPages;  // the run's, without the no-access page after it
+    size_t nSize;
+    void* pSelf;
+};
+
+// Runs of pages of freed blocks (no access again), by their number of pages; the last bin
+// holds every larger run. A block takes the smallest run that holds it. The lists' nodes
+// lie in an array of their own, with room for as many runs as the region can hold.
+const int kBins = 256;
+struct RunNode {
+    char* pRun;
+    DWORD dwPages;
+    int nNext;  // -1 ends a list
+};
+
+typedef void* (__cdecl* MallocFn)(size_t);
+typedef void(__cdecl* FreeFn)(void*);
+typedef void* (__cdecl* ReallocFn)(void*, size_t);
+
+struct Heap {
+    MallocFn pfnMalloc = nullptr;
+    FreeFn pfnFree = nullptr;
+    ReallocFn pfnRealloc = nullptr;
+    char* pBase = nullptr;
+    size_t nReserved = 0;
+    size_t nUsed = 0;  // pages handed out end here
+    RunNode* pNodes = nullptr;
+    int nNodes = 0;
+    int nFreeNode = -1;         // nodes no list uses
+    int bins[kBins + 1] = {};   // first node of each bin's list, -1 when empty
+    volatile LONG nLock = 0;
+    volatile LONG bOn = 0;
+};
+
+Heap g_heap;
+
+struct Lock {
+    Lock()
+    {
+        while (InterlockedExchange(&g_heap.nLock, 1) != 0)
+            Sleep(0);
+    }
+    ~Lock() { InterlockedExchange(&g_heap.nLock, 0); }
+};
+
+void Init()
+{
+    if (g_heap.pfnMalloc)
+        return;
+    HMODULE hCrt = GetModuleHandleA("msvcrt.dll");
+    if (!hCrt)
+        hCrt = LoadLibraryA("msvcrt.dll");
+    g_heap.pfnFree = reinterpret_cast<FreeFn>(reinterpret_cast<void*>(GetProcAddress(hCrt, "free")));
+    g_heap.pfnRealloc = reinterpret_cast<ReallocFn>(reinterpret_cast<void*>(GetProcAddress(hCrt, "realloc")));
+    g_heap.pfnMalloc = reinterpret_cast<MallocFn>(reinterpret_cast<void*>(GetProcAddress(hCrt, "malloc")));
+}
+
+void Reserve()
+{
+    if (g_heap.pBase)
+        return;
+    for (size_t nSize = sizeof(void*) == 8 ? (size_t(4) << 30) : (size_t(768) << 20); nSize >= (size_t(64) << 20);
+         nSize /= 2) {
+        void* p = VirtualAlloc(nullptr, nSize, MEM_RESERVE, PAGE_NOACCESS);
+        if (!p)
+            continue;
+        // Every run takes two pages at least.
+        const int nNodes = static_cast<int>(nSize / (2 * kPage));
+        void* pNodes = VirtualAlloc(nullptr, nNodes * sizeof(RunNode), MEM_COMMIT, PAGE_READWRITE);
+        if (!pNodes) {
+            VirtualFree(p, 0, MEM_RELEASE);
+            continue;
+        }
+        g_heap.pBase = static_cast<char*>(p);
+        g_heap.nReserved = nSize;
+        g_heap.pNodes = static_cast<RunNode*>(pNodes);
+        for (int i = 0; i < nNodes; ++i)
+            g_heap.pNodes[i].nNext = i + 1 < nNodes ? i + 1 : -1;
+        g_heap.nFreeNode = nNodes ? 0 : -1;
+        for (int& nFirst : g_heap.bins)
+            nFirst = -1;
+        return;
+    }
+}
+
+bool Ours(const void* p)
+{
+    return g_heap.pBase && p >= g_heap.pBase && p < g_heap.pBase + g_heap.nReserved;
+}
+
+// A guarded block, or null when the region has no room.
+void* GuardedAlloc(size_t nSize)
+{
+    Lock lock;
+    Reserve();
+    if (!g_heap.pBase || nSize > g_heap.nReserved)
+        return nullptr;
+    const size_t nPages = (nSize + sizeof(Header) + kPage - 1) / kPage;
+    char* pRun = nullptr;
+    size_t nRunPages = 0;
+    for (size_t b = nPages < kBins ? nPages : kBins; b <= kBins && !pRun; ++b) {
+        for (int* pLink = &g_heap.bins[b]; *pLink >= 0; pLink = &g_heap.pNodes[*pLink].nNext) {
+            RunNode& node = g_heap.pNodes[*pLink];
+            if (node.dwPages < nPages)
+                continue;
+            pRun = node.pRun;
+            nRunPages = node.dwPages;
+            const int nNode = *pLink;
+            *pLink = node.nNext;
+            node.nNext = g_heap.nFreeNode;
+            g_heap.nFreeNode = nNode;
+            break;
+        }
+    }
+    if (!pRun) {
+        // The pages and the no-access one after them.
+        if ((nPages + 1) * kPage > g_heap.nReserved - g_heap.nUsed)
+            return nullptr;
+        pRun = g_heap.pBase + g_heap.nUsed;
+        nRunPages = nPages;
+        g_heap.nUsed += (nPages + 1) * kPage;
+    }
+    // The block takes the run's last pages, so that the no-access page follows it.
+    char* pPages = pRun + (nRunPages - nPages) * kPage;
+    if (!VirtualAlloc(pPages, nPages * kPage, MEM_COMMIT, PAGE_READWRITE))
+        return nullptr;
+    char* pBlock = pPages + nPages * kPage - nSize;
+    Header header = {kMagic, static_cast<DWORD>(nPages), static_cast<DWORD>(nRunPages), nSize, pBlock};
+    std::memcpy(reinterpret_cast<Header*>(pBlock) - 1, &header, sizeof header);
+    return pBlock;
+}
+
+Header HeaderOf(void* p)
+{
+    Header header;
+    std::memcpy(&header, static_cast<Header*>(p) - 1, sizeof header);
+    return header;
+}
+
+// The block's pages lose all access, so that a use after the free faults too.
+void GuardedFree(void* p)
+{
+    Lock lock;
+    Header header = HeaderOf(p);
+    if (header.dwMagic != kMagic || header.pSelf != p)
+        return;  // not a block's start: left alone, as a heap would crash on it
+    char* pPages = static_cast<char*>(p) + header.nSize - header.dwPages * kPage;
+    VirtualFree(pPages, header.dwPages * kPage, MEM_DECOMMIT);
+    const int nNode = g_heap.nFreeNode;
+    if (nNode < 0)
+        return;
+    RunNode& node = g_heap.pNodes[nNode];
+    g_heap.nFreeNode = node.nNext;
+    int& nFirst = g_heap.bins[header.dwRunPages < static_cast<DWORD>(kBins) ? header.dwRunPages : kBins];
+    node.pRun = pPages - (header.dwRunPages - header.dwPages) * kPage;
+    node.dwPages = header.dwRunPages;
+    node.nNext = nFirst;
+    nFirst = nNode;
+}
+
+void* Allocate(size_t nSize)
+{
+    Init();
+    if (g_heap.bOn) {
+        if (void* p = GuardedAlloc(nSize ? nSize : 1))
+            return p;
+    }
+    return g_heap.pfnMalloc(nSize ? nSize : 1);
+}
+}  // namespace
+
+namespace guard {
+void SetOn(bool bOn)
+{
+    Init();
+    InterlockedExchange(&g_heap.bOn, bOn ? 1 : 0);
+}
+
+bool InRegion(const void* p) { return Ours(p); }
+
+const unsigned char* Copy(const void* pBytes, size_t nSize)
+{
+    void* p = GuardedAlloc(nSize ? nSize : 1);
+    if (!p)
+        return nullptr;
+    if (nSize)
+        std::memcpy(p, pBytes, nSize);
+    // An empty input is the one no-access byte after a block of one.
+    return static_cast<const unsigned char*>(p) + (nSize ? 0 : 1);
+}
+}  // namespace guard
+
+extern "C" {
+void* __cdecl malloc(size_t nSize) { return Allocate(nSize); }
+
+void* __cdecl calloc(size_t nCount, size_t nSize)
+{
+    if (nSize && nCount > static_cast<size_t>(-1) / nSize)
+        return nullptr;
+    void* p = Allocate(nCount * nSize);
+    if (p)
+        std::memset(p, 0, nCount * nSize);
+    return p;
+}
+
+void __cdecl free(void* p)
+{
+    if (!p)
+        return;
+    Init();
+    if (Ours(p))
+        GuardedFree(p);
+    else
+        g_heap.pfnFree(p);
+}
+
+void* __cdecl realloc(void* p, size_t nSize)
+{
+    Init();
+    if (!p)
+        return Allocate(nSize);
+    // A block of the C runtime's heap stays there.
+    if (!Ours(p))
+        return g_heap.pfnRealloc(p, nSize);
+    const size_t nOld = HeaderOf(p).nSize;
+    void* pNew = Allocate(nSize);
+    if (!pNew)
+        return nullptr;
+    std::memcpy(pNew, p, nOld < nSize ? nOld : nSize);
+    free(p);
+    return pNew;
+}
+}
+
+void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept { return malloc(nSize); }
+void* operator new[](std::size_t nSize, const std::nothrow_t&) noexcept { return malloc(nSize); }
+void* operator new(std::size_t nSize)
+{
+    void* p = malloc(nSize);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+void* operator new[](std::size_t nSize) { return operator new(nSize); }
+void operator delete(void* p) noexcept { free(p); }
+void operator delete[](void* p) noexcept { free(p); }
+void operator delete(void* p, std::size_t) noexcept { free(p); }
+void operator delete[](void* p, std::size_t) noexcept { free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { free(p); }
