@@ -7,6 +7,7 @@
 #include "core/SetupAnswers.h"
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "engine/FilesInUse.h"
 #include "framework/Paths.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/SetupMessageBox.h"
@@ -47,6 +48,9 @@ int MapWizardResult(int nResult)
     case kWizardRestartNow:
         return g_platform.IsNtFamily() ? kRestartNowNt : kWizardRestartNow;
     case kWizardRestartLater:
+        // A file that waits to be put in place needs the restart the launcher makes.
+        if (FilesWaitForRestart())
+            return g_platform.IsNtFamily() ? kRestartNowNt : kWizardRestartNow;
         return kWizardRestartLater;
     default:
         return 0;

@@ -123,6 +123,7 @@ int RunChecked(const SetupAnswers& answers, WizardRunner pfnRunWizard)
     if (answers.bHasProgramFolder && g_product.pszProgramFolder)
         SetProductString(g_product.pszProgramFolder, answers.strProgramFolder);
     g_nRestartAnswer = answers.nRestart;
+    g_nInUseAnswer = answers.nFilesInUse;
 
     if (answers.nMode == answerAnswered) {
         // The pages check what they show; the log tells what the user made of it.
@@ -164,6 +165,7 @@ int RunAnsweredSession(const SetupAnswers& answers, WizardRunner pfnRunWizard)
     FreeTextCatalogue();
     FreeProductDescription();
     g_nRestartAnswer = -1;
+    g_nInUseAnswer = -1;
     RunLog("result code: %d (%s)", nCode, ResultMeaning(nCode));
     CloseRunLog();
     return nCode;

@@ -7,6 +7,7 @@
 #include "framework/CRegistryAccess.h"
 #include "framework/CScopedHandle.h"
 #include "engine/CSetupFolders.h"
+#include "engine/FilesInUse.h"
 #include "engine/InstallFailures.h"
 #include "core/InstallFileTable.h"
 #include "engine/InstallLog.h"
@@ -337,6 +338,19 @@ void PrepareUninstall()
     WriteUninstallEntryAhead();
 }
 
+// The files of the target folder that the copy replaces: rows 0 to 14 but the log.
+void ResolveTargetFilesInUse()
+{
+    CStringArray destinations;
+    for (int row = rowFirstCommonFile; row <= rowUninstaller; ++row) {
+        char szDestination[kPathBufferSize];
+        if (JoinPath(szDestination, g_szTargetFolder, InstallFileTable[row]) &&
+            GetFileAttributesA(szDestination) != INVALID_FILE_ATTRIBUTES)
+            destinations.Add(szDestination);
+    }
+    ResolveFilesInUse(destinations);
+}
+
 void DeployPackage()
 {
     CRegistryAccess reg;
@@ -373,6 +387,7 @@ void DeployPackage()
         AppendLogRecordAhead(logFile, szLogPath);
     PrepareUninstall();
 
+    ResolveTargetFilesInUse();
     CopyCommonFiles(folders);
     CopyDriver();
     CopyRemoveSupportFiles();
@@ -414,6 +429,7 @@ unsigned WINAPI InstallWorker(void* pParam)
 {
     g_bWorkerBusy.store(1);
     ResetInstallFailures();
+    ResetFilesInUse();
     DeployPackage();
     g_bWorkerBusy.store(0, std::memory_order_release);
     return 0;

@@ -4,6 +4,9 @@
 #include <process.h>
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
+#include "core/PackageText.h"
+#include "core/SetupMessages.h"
+#include "engine/FilesInUse.h"
 #include "engine/InstallFailures.h"
 #include "engine/InstallLog.h"
 #include "engine/InstallWorker.h"
@@ -31,6 +34,16 @@ const ThreadStep kThreadSteps[] = {
     {CProgressDlg::kStepUninstallEntry, 4, textUninstallDataStep, WriteUninstallEntry},
 };
 const UINT_PTR kStartTimer = 1;
+
+// The progress window that asks about files in use while the worker runs.
+HWND g_hInUseOwner = nullptr;
+
+InUseChoice AskAboutFilesInUse(const CString& strPrograms)
+{
+    CWideText programs = CWideText::FromAnsi("\r\n\r\n" + strPrograms + "\r\n\r\n");
+    BOOL bClose = AskSetupQuestion(g_hInUseOwner, FormatPackageText(SetupMessageText(msgFilesInUse), programs));
+    return bClose ? inUseCloseProgram : inUseReplaceAtRestart;
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CProgressDlg, CDialog)
@@ -49,6 +62,11 @@ CProgressDlg::CProgressDlg() : CDialog(IDD, nullptr), m_nStep(kStepStartWorker)
 
 CProgressDlg::~CProgressDlg()
 {
+    // The worker has ended by now: nobody asks any more.
+    if (m_bTellFailures) {
+        SetInUseQuestion(nullptr);
+        g_hInUseOwner = nullptr;
+    }
     CloseInstallLog();
 }
 
@@ -131,6 +149,11 @@ void CProgressDlg::StartWorkerStep()
     m_animate.ShowWindow(SW_SHOW);
     m_animate.Open(IDR_PROGRESS_CLIP);
     m_animate.Play(0, 0xFFFF, static_cast<UINT>(-1));
+    // Someone who is told of failures is there to be asked about files in use, too.
+    if (m_bTellFailures) {
+        g_hInUseOwner = m_hWnd;
+        SetInUseQuestion(AskAboutFilesInUse);
+    }
     StartInstallWorker();
     SetTimer(kPollTimer, kPollMs);
 }

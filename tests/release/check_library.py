@@ -43,7 +43,7 @@ ALLOWED_IMPORTS = {
         VirtualProtect VirtualQuery WaitForSingleObject WideCharToMultiByte WriteFile
         WritePrivateProfileStringA lstrcmpA lstrcmpiA lstrcpynA lstrlenA lstrlenW
         FormatMessageW GetExitCodeProcess GetFullPathNameA GetLocalTime IsValidCodePage SetEndOfFile
-        SetFilePointer""",
+        SetFilePointer OpenProcess""",
     "msvcrt.dll": """_amsg_exit _beginthreadex _initterm _iob _lock _mbsicmp _mbsupr _stricmp _strnicmp
         _unlock _vsnprintf abort calloc free fwrite malloc memchr memcmp memcpy memmove memset realloc
         strchr strcmp strcpy strlen strncmp strstr vfprintf wcsstr _snprintf""",
@@ -57,7 +57,7 @@ ALLOWED_IMPORTS = {
         MessageBoxW MoveWindow OffsetRect PostMessageA PostQuitMessage RedrawWindow ReleaseDC
         ScreenToClient SendMessageA SetActiveWindow SetCursor SetDlgItemTextA SetFocus SetTimer
         SetWindowLongA SetWindowPos SetWindowTextA ShowWindow SystemParametersInfoA TranslateMessage
-        UpdateWindow wsprintfW""",
+        UpdateWindow wsprintfW FindWindowA GetWindowThreadProcessId""",
 }
 ALLOWED_IMPORTS = {dll: set(names.split()) for dll, names in ALLOWED_IMPORTS.items()}
 # Texts that only the C++ runtime's exception support and strings put into a library.
