@@ -6,7 +6,8 @@ find_program(PACKAGE_PYTHON python3 REQUIRED)
 
 add_executable(package_setup16 WIN32 ${PACKAGE_DIR}/src/Setup16.cpp)
 add_library(package_setup32 SHARED ${PACKAGE_DIR}/src/Setup32.cpp ${PACKAGE_DIR}/src/Setup32${ARCH_DEF_SUFFIX}.def)
-add_executable(package_remove00 WIN32 ${PACKAGE_DIR}/src/Remove00.cpp ${PACKAGE_DIR}/src/Remove00.rc)
+add_executable(package_remove00 WIN32 ${PACKAGE_DIR}/src/Remove00.cpp ${PACKAGE_DIR}/src/RunningPrograms.cpp
+               ${PACKAGE_DIR}/src/Remove00.rc)
 # The tray program: the system's own libraries and the C runtime, nothing of the framework.
 add_executable(package_ptrtray WIN32 ${PACKAGE_DIR}/src/PtrTray.cpp)
 target_compile_options(package_ptrtray PRIVATE ${PRODUCT_COMPILE_OPTIONS})

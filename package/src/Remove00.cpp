@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "BesideModule.h"
+#include "RunningPrograms.h"
 #include "framework/PathText.h"
 
 namespace {
@@ -31,7 +32,7 @@ enum RecordType : unsigned char {
     kFile = 255,
 };
 
-enum ExitCode { kDone = 0, kNoLog = 1, kFailed = 2, kMalformed = 3, kCancelled = 4, kNoRights = 5 };
+enum ExitCode { kDone = 0, kNoLog = 1, kFailed = 2, kMalformed = 3, kCancelled = 4, kNoRights = 5, kAtRestart = 6 };
 
 struct Record {
     unsigned char type;
@@ -106,12 +107,22 @@ const char* OutcomeOfRegistry(LONG result)
     return result == ERROR_FILE_NOT_FOUND ? "absent" : "failed";
 }
 
+void DeleteAtRestart(const std::string& path);
+// What is in use goes at the next restart; the folders that hold it then follow it.
+std::vector<std::string> g_atRestart;
+
 const char* RemoveFile(const std::string& path)
 {
     if (!IsFullPath(path))
         return "failed";
     BOOL done = DeleteFileA(path.c_str());
-    return OutcomeOf(done, done ? 0 : GetLastError());
+    DWORD error = done ? 0 : GetLastError();
+    if (!done && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && IsHeldByProgram(path)) {
+        DeleteAtRestart(path);
+        g_atRestart.push_back(path);
+        return "at-restart";
+    }
+    return OutcomeOf(done, error);
 }
 
 const char* RemoveFolder(const std::string& path)
@@ -551,8 +562,13 @@ int Uninstall(bool silent)
         }
     }
 
-    // Files, links and registry entries in log order; folders once they may be empty.
-    std::vector<Record*> folders;
+    // The product's programs that run from here hold their files: they are asked to close.
+    for (const std::string& path : CloseProductPrograms(folder))
+        Report("program running " + path);
+
+    // Files, links and registry entries in log order; folders once they may be empty. The
+    // uninstall entry goes last, and only when nothing before it failed.
+    std::vector<Record*> folders, entries;
     for (Record& r : records) {
         switch (r.type) {
         case kFile:
@@ -563,7 +579,7 @@ int Uninstall(bool silent)
             r.outcome = RemoveRunValue(r.text);
             break;
         case kUninstallKey:
-            r.outcome = RemoveKey(r.text);
+            entries.push_back(&r);
             break;
         case kFolder:
         case kProgramFolder:
@@ -581,16 +597,28 @@ int Uninstall(bool silent)
     }
     if (ownsProductKey)
         extras.push_back(std::string("key ") + RemoveProductKey() + " HKLM\\" + kProductKey);
+    bool anyFailed = std::any_of(records.begin(), records.end(), [](const Record& r) { return r.outcome == "failed"; }) ||
+                     std::any_of(extras.begin(), extras.end(),
+                                 [](const std::string& line) { return line.find(" failed ") != std::string::npos; });
+    for (Record* r : entries)
+        r->outcome = anyFailed ? "kept" : RemoveKey(r->text);
 
     // A folder inside another is removed first; the folders that hold this program go last.
     std::stable_sort(folders.begin(), folders.end(),
                      [](const Record* a, const Record* b) { return a->text.size() > b->text.size(); });
     std::vector<Record*> holdingSelf;
     for (Record* r : folders) {
-        if (IsFullPath(r->text) && HoldsPath(r->text, self))
+        if (IsFullPath(r->text) && HoldsPath(r->text, self)) {
             holdingSelf.push_back(r);
-        else
-            r->outcome = RemoveFolder(r->text);
+            continue;
+        }
+        r->outcome = RemoveFolder(r->text);
+        if (r->outcome == std::string("kept") &&
+            std::any_of(g_atRestart.begin(), g_atRestart.end(),
+                        [r](const std::string& path) { return HoldsPath(r->text, path); })) {
+            DeleteAtRestart(r->text);
+            r->outcome = "at-restart";
+        }
     }
 
     int exitCode = bad != std::string::npos ? kMalformed : kDone;
@@ -608,11 +636,17 @@ int Uninstall(bool silent)
             exitCode = kFailed;
         Report(line);
     }
+    if (exitCode == kDone && !g_atRestart.empty())
+        exitCode = kAtRestart;
     if (!silent) {
-        std::wstring outcome = exitCode == kDone
-                                   ? texts.Get("Done", L"The product has been removed.")
-                                   : texts.Get("Failed", L"Some components could not be removed.");
-        MessageBoxW(nullptr, outcome.c_str(), title.c_str(), MB_OK | (exitCode == kDone ? MB_ICONINFORMATION : MB_ICONWARNING));
+        std::wstring outcome =
+            exitCode == kDone ? texts.Get("Done", L"The product has been removed.")
+            : exitCode == kAtRestart
+                ? texts.Get("AtRestart", L"The product has been removed, but some of its files are in use: they are "
+                                         L"removed when Windows restarts. Please restart Windows to finish.")
+                : texts.Get("Failed", L"Some components could not be removed.");
+        MessageBoxW(nullptr, outcome.c_str(), title.c_str(),
+                    MB_OK | (exitCode == kFailed || exitCode == kMalformed ? MB_ICONWARNING : MB_ICONINFORMATION));
     }
     HandOverSelfRemoval(self, holdingSelf, exitCode);
     return exitCode;
