@@ -608,14 +608,15 @@ int Uninstall(bool silent)
                      [](const Record* a, const Record* b) { return a->text.size() > b->text.size(); });
     std::vector<Record*> holdingSelf;
     for (Record* r : folders) {
-        if (IsFullPath(r->text) && HoldsPath(r->text, self)) {
+        const bool holdsAtRestart = IsFullPath(r->text) &&
+            std::any_of(g_atRestart.begin(), g_atRestart.end(),
+                        [r](const std::string& path) { return HoldsPath(r->text, path); });
+        if (!holdsAtRestart && IsFullPath(r->text) && HoldsPath(r->text, self)) {
             holdingSelf.push_back(r);
             continue;
         }
         r->outcome = RemoveFolder(r->text);
-        if (r->outcome == std::string("kept") &&
-            std::any_of(g_atRestart.begin(), g_atRestart.end(),
-                        [r](const std::string& path) { return HoldsPath(r->text, path); })) {
+        if (r->outcome == std::string("kept") && holdsAtRestart) {
             DeleteAtRestart(r->text);
             r->outcome = "at-restart";
         }
