@@ -107,7 +107,7 @@ const char* OutcomeOfRegistry(LONG result)
     return result == ERROR_FILE_NOT_FOUND ? "absent" : "failed";
 }
 
-void DeleteAtRestart(const std::string& path);
+bool DeleteAtRestart(const std::string& path);
 // What is in use goes at the next restart; the folders that hold it then follow it.
 std::vector<std::string> g_atRestart;
 
@@ -117,8 +117,8 @@ const char* RemoveFile(const std::string& path)
         return "failed";
     BOOL done = DeleteFileA(path.c_str());
     DWORD error = done ? 0 : GetLastError();
-    if (!done && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && IsHeldByProgram(path)) {
-        DeleteAtRestart(path);
+    if (!done && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && IsHeldByProgram(path) &&
+        DeleteAtRestart(path)) {
         g_atRestart.push_back(path);
         return "at-restart";
     }
@@ -381,20 +381,19 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes)
 
 // Marks a file or an empty folder for deletion at the next restart. Windows 95, 98 and Me
 // have no call for it: their WININIT.INI takes lines "NUL=<short path>" in section
-// [rename], carried out before the system starts. The lines already there stay.
-void DeleteAtRestart(const std::string& path)
+// [rename], carried out before the system starts. The lines already there stay. False
+// when nothing could be marked.
+bool DeleteAtRestart(const std::string& path)
 {
-    if (!IsWindows9x()) {
-        MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-        return;
-    }
+    if (!IsWindows9x())
+        return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
     char shortPath[MAX_PATH];
     DWORD n = GetShortPathNameA(path.c_str(), shortPath, sizeof shortPath);
     const std::string name = n > 0 && n < sizeof shortPath ? std::string(shortPath) : path;
     char windows[MAX_PATH];
     n = GetWindowsDirectoryA(windows, sizeof windows);
     if (n == 0 || n >= sizeof windows)
-        return;
+        return false;
     const std::string ini = std::string(windows) + "\\WININIT.INI";
     std::string bytes;
     ReadWholeFile(ini, bytes);  // none yet: a new file
@@ -427,7 +426,7 @@ void DeleteAtRestart(const std::string& path)
         bytes += "[rename]\r\n" + line;
     else
         bytes.insert(insertAt, line);
-    WriteWholeFile(ini, bytes);
+    return WriteWholeFile(ini, bytes);
 }
 
 // Ends the program's removal: a copy in a folder of its own in the temporary folder waits
@@ -616,10 +615,8 @@ int Uninstall(bool silent)
             continue;
         }
         r->outcome = RemoveFolder(r->text);
-        if (r->outcome == std::string("kept") && holdsAtRestart) {
-            DeleteAtRestart(r->text);
+        if (r->outcome == std::string("kept") && holdsAtRestart && DeleteAtRestart(r->text))
             r->outcome = "at-restart";
-        }
     }
 
     int exitCode = bad != std::string::npos ? kMalformed : kDone;

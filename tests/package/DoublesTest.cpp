@@ -194,9 +194,14 @@ TEST_F(Remove00Double, ReportsFailuresAndAMissingLog)
     RegCloseKey(key);
     std::string log;
     Record(log, 250, kUninstallKey);
+    EXPECT_EQ(2, Uninstall(log));
+    EXPECT_EQ(std::string("250 failed ") + kUninstallKey + "\r\n", Report(2));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    // While anything else failed, the uninstall entry stays, so the removal can be run again.
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\Sub");
     Record(log, 253, "");
     EXPECT_EQ(2, Uninstall(log));
-    EXPECT_EQ(std::string("250 failed ") + kUninstallKey + "\r\n253 failed \r\n", Report(2));
+    EXPECT_EQ(std::string("250 kept ") + kUninstallKey + "\r\n253 failed \r\n", Report(2));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
 
