@@ -230,6 +230,38 @@ TEST_F(FilesInUseTest, WhatStaysInUseIsReplacedAtRestart)
     }
 }
 
+// Windows 95, 98 and Me have no call that replaces a file at restart: the replacement goes
+// into section [rename] of WININIT.INI, by short paths, beside what is there already.
+TEST_F(FilesInUseTest, OnWindows98TheReplacementGoesIntoWininit)
+{
+    char windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(windows, sizeof windows), 0u);
+    const std::string wininit = std::string(windows) + "\\WININIT.INI";
+    const std::string before = ReadFileBytes(wininit);
+    ASSERT_TRUE(WritePrivateProfileStringA("rename", "NUL", "C:\\OTHER.TMP", wininit.c_str()));
+    g_platform = PlatformFlags{};
+    g_platform.bWin98 = TRUE;
+    g_nInUseAnswer = 1;
+    ASSERT_NE(StartTray(), nullptr);
+
+    RunInstall();
+    std::vector<std::string> staged = StagedFiles();
+    ASSERT_EQ(staged.size(), 1u);
+    char shortProgram[MAX_PATH], shortStaged[MAX_PATH], value[MAX_PATH];
+    ASSERT_GT(GetShortPathNameA(m_program.c_str(), shortProgram, sizeof shortProgram), 0u);
+    ASSERT_GT(GetShortPathNameA(staged[0].c_str(), shortStaged, sizeof shortStaged), 0u);
+    GetPrivateProfileStringA("rename", shortProgram, "", value, sizeof value, wininit.c_str());
+    EXPECT_EQ(std::string(value), shortStaged);
+    GetPrivateProfileStringA("rename", "NUL", "", value, sizeof value, wininit.c_str());
+    EXPECT_EQ(std::string(value), "C:\\OTHER.TMP");
+    EXPECT_TRUE(FilesWaitForRestart());
+    EXPECT_EQ(Which(m_program), "the first package's");
+    if (before.empty())
+        DeleteFileA(wininit.c_str());
+    else
+        WriteFileBytes(wininit, before);
+}
+
 // The uninstaller closes the running tray program and removes everything; a file that a
 // program without a window holds goes at the next restart with the folders that hold it,
 // which the exit code says; the uninstall entry goes once everything is removed or
