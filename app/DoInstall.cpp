@@ -7,7 +7,6 @@
 #include "core/SetupAnswers.h"
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
-#include "engine/FilesInUse.h"
 #include "framework/Paths.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/SetupMessageBox.h"
@@ -40,56 +39,49 @@ void TellAnotherSetupRuns(LPCSTR pszSourceFolder)
 }
 }  // namespace
 
-int MapWizardResult(int nResult)
-{
-    switch (nResult) {
-    case kWizardCancelled:
-        return kWizardCancelled;
-    case kWizardRestartNow:
-        return g_platform.IsNtFamily() ? kRestartNowNt : kWizardRestartNow;
-    case kWizardRestartLater:
-        // A file that waits to be put in place needs the restart the launcher makes.
-        if (FilesWaitForRestart())
-            return g_platform.IsNtFamily() ? kRestartNowNt : kWizardRestartNow;
-        return kWizardRestartLater;
-    default:
-        return 0;
-    }
-}
-
 int RunSetupSession(LPCSTR pszSourceFolder, WizardRunner pfnRunWizard)
 {
     if (!pszSourceFolder)
         return 0;
+    const size_t nSourceLength = std::strlen(pszSourceFolder);
+    // Without a final backslash, as every folder is kept: "D:\" is the drive's root "D:".
+    const CString strSource =
+        nSourceLength < static_cast<size_t>(kPathBufferSize) ? SourceFolderPath(pszSourceFolder) : CString();
+    // Answers beside setupm.ini, read first: they say whether anyone is there to read a
+    // message. Without the file nothing changes.
+    SetupAnswers answers;
+    if ((IsAbsolutePath(strSource) || IsDriveOnly(strSource)) &&
+        AnswerFilePath(strSource).GetLength() < kPathBufferSize)
+        ReadSetupAnswers(strSource, answers);
+    // Without the wizard no one may be there to close a message.
+    const BOOL bTell = answers.nMode == answerNone || answers.nMode == answerAnswered;
     // A path that does not fit would name another folder once cut, and one whose language
     // files have longer paths than the system takes would show a blank wizard.
-    const size_t nSourceLength = std::strlen(pszSourceFolder);
     if (nSourceLength > static_cast<size_t>(kLongestSourceFolder)) {
-        ShowSetupMessage(nullptr, SourceTooLongMessage(nSourceLength > 99999 ? 99999 : static_cast<int>(nSourceLength)),
-                         CWideText(L"Setup", CP_ACP));
+        const CWideText text =
+            SourceTooLongMessage(nSourceLength > 99999 ? 99999 : static_cast<int>(nSourceLength));
+        if (bTell)
+            ShowSetupMessage(nullptr, text, CWideText(L"Setup", CP_ACP));
+        if (answers.nMode != answerNone)
+            LogSessionNotStarted(answers, strSource, text.ToAnsi());
         return 0;
     }
-    // Without a final backslash, as every folder is kept: "D:\" is the drive's root "D:".
-    const CString strSource = SourceFolderPath(pszSourceFolder);
-    // Answers beside setupm.ini; without the file nothing changes.
-    SetupAnswers answers;
-    if (IsAbsolutePath(strSource) || IsDriveOnly(strSource))
-        ReadSetupAnswers(strSource, answers);
     CSingleSetup single;
     if (single.AnotherSetupRuns()) {
-        // Without the wizard no one may be there to close the message.
-        if (answers.nMode == answerNone || answers.nMode == answerAnswered)
+        if (bTell)
             TellAnotherSetupRuns(strSource);
+        if (answers.nMode != answerNone)
+            LogSessionNotStarted(answers, strSource, "another setup is running");
         return 0;
     }
     // Without a package the wizard would show empty texts and install into the program
     // files folder itself.
-    if (!IsSetupPackage(strSource))
+    if (!ReadSetupPackage(strSource))
         return 0;
     lstrcpynA(g_szSourceFolder, strSource, sizeof g_szSourceFolder);
     DetectPlatform();
     SelectSystemLanguage();
-    ReadProductDescription();
+    CompleteProductDescription();
     if (answers.nMode != answerNone)
         return RunAnsweredSession(answers, pfnRunWizard);
     g_pszLanguageCode = LanguageTable[LanguageIndex].pszCode;

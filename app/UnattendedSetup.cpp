@@ -1,11 +1,16 @@
 #include "app/UnattendedSetup.h"
 
+#include "core/PackageText.h"
 #include "core/RunLog.h"
+#include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "core/TextCatalogue.h"
 #include "engine/AnswerCheck.h"
 #include "engine/InstallFailures.h"
+#include "engine/InstallSequence.h"
 #include "engine/TargetCheck.h"
 #include "wizard/CProgressDlg.h"
+#include "wizard/SetupMessageBox.h"
 
 namespace {
 LPCSTR Text(LPCSTR psz) { return psz ? psz : ""; }
@@ -75,11 +80,31 @@ void LogStart(const SetupAnswers& answers)
     RunLog("product: %s, key %s", Text(g_product.pszProductName), Text(g_product.pszProductKey));
 }
 
-int Refuse(const CString& strReason)
+// Opens the log the answers name, else (or when it cannot be written) the default log.
+void OpenSessionLog(const SetupAnswers& answers)
 {
-    RunLog("answer refused: %s", strReason.GetString());
+    CString strPath = answers.strLog.IsEmpty() ? CString() : RunLogPathOf(answers.strLog);
+    if (!strPath.IsEmpty() && OpenRunLog(strPath))
+        return;
+    strPath = DefaultRunLogPath();
+    // A log that cannot be written stops nothing.
+    if (!strPath.IsEmpty())
+        OpenRunLog(strPath);
+}
+
+// A refusal: in the log, and in a box when someone sits at the machine (the answered mode).
+int Refuse(const SetupAnswers& answers, const CString& strLine, const CWideText& told)
+{
+    RunLog("answer refused: %s", strLine.GetString());
+    if (answers.nMode == answerAnswered && !told.IsEmpty())
+        ShowSetupMessage(nullptr, told);
     RunLog("nothing installed");
     return 0;
+}
+
+int Refuse(const SetupAnswers& answers, const AnswerItem& item, const ChoiceProblem& problem)
+{
+    return Refuse(answers, AnswerProblemLine(item, problem), ChoiceProblemText(problem));
 }
 
 void LogChoices()
@@ -89,54 +114,70 @@ void LogChoices()
     RunLog("program folder: %s", Text(g_product.pszProgramFolder));
 }
 
-// The answers applied, each through the check of its page, and the run they ask for; the
-// wizard's result, or 0.
+// The answers taken one by one through the functions the pages call, and the run they ask
+// for; the wizard's result, or 0.
 int RunChecked(const SetupAnswers& answers, WizardRunner pfnRunWizard)
 {
+    const BOOL bAnswered = answers.nMode == answerAnswered;
+    // The language in use until one is answered: the system's.
+    g_pszLanguageCode = LanguageTable[LanguageIndex].pszCode;
     if (answers.problems.GetSize() > 0) {
-        for (int i = 0; i < answers.problems.GetSize(); ++i)
+        CString strAll;
+        for (int i = 0; i < answers.problems.GetSize(); ++i) {
             RunLog("answer file refused: %s", answers.problems[i].GetString());
+            strAll += (i ? "; " : "") + answers.problems[i];
+        }
+        if (bAnswered)
+            ShowSetupMessage(nullptr, FormatPackageText(SetupMessageText(msgAnswerRefused),
+                                                        CWideText::FromAnsi(AnswerFilePath(g_szSourceFolder)),
+                                                        CWideText::FromAnsi(strAll)));
         RunLog("nothing installed");
         return 0;
     }
-    // The language page.
-    CString strProblem = LanguageAnswerProblem(g_szSourceFolder, answers.nLanguageRow);
-    if (!strProblem.IsEmpty())
-        return Refuse(strProblem);
-    if (answers.nLanguageRow >= 0)
-        LanguageIndex = answers.nLanguageRow;
-    g_pszLanguageCode = LanguageTable[LanguageIndex].pszCode;
-    LoadTextCatalogue();
-    RunLog("language used: %s (%s)", g_pszLanguageCode, answers.nLanguageRow >= 0 ? "answered" : "the system's");
-
-    // The setup type page.
-    if (answers.nSetupType != 0)
-        g_nSetupType = answers.nSetupType == 1 ? 1 : 0;
-    // The destination page: its box takes no more than a path holds, so a longer answer is
-    // refused rather than cut.
-    if (answers.bHasTarget) {
-        if (answers.strTarget.GetLength() >= kPathBufferSize)
-            return Refuse("Target=" + answers.strTarget + ": " + TargetProblemReason(targetTooLong));
-        lstrcpynA(g_szTargetFolder, answers.strTarget, kPathBufferSize);
+    AnswerItem items[kAnswerItemMax];
+    const int nItems = AnswerItemsOf(answers, items);
+    if (answers.nLanguageRow < 0) {
+        LoadTextCatalogue();
+        // Every caption, button and page would be blank, and the shortcuts nameless, as the
+        // wizard's own path refuses; an answered language has texts by its rule.
+        if (IsTextCatalogueEmpty())
+            return Refuse(answers, "the texts of the language files cannot be read",
+                          UnusableTextsMessage(LanguageFilePath(g_szSourceFolder, LanguageTable[0].pszCode)));
+        RunLog("language used: %s (the system's)", g_pszLanguageCode);
     }
-    // The program folder page.
-    if (answers.bHasProgramFolder && g_product.pszProgramFolder)
-        SetProductString(g_product.pszProgramFolder, answers.strProgramFolder);
-    g_nRestartAnswer = answers.nRestart;
-    g_nInUseAnswer = answers.nFilesInUse;
+    for (int i = 0; i < nItems; ++i) {
+        ChoiceProblem problem = ApplyAnswer(items[i], TRUE);
+        if (problem.IsProblem())
+            return Refuse(answers, items[i], problem);
+        RunLog("answer taken: %s=%s", items[i].pszKey, items[i].strValue.GetString());
+        if (items[i].nChoice == choiceLanguage)
+            RunLog("language used: %s (answered)", g_pszLanguageCode);
+    }
 
-    if (answers.nMode == answerAnswered) {
+    if (bAnswered) {
         // The pages check what they show; the log tells what the user made of it.
         int nResult = pfnRunWizard();
         LogChoices();
         return nResult;
     }
-    strProblem = TargetAnswerProblem(g_szTargetFolder);
-    if (!strProblem.IsEmpty())
-        return Refuse(strProblem);
+    // What no answer changed is checked as the pages would check it.
+    if (!answers.bHasTarget) {
+        AnswerItem item = {choiceTarget, "Target (the default)", g_szTargetFolder, 0};
+        ChoiceProblem problem = ApplyAnswer(item, FALSE);
+        if (problem.IsProblem())
+            return Refuse(answers, item, problem);
+    }
+    if (!answers.bHasProgramFolder && g_product.pszProgramFolder) {
+        AnswerItem item = {choiceProgramFolder, "ProgramFolder (the default)", g_product.pszProgramFolder, 0};
+        ChoiceProblem problem = ApplyAnswer(item, FALSE);
+        if (problem.IsProblem())
+            return Refuse(answers, item, problem);
+    }
     // The ready page.
     if (!CanWriteSystemPlaces())
-        return Refuse("the drivers folder or the registration keys cannot be written: the setup needs an administrator");
+        return Refuse(answers,
+                      "the drivers folder or the registration keys cannot be written: the setup needs an administrator",
+                      CWideText());
     LogChoices();
     RunLog("installation starts");
     if (answers.nMode == answerProgress)
@@ -148,18 +189,13 @@ int RunChecked(const SetupAnswers& answers, WizardRunner pfnRunWizard)
         return 0;
     }
     RunLog("installation ended without failures");
-    return answers.nRestart == 0 ? kWizardRestartLater : kWizardRestartNow;
+    return g_nRestartAnswer == 0 ? kWizardRestartLater : kWizardRestartNow;
 }
 }  // namespace
 
 int RunAnsweredSession(const SetupAnswers& answers, WizardRunner pfnRunWizard)
 {
-    if (!answers.strLog.IsEmpty()) {
-        CString strPath = RunLogPathOf(answers.strLog);
-        // A log that cannot be written stops nothing.
-        if (!strPath.IsEmpty())
-            OpenRunLog(strPath);
-    }
+    OpenSessionLog(answers);
     LogStart(answers);
     int nCode = MapWizardResult(RunChecked(answers, pfnRunWizard));
     FreeTextCatalogue();
@@ -169,4 +205,17 @@ int RunAnsweredSession(const SetupAnswers& answers, WizardRunner pfnRunWizard)
     RunLog("result code: %d (%s)", nCode, ResultMeaning(nCode));
     CloseRunLog();
     return nCode;
+}
+
+void LogSessionNotStarted(const SetupAnswers& answers, LPCSTR pszSourceFolder, const CString& strReason)
+{
+    // A setup running in this process keeps its own log: the line goes into it.
+    const BOOL bOpened = !IsRunLogOpen();
+    if (bOpened)
+        OpenSessionLog(answers);
+    RunLog("setup from %s, mode: %s", pszSourceFolder, ModeName(answers.nMode));
+    RunLog("setup not started: %s", strReason.GetString());
+    RunLog("result code: 0 (%s)", ResultMeaning(0));
+    if (bOpened)
+        CloseRunLog();
 }

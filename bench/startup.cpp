@@ -18,21 +18,28 @@
 // product description), the creation of the backdrop, of the frame and the first page it
 // shows (seen in its imports and by a hook on window creation);
 // the page counts as painted once no visible window of the wizard has anything left to
-// paint and the wizard's thread is back in its message loop.
+// paint in its client area and the wizard's thread is back in its message loop, and as
+// complete once the frame's caption and border are drawn as well (what a user sees).
+// "mapped" is the first window of the wizard put on screen.
 #include <windows.h>
 #include <psapi.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include <vector>
+#include "FrameTrack.h"
+#include "framework/LibraryLoader.h"
 
 namespace {
 const UINT kFrameCancel = 1010;  // the frame's Cancel button
 const UINT kFrameNext = 1002;    // and its Next button
 
-enum Mark { kMain, kWindows, kLoaded, kCall, kProduct, kTexts, kBackdrop, kFrame, kPageShown, kPainted, kMarkCount };
-const char* const kMarkNames[kMarkCount] = {"main",  "windows", "loaded", "call",  "product", "texts",
-                                            "backdrop", "frame", "shown", "painted"};
+enum Mark { kMain, kWindows, kLoaded, kCall, kProduct, kTexts, kBackdrop, kFrame, kPageShown, kPainted, kComplete,
+            kMapped, kMarkCount };
+const char* const kMarkNames[kMarkCount] = {"main",  "windows", "loaded", "call",  "product",  "texts",
+                                            "backdrop", "frame", "shown", "painted", "complete", "mapped"};
 
 LARGE_INTEGER g_freq;
 LARGE_INTEGER g_at[kMarkCount];
@@ -40,10 +47,11 @@ std::atomic<bool> g_marked[kMarkCount];
 SIZE_T g_peak[kMarkCount];     // peak working set when the mark was made
 SIZE_T g_commit[kMarkCount];   // committed private memory when the mark was made
 DWORD g_modules[kMarkCount];   // modules loaded when the mark was made
-int g_nProductReads = 0, g_nTextReads = 0, g_nPagesCreated = 0, g_nPagesAtPaint = 0;
+int g_nProductReads = 0, g_nTextReads = 0, g_nPagesCreated = 0, g_nPagesAtPaint = 0, g_nPagesAtComplete = 0;
 
 std::atomic<HWND> g_hBackdrop{nullptr}, g_hFrame{nullptr}, g_hPage{nullptr};
 std::atomic<bool> g_bReturned{false};
+FrameTrack g_frameTrack;  // the frame's caption and border, kept by the wizard's thread
 DWORD g_dwUiThread = 0;
 HANDLE g_hWake = nullptr;  // set when the watcher has something to look at
 
@@ -73,9 +81,8 @@ double MsBetween(Mark from, Mark to)
 // Wall clock in nanoseconds since 1970, as the shell's `date +%s%N` gives it.
 long long WallNs()
 {
-    using PreciseTime = void(WINAPI*)(LPFILETIME);
-    static auto pfnPrecise = reinterpret_cast<PreciseTime>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetSystemTimePreciseAsFileTime"));
+    using PreciseTime = void WINAPI(LPFILETIME);
+    static auto pfnPrecise = SystemFunction<PreciseTime>("kernel32.dll", "GetSystemTimePreciseAsFileTime");
     FILETIME ft;
     if (pfnPrecise)
         pfnPrecise(&ft);
@@ -109,6 +116,8 @@ decltype(&GetPrivateProfileStringA) g_pfnString;
 decltype(&GetPrivateProfileIntA) g_pfnInt;
 decltype(&GetPrivateProfileSectionA) g_pfnSection;
 decltype(&CreateFileA) g_pfnCreateFile;
+decltype(&IsDBCSLeadByteEx) g_pfnLeadByte;
+LONG g_nLeadByteCalls = 0;  // before the first page is complete
 
 DWORD WINAPI OnString(LPCSTR s, LPCSTR k, LPCSTR d, LPSTR b, DWORD n, LPCSTR f)
 {
@@ -124,6 +133,12 @@ DWORD WINAPI OnSection(LPCSTR s, LPSTR b, DWORD n, LPCSTR f)
 {
     NoteFile(f);
     return g_pfnSection(s, b, n, f);
+}
+BOOL WINAPI OnLeadByte(UINT nCodePage, BYTE b)
+{
+    if (!g_marked[kComplete])
+        InterlockedIncrement(&g_nLeadByteCalls);
+    return g_pfnLeadByte(nCodePage, b);
 }
 HANDLE WINAPI OnCreateFile(LPCSTR f, DWORD a, DWORD s, LPSECURITY_ATTRIBUTES sa, DWORD c, DWORD fl, HANDLE t)
 {
@@ -166,7 +181,7 @@ void* HookImport(HMODULE hModule, const char* pszDll, const char* pszName, void*
 template <typename T>
 void Hook(HMODULE hModule, const char* pszDll, const char* pszName, T& pfnOriginal, T pfnReplacement)
 {
-    pfnOriginal = reinterpret_cast<T>(GetProcAddress(GetModuleHandleA(pszDll), pszName));
+    pfnOriginal = LibraryFunction<std::remove_pointer_t<T>>(GetModuleHandleA(pszDll), pszName);
     HookImport(hModule, pszDll, pszName, reinterpret_cast<void*>(pfnReplacement));
 }
 
@@ -191,6 +206,7 @@ LRESULT CALLBACK CbtHook(int nCode, WPARAM wParam, LPARAM lParam)
                 SetMark(kBackdrop);
             } else if (!g_hFrame && !bChild && pcs->hwndParent == g_hBackdrop) {
                 g_hFrame = hWnd;
+                g_frameTrack.hWnd = hWnd;
                 SetMark(kFrame);
             } else if (bChild && g_hFrame && pcs->hwndParent == g_hFrame) {
                 ++g_nPagesCreated;
@@ -239,6 +255,49 @@ bool AllPainted()
     return !bUnpainted;
 }
 
+// The frame's pixels as its window holds them, and as the screen shows them.
+bool Grab(HDC hdcFrom, int x, int y, int cx, int cy, std::vector<DWORD>& pixels)
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (!hBitmap)
+        return false;
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hBitmap);
+    bool bDone = BitBlt(hdc, 0, 0, cx, cy, hdcFrom, x, y, SRCCOPY) != FALSE;
+    GdiFlush();
+    if (bDone)
+        pixels.assign(static_cast<DWORD*>(pBits), static_cast<DWORD*>(pBits) + static_cast<size_t>(cx) * cy);
+    SelectObject(hdc, hOld);
+    DeleteDC(hdc);
+    DeleteObject(hBitmap);
+    return bDone;
+}
+
+// Whether the screen shows the whole frame, caption and border included, as it is drawn:
+// a window system may hold drawn pixels back until its thread has nothing left to do.
+bool FrameOnScreen()
+{
+    RECT rc;
+    if (!GetWindowRect(g_hFrame, &rc))
+        return false;
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    std::vector<DWORD> drawn, shown;
+    HDC hdcWindow = GetWindowDC(g_hFrame);
+    bool bDrawn = Grab(hdcWindow, 0, 0, cx, cy, drawn);
+    ReleaseDC(g_hFrame, hdcWindow);
+    HDC hdcScreen = GetDC(nullptr);
+    bool bShown = Grab(hdcScreen, rc.left, rc.top, cx, cy, shown);
+    ReleaseDC(nullptr, hdcScreen);
+    return bDrawn && bShown && drawn == shown;
+}
+
 // The wizard's exit confirmation: any other dialog of the wizard's thread.
 BOOL CALLBACK AnswerConfirmation(HWND hWnd, LPARAM)
 {
@@ -254,8 +313,21 @@ BOOL CALLBACK AnswerConfirmation(HWND hWnd, LPARAM)
 // system while the wizard is busy.
 LRESULT CALLBACK GetMessageHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
-    if (nCode == HC_ACTION && g_marked[kPageShown] && !g_marked[kPainted])
+    if (nCode == HC_ACTION && g_marked[kPageShown] && !g_marked[kComplete])
         SetEvent(g_hWake);
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// What the wizard's windows handled: the first one mapped, and the frame's own drawing.
+LRESULT CALLBACK CallWndRetHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION) {
+        const CWPRETSTRUCT& m = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (m.message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(m.lParam)->flags & SWP_SHOWWINDOW) &&
+            (m.hwnd == g_hBackdrop || m.hwnd == g_hFrame))
+            SetMark(kMapped);
+        g_frameTrack.Note(m);
+    }
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
@@ -265,8 +337,10 @@ DWORD WINAPI Watcher(LPVOID)
 {
     DWORD dwStart = GetTickCount();
     while (!g_bReturned && GetTickCount() - dwStart < 30000) {
-        if (!g_marked[kPainted]) {
-            WaitForSingleObject(g_hWake, 50);
+        if (!g_marked[kComplete]) {
+            // Pixels reach the screen without a message: once the client area is painted,
+            // look again every millisecond.
+            WaitForSingleObject(g_hWake, g_marked[kPainted] ? 1 : 50);
             if (!g_marked[kPageShown])
                 continue;
             // Answered once the wizard's thread is back in its message loop: then nothing
@@ -275,9 +349,14 @@ DWORD WINAPI Watcher(LPVOID)
             DWORD_PTR dwResult = 0;
             SendMessageTimeoutA(g_hFrame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &dwResult);
             if (AllPainted()) {
+                if (!g_marked[kPainted])
+                    g_nPagesAtPaint = g_nPagesCreated;
                 SetMark(kPainted);
-                g_nPagesAtPaint = g_nPagesCreated;
-                PostMessageA(g_hFrame, WM_COMMAND, kFrameCancel, 0);
+                if (g_frameTrack.IsDrawn() && FrameOnScreen()) {
+                    SetMark(kComplete);
+                    g_nPagesAtComplete = g_nPagesCreated;
+                    PostMessageA(g_hFrame, WM_COMMAND, kFrameCancel, 0);
+                }
             }
         } else {
             EnumThreadWindows(g_dwUiThread, AnswerConfirmation, 0);
@@ -394,9 +473,13 @@ int main(int argc, char** argv)
         argv[1] = argv[2];
         argv[2] = const_cast<char*>("");
     }
-    HMODULE hDll = LoadLibraryA(argv[1]);
+    // By its full path, as a launcher loads it from its own folder.
+    char szDll[MAX_PATH];
+    DWORD nFull = GetFullPathNameA(argv[1], MAX_PATH, szDll, nullptr);
+    CScopedLibrary library;
+    HMODULE hDll = nFull && nFull < MAX_PATH && LoadLibraryAt(library, szDll) ? library.Detach() : nullptr;
     g_hTemplates = hDll;
-    auto pfnDoInstall = hDll ? reinterpret_cast<int(WINAPI*)(LPCSTR)>(GetProcAddress(hDll, "DOINSTALL")) : nullptr;
+    auto pfnDoInstall = LibraryFunction<int WINAPI(LPCSTR)>(hDll, "DOINSTALL");
     if (bFloor && pfnDoInstall)
         pfnDoInstall = FloorInstall;
     if (!pfnDoInstall) {
@@ -408,25 +491,28 @@ int main(int argc, char** argv)
     Hook(hDll, "kernel32.dll", "GetPrivateProfileIntA", g_pfnInt, &OnInt);
     Hook(hDll, "kernel32.dll", "GetPrivateProfileSectionA", g_pfnSection, &OnSection);
     Hook(hDll, "kernel32.dll", "CreateFileA", g_pfnCreateFile, &OnCreateFile);
+    Hook(hDll, "kernel32.dll", "IsDBCSLeadByteEx", g_pfnLeadByte, &OnLeadByte);
     Hook(hDll, "user32.dll", "ShowWindow", g_pfnShowWindow, &OnShowWindow);
     g_dwUiThread = GetCurrentThreadId();
     HHOOK hCbt = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, g_dwUiThread);
     g_hWake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     HHOOK hGetMessage = SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, nullptr, g_dwUiThread);
+    HHOOK hCallWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetHook, nullptr, g_dwUiThread);
     HANDLE hWatcher = CreateThread(nullptr, 0, Watcher, nullptr, 0, nullptr);
 
     SetMark(kCall);
     int nResult = pfnDoInstall(argv[2]);
     g_bReturned = true;
     WaitForSingleObject(hWatcher, INFINITE);
+    UnhookWindowsHookEx(hCallWndRet);
     UnhookWindowsHookEx(hGetMessage);
     UnhookWindowsHookEx(hCbt);
-    if (!g_marked[kPainted]) {
-        std::printf("error=DOINSTALL returned %d before a page was painted\n", nResult);
+    if (!g_marked[kComplete]) {
+        std::printf("error=DOINSTALL returned %d before a page was complete\n", nResult);
         return 1;
     }
     // A phase that left no trace of its own ends where the one before it ended.
-    for (int i = kProduct; i < kMarkCount; ++i) {
+    for (int i = kProduct; i < kMapped; ++i) {
         if (!g_marked[i]) {
             g_at[i] = g_at[i - 1];
             g_peak[i] = g_peak[i - 1];
@@ -436,19 +522,24 @@ int main(int argc, char** argv)
     }
     long long nLaunchNs = std::atoll(argv[3]);
     std::printf("result=%d start=%.1f windows=%.1f load=%.1f platform=%.1f product=%.1f texts=%.1f backdrop=%.1f "
-                "frame=%.1f paint=%.1f total=%.1f launch_to_page=%.1f",
+                "frame=%.1f paint=%.1f total=%.1f launch_to_page=%.1f complete=%.1f frame_drawn=%.1f "
+                "launch_to_complete=%.1f launch_to_mapped=%.1f frame_nc_paints=%ld",
                 nResult, static_cast<double>(nMainNs - nLaunchNs) / 1e6, MsBetween(kMain, kWindows),
                 MsBetween(kWindows, kLoaded),
                 MsBetween(kCall, kProduct), MsBetween(kProduct, kTexts), MsBetween(kTexts, kBackdrop),
                 MsBetween(kBackdrop, kFrame), MsBetween(kFrame, kPageShown), MsBetween(kPageShown, kPainted),
                 MsBetween(kCall, kPainted),
-                static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kPainted));
+                static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kPainted),
+                MsBetween(kCall, kComplete), MsBetween(kPainted, kComplete),
+                static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kComplete),
+                static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kMapped),
+                static_cast<long>(g_frameTrack.nNcPaints));
     for (int i = 0; i < kMarkCount; ++i) {
         if (i != kCall)
             std::printf(" peak_%s=%.2f commit_%s=%.2f modules_%s=%lu", kMarkNames[i], Mb(g_peak[i]),
                         kMarkNames[i], Mb(g_commit[i]), kMarkNames[i], g_modules[i]);
     }
-    std::printf(" product_reads=%d text_reads=%d pages_before_paint=%d\n", g_nProductReads, g_nTextReads,
-                g_nPagesAtPaint);
+    std::printf(" product_reads=%d text_reads=%d lead_byte_calls=%ld pages_before_paint=%d pages_before_complete=%d\n",
+                g_nProductReads, g_nTextReads, static_cast<long>(g_nLeadByteCalls), g_nPagesAtPaint, g_nPagesAtComplete);
     return 0;
 }

@@ -39,9 +39,9 @@ INT_PTR CFolderDialog::DoModal()
     m_bi.hwndOwner = PreModal();
     int nResult = -1;
     // The shell is loaded when a folder is first picked.
-    auto pfnBrowse = reinterpret_cast<decltype(&::SHBrowseForFolderA)>(SystemLibraryProc("shell32.dll", "SHBrowseForFolderA"));
-    auto pfnPath = reinterpret_cast<decltype(&::SHGetPathFromIDListA)>(SystemLibraryProc("shell32.dll", "SHGetPathFromIDListA"));
-    auto pfnMalloc = reinterpret_cast<decltype(&::SHGetMalloc)>(SystemLibraryProc("shell32.dll", "SHGetMalloc"));
+    auto pfnBrowse = SystemFunction<decltype(::SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
+    auto pfnPath = SystemFunction<decltype(::SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
+    auto pfnMalloc = SystemFunction<decltype(::SHGetMalloc)>("shell32.dll", "SHGetMalloc");
     LPITEMIDLIST pidl = pfnBrowse && pfnPath && pfnMalloc ? pfnBrowse(&m_bi) : nullptr;
     if (pidl) {
         nResult = pfnPath(pidl, m_szPath) ? IDOK : IDCANCEL;

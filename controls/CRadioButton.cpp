@@ -42,7 +42,8 @@ LRESULT CRadioButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CRadioButton::DrawFocus()
 {
-    if (::GetFocus() != m_hWnd || (SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS))
+    // With a caption the focus shows there alone: one rectangle per focused option.
+    if (m_hCaption || ::GetFocus() != m_hWnd || (SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS))
         return;
     RECT rc;
     GetClientRect(&rc);

@@ -4,9 +4,9 @@
 class CTextLabel;
 
 // A radio button whose caption is a separate label beside it. The system draws a button's
-// focus round its own text, which such a button does not have; this one draws it round the
-// whole button instead, whenever it has the keyboard focus and focus cues are shown, and
-// round the text of its caption label (SetCaption) as well.
+// focus round its own text, which such a button does not have; this one shows it round the
+// text of its caption label (SetCaption) instead, or round the whole button when it has no
+// caption, whenever it has the keyboard focus and focus cues are shown.
 class CRadioButton : public CButton {
 public:
     CRadioButton() = default;

@@ -424,7 +424,7 @@ void CTextLabel::OnLButtonDown(UINT nFlags, CPoint point)
         if (CWnd* pParent = GetParent())
             pParent->SendMessage(WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
     } else {
-        if (auto pfnExecute = reinterpret_cast<decltype(&::ShellExecuteA)>(SystemLibraryProc("shell32.dll", "ShellExecuteA")))
+        if (auto pfnExecute = SystemFunction<decltype(::ShellExecuteA)>("shell32.dll", "ShellExecuteA"))
             pfnExecute(nullptr, "open", GetWindowText(), nullptr, nullptr, SW_SHOWNORMAL);
     }
     Default();

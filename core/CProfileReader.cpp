@@ -122,6 +122,9 @@ BOOL IsProfileName(const TextRange& name, LPCSTR pszName)
 
 TextRange LimitedValue(const TextRange& value, int nLimit, UINT nCodePage)
 {
+    // A value that fits is kept whole, whatever its characters.
+    if (value.Length() <= nLimit)
+        return value;
     const char* p = value.pBegin;
     while (p < value.pEnd) {
         int nChar = IsDBCSLeadByteEx(nCodePage, static_cast<BYTE>(*p)) && p + 1 < value.pEnd ? 2 : 1;

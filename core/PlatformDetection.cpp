@@ -5,12 +5,11 @@
 #include <cstring>
 #include "core/SetupState.h"
 #include "framework/CScopedKey.h"
+#include "framework/LibraryLoader.h"
 #include "framework/PathText.h"
 
 namespace {
 const char kProductOptionsKey[] = "System\\CurrentControlSet\\Control\\ProductOptions";
-
-typedef BOOL(WINAPI* GetVersionExAProc)(OSVERSIONINFOA*);
 
 BOOL IsWin95(const WindowsIdentification& c)
 {
@@ -106,8 +105,7 @@ BOOL GetWindowsVersion(WindowsVersionInfo& info)
     HMODULE hKernel = GetModuleHandleA("KERNEL32.DLL");
     if (!hKernel)
         return FALSE;
-    auto pGetVersionEx =
-        reinterpret_cast<GetVersionExAProc>(GetProcAddress(hKernel, "GetVersionExA"));
+    auto pGetVersionEx = LibraryFunction<decltype(::GetVersionExA)>(hKernel, "GetVersionExA");
     if (!pGetVersionEx) {
         DWORD dwVersion = GetVersion();
         info.reported.dwMajor = LOBYTE(LOWORD(dwVersion));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include "core/CProfileReader.h"
 #include "core/InstallFileTable.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
@@ -24,6 +25,79 @@ namespace {
 LPCSTR TextOf(const char* psz)
 {
     return psz ? psz : "";
+}
+
+// The values of the product's members in one read of the file, each the first key of its
+// name in the first section of its name, cut as a profile-function buffer of the path size
+// cuts it; "" where the file has none.
+class ProductFile : public CProfileReader {
+public:
+    TextRange m_values[kProductMemberCount] = {};
+    BOOL m_bFound[kProductMemberCount] = {};
+
+    CString Value(int nMember) const
+    {
+        TextRange value = LimitedValue(m_values[nMember], kPathBufferSize - 1, CP_ACP);
+        return CString(value.pBegin, value.Length());
+    }
+
+protected:
+    int OnSection(const TextRange& name) override
+    {
+        // A later section of a name already seen adds nothing: its keys come second.
+        int nMatched = 0;
+        for (int i = 0; i < kProductMemberCount; ++i) {
+            if (IsProfileName(name, ProductMembers[i].pszSection)) {
+                if (m_sectionsSeen & (1u << i))
+                    return -1;
+                nMatched |= 1 << i;
+            }
+        }
+        if (!nMatched)
+            return -1;
+        m_sectionsSeen |= static_cast<unsigned>(nMatched);
+        return nMatched;
+    }
+    void OnKey(int nSections, const TextRange& name, const TextRange& value, BOOL) override
+    {
+        for (int i = 0; i < kProductMemberCount; ++i) {
+            if ((nSections & (1 << i)) && !m_bFound[i] && IsProfileName(name, ProductMembers[i].pszKey)) {
+                m_values[i] = value;
+                m_bFound[i] = TRUE;
+            }
+        }
+    }
+
+private:
+    unsigned m_sectionsSeen = 0;
+};
+
+// Reads setupm.ini of pszFolder once into g_product (every member replaced); FALSE when the
+// file cannot be read, which leaves every member empty.
+BOOL ReadProductFile(LPCSTR pszFolder)
+{
+    ProductFile file;
+    BOOL bRead = file.ReadWholeFile(SetupIniPath(pszFolder));
+    for (int i = 0; i < kProductMemberCount; ++i)
+        SetProductString(g_product.*ProductMembers[i].pMember, bRead ? file.Value(i).GetString() : "");
+    return bRead;
+}
+
+// A folder that may hold a package: an absolute path of an existing folder.
+BOOL IsPackageFolder(LPCSTR pszFolder)
+{
+    // "D:" is the root of that drive; "C:dir" stays relative to the drive's current folder.
+    BOOL bDriveRoot = IsDriveOnly(pszFolder);
+    if (!bDriveRoot && !IsAbsolutePath(pszFolder))
+        return FALSE;
+    DWORD dwAttributes = GetFileAttributesA(bDriveRoot ? CString(pszFolder) + "\\" : CString(pszFolder));
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+BOOL NamesProductAndTarget()
+{
+    return g_product.pszProductName && g_product.pszProductName[0] && g_product.pszTargetDir &&
+           g_product.pszTargetDir[0];
 }
 }  // namespace
 
@@ -61,17 +135,23 @@ void FormDefaultTargetFolder(LPCSTR pszProgramFilesKey)
 
 void ReadProductDescription()
 {
+    ReadProductFile(g_szSourceFolder);
+    CompleteProductDescription();
+}
+
+BOOL ReadSetupPackage(LPCSTR pszFolder)
+{
+    if (IsPackageFolder(pszFolder) && ReadProductFile(pszFolder) && NamesProductAndTarget())
+        return TRUE;
+    FreeProductDescription();
+    return FALSE;
+}
+
+void CompleteProductDescription()
+{
     DWORD nLength = GetCurrentDirectoryA(kPathBufferSize, g_szCurrentDir);
     if (nLength == 0 || nLength >= static_cast<DWORD>(kPathBufferSize))
         g_szCurrentDir[0] = '\0';
-
-    CString strFile = SetupIniPath(g_szSourceFolder);
-    for (const ProductMemberSource& source : ProductMembers) {
-        char szValue[kPathBufferSize] = "";
-        GetPrivateProfileStringA(source.pszSection, source.pszKey, "", szValue, sizeof szValue,
-                                 strFile);
-        SetProductString(g_product.*source.pMember, szValue);
-    }
     FormDefaultTargetFolder(kProgramFilesKey);
 }
 
@@ -83,25 +163,15 @@ void FreeProductDescription()
 
 BOOL IsSetupPackage(LPCSTR pszFolder)
 {
-    // "D:" is the root of that drive; "C:dir" stays relative to the drive's current folder.
-    BOOL bDriveRoot = IsDriveOnly(pszFolder);
-    if (!bDriveRoot && !IsAbsolutePath(pszFolder))
+    if (!IsPackageFolder(pszFolder))
         return FALSE;
-    DWORD dwAttributes = GetFileAttributesA(bDriveRoot ? CString(pszFolder) + "\\" : CString(pszFolder));
-    if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    ProductFile file;
+    if (!file.ReadWholeFile(SetupIniPath(pszFolder)))
         return FALSE;
-    CString strFile = SetupIniPath(pszFolder);
-    CScopedHandle file(CreateFileA(strFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
-        return FALSE;
-    file.Close();  // opened only to see that it can be read
-    for (const ProductMemberSource& source : ProductMembers) {
-        if (source.pMember != &ProductDescription::pszProductName && source.pMember != &ProductDescription::pszTargetDir)
-            continue;
-        char szValue[kPathBufferSize] = "";
-        GetPrivateProfileStringA(source.pszSection, source.pszKey, "", szValue, sizeof szValue, strFile);
-        if (!szValue[0])
+    for (int i = 0; i < kProductMemberCount; ++i) {
+        const ProductMemberSource& source = ProductMembers[i];
+        if ((source.pMember == &ProductDescription::pszProductName || source.pMember == &ProductDescription::pszTargetDir) &&
+            file.Value(i).IsEmpty())
             return FALSE;
     }
     return TRUE;

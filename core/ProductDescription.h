@@ -30,7 +30,14 @@ inline LPCSTR ProductText(LPCSTR pszMember)
     return pszMember ? pszMember : "";
 }
 
+// Reads setupm.ini of g_szSourceFolder in one pass into g_product, then notes the current
+// folder and forms the default target folder.
 void ReadProductDescription();
+// The package check and the product description in one read of the file: what
+// IsSetupPackage accepts is read into g_product (the current folder and the target folder
+// left to CompleteProductDescription); otherwise g_product is left empty and the result is FALSE.
+BOOL ReadSetupPackage(LPCSTR pszFolder);
+void CompleteProductDescription();
 void FreeProductDescription();
 
 // Replaces a member of g_product with a heap copy of pszValue (null frees it), so that

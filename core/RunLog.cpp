@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include "framework/CString.h"
+#include "framework/Utf8.h"
 
 namespace {
 HANDLE g_hRunLog = INVALID_HANDLE_VALUE;
@@ -24,19 +25,8 @@ int AppendUtf8(char* pszLine, int nAt, const wchar_t* pszText, int nLength)
 {
     if (nLength <= 0 || nAt >= kLineBytes - 1)
         return nAt;
-    int n = WideCharToMultiByte(CP_UTF8, 0, pszText, nLength, pszLine + nAt, kLineBytes - 1 - nAt, nullptr, nullptr);
-    if (n <= 0) {
-        // Too long for the rest of the line: one character at a time, until it is full.
-        for (int i = 0; i < nLength; ++i) {
-            int nOne = WideCharToMultiByte(CP_UTF8, 0, pszText + i, 1, pszLine + nAt, kLineBytes - 1 - nAt, nullptr,
-                                           nullptr);
-            if (nOne <= 0)
-                break;
-            nAt += nOne;
-        }
-        return nAt;
-    }
-    return nAt + n;
+    // Not the system's conversion: Windows 95 has none to UTF-8.
+    return nAt + EncodeUtf8(pszText, nLength, pszLine + nAt, kLineBytes - 1 - nAt);
 }
 
 int AppendAnsi(char* pszLine, int nAt, LPCSTR pszText)

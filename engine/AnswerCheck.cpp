@@ -1,7 +1,7 @@
 #include "engine/AnswerCheck.h"
 
 #include "core/TextCatalogue.h"
-#include "framework/CScopedHandle.h"
+#include "framework/Paths.h"
 
 LPCSTR TargetProblemReason(TargetProblem nProblem)
 {
@@ -15,7 +15,7 @@ LPCSTR TargetProblemReason(TargetProblem nProblem)
     case targetBadName:
         return "holds a character or a part that a folder name cannot hold";
     case targetTooLong:
-        return "too long for the longest installed name or for the uninstall entry's command";
+        return "too long for the longest installed name or for a registry value formed from it";
     case targetDriveRoot:
         return "the root of a drive or of a network share";
     case targetInPackage:
@@ -30,23 +30,57 @@ LPCSTR TargetProblemReason(TargetProblem nProblem)
     return "refused by the target check";
 }
 
-CString LanguageAnswerProblem(LPCSTR pszSourceFolder, int nLanguageRow)
+int AnswerItemsOf(const SetupAnswers& answers, AnswerItem (&items)[kAnswerItemMax])
 {
-    if (nLanguageRow < 0 || nLanguageRow >= kLanguageCount)
-        return CString();
-    CString strFile = LanguageFilePath(pszSourceFolder, LanguageTable[nLanguageRow].pszCode);
-    CScopedHandle file(
-        CreateFileA(strFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
-        return CString("Language=") + LanguageTable[nLanguageRow].pszCode + ": its file " + strFile +
-               " cannot be read";
-    return CString();
+    int n = 0;
+    if (answers.nLanguageRow >= 0)
+        items[n++] = {choiceLanguage, "Language", LanguageTable[answers.nLanguageRow].pszCode, answers.nLanguageRow};
+    if (answers.nSetupType != 0)
+        items[n++] = {choiceSetupType, "Type", answers.nSetupType == 1 ? "1" : "2", answers.nSetupType};
+    if (answers.bHasTarget)
+        items[n++] = {choiceTarget, "Target", answers.strTarget, 0};
+    if (answers.bHasProgramFolder)
+        items[n++] = {choiceProgramFolder, "ProgramFolder", answers.strProgramFolder, 0};
+    if (answers.nRestart >= 0)
+        items[n++] = {choiceRestart, "Restart", answers.nRestart ? "now" : "later", answers.nRestart};
+    if (answers.nFilesInUse >= 0)
+        items[n++] = {choiceFilesInUse, "FilesInUse", answers.nFilesInUse ? "restart" : "close", answers.nFilesInUse};
+    return n;
 }
 
-CString TargetAnswerProblem(LPCSTR pszTarget)
+ChoiceProblem ApplyAnswer(const AnswerItem& item, BOOL bTake)
 {
-    TargetProblem nProblem = CheckTargetFolder(pszTarget);
-    if (nProblem == targetUsable)
-        return CString();
-    return CString("Target=") + pszTarget + ": " + TargetProblemReason(nProblem);
+    const CWideText value = CWideText::FromAnsi(item.strValue);
+    switch (item.nChoice) {
+    case choiceLanguage:
+        return bTake ? ChooseLanguage(item.nValue) : CheckLanguageChoice(item.nValue);
+    case choiceSetupType:
+        return bTake ? ChooseSetupType(item.nValue) : CheckSetupTypeChoice(item.nValue);
+    case choiceTarget:
+        return bTake ? ChooseTarget(value) : CheckTargetChoice(value);
+    case choiceProgramFolder:
+        return bTake ? ChooseProgramFolder(value) : CheckProgramFolderChoice(value);
+    case choiceRestart:
+        return bTake ? ChooseRestart(item.nValue) : CheckRestartChoice(item.nValue);
+    case choiceFilesInUse:
+        return bTake ? ChooseFilesInUse(item.nValue) : CheckFilesInUseChoice(item.nValue);
+    }
+    return ChoiceProblem();
+}
+
+CString AnswerProblemLine(const AnswerItem& item, const ChoiceProblem& problem)
+{
+    // A value too long for any path is named by its start and its length.
+    CString strValue = item.strValue;
+    if (strValue.GetLength() > 2 * kPathBufferSize) {
+        char szLength[32];
+        FormatBounded(szLength, sizeof szLength, "... (%d characters)", item.strValue.GetLength());
+        // Cut between characters, never inside one.
+        LPCSTR pszBegin = item.strValue.GetString();
+        LPCSTR p = pszBegin;
+        while (*p && p - pszBegin < 64)
+            p = CharNextA(p);
+        strValue = CString(pszBegin, static_cast<int>(p - pszBegin)) + szLength;
+    }
+    return CString(item.pszKey) + "=" + strValue + ": " + problem.strReason;
 }

@@ -21,7 +21,7 @@ BOOL CShortcut::EnsureShellObjects()
     if (m_bCreateTried)
         return m_pShellLink && m_pPersistFile;
     m_bCreateTried = TRUE;
-    auto pfnCreate = reinterpret_cast<decltype(&::CoCreateInstance)>(SystemLibraryProc("ole32.dll", "CoCreateInstance"));
+    auto pfnCreate = SystemFunction<decltype(::CoCreateInstance)>("ole32.dll", "CoCreateInstance");
     if (!pfnCreate || FAILED(pfnCreate(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkA),
                                        reinterpret_cast<void**>(&m_pShellLink)))) {
         m_pShellLink = nullptr;

@@ -47,8 +47,7 @@ InUseChoice ChoiceFor(const CString& strPrograms)
 BOOL RegisterReplacement(LPCSTR pszStaged, LPCSTR pszDestination)
 {
     if (!g_platform.IsWin9x()) {
-        auto pfnMove = reinterpret_cast<BOOL(WINAPI*)(LPCSTR, LPCSTR, DWORD)>(
-            SystemLibraryProc("kernel32.dll", "MoveFileExA"));
+        auto pfnMove = SystemFunction<decltype(::MoveFileExA)>("kernel32.dll", "MoveFileExA");
         return pfnMove && pfnMove(pszStaged, pszDestination, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING);
     }
     char szStaged[kPathBufferSize], szDestination[kPathBufferSize], szWindows[kPathBufferSize], szIni[kPathBufferSize];

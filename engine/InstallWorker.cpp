@@ -24,7 +24,7 @@
 int g_nLegacyRestart = 1;
 
 namespace {
-typedef int(WINAPI* LegacySetupProc)(CWnd* pMainWnd, LPCSTR pszSetupFolder, int* pnRestart);
+using LegacySetup = int WINAPI(CWnd* pMainWnd, LPCSTR pszSetupFolder, int* pnRestart);
 
 const UINT kLegacyErrorMode =
     SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOALIGNMENTFAULTEXCEPT | SEM_NOOPENFILEERRORBOX;
@@ -84,9 +84,15 @@ void RunSetup32()
     char szSetupFolder[kPathBufferSize];
     if (!JoinPath(szLibrary, g_szSourceFolder, "SETUP32.DLL") || !JoinPath(szSetupFolder, g_szSourceFolder, "winnt"))
         return;
+    // A source folder given relative is the current folder's, as for every package file; the
+    // library is loaded by the full path, and what it imports is looked for beside it.
+    char szFullLibrary[kPathBufferSize];
+    DWORD nFull = GetFullPathNameA(szLibrary, sizeof szFullLibrary, szFullLibrary, nullptr);
     CScopedLibrary library;
-    LegacySetupProc pfnSetup = nullptr;
-    if (LoadLibraryProcs(library.Receive(), szLibrary, 1, reinterpret_cast<FARPROC*>(&pfnSetup), "Setup")) {
+    LegacySetup* pfnSetup = nFull > 0 && nFull < sizeof szFullLibrary && LoadLibraryAt(library, szFullLibrary)
+                                ? LibraryFunction<LegacySetup>(library, "Setup")
+                                : nullptr;
+    if (pfnSetup) {
         CWinApp* pApp = AfxGetApp();
         RunLog("legacy setup: %s, entry Setup, folder %s", szLibrary, szSetupFolder);
         int nExit = pfnSetup(pApp ? pApp->m_pMainWnd : nullptr, szSetupFolder, &g_nLegacyRestart);
@@ -351,8 +357,47 @@ void ResolveTargetFilesInUse()
     ResolveFilesInUse(destinations);
 }
 
+// An installation of the product in another folder (the product key's AppPath names it and
+// its log is there) is removed first, as upgrades do, so that a reinstall elsewhere leaves
+// nothing that no uninstall entry reaches. It is removed by this package's uninstaller,
+// copied over the one in place, never by a program found there; silently, and waited for.
+void RemoveEarlierInstallation()
+{
+    CRegistryAccess reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKey("Software\\Corvane", FALSE))
+        return;
+    CString strEarlier = reg.GetString("AppPath", "");
+    char szLog[kPathBufferSize], szProgram[kPathBufferSize], szSource[kPathBufferSize];
+    if (strEarlier.IsEmpty() || strEarlier.CompareNoCase(g_szTargetFolder) == 0 ||
+        !JoinPath(szLog, strEarlier, InstallFileTable[rowInstallLog]) ||
+        !JoinPath(szProgram, strEarlier, InstallFileTable[rowUninstaller]) ||
+        !JoinPath(szSource, g_szSourceFolder, InstallFileTable[rowUninstaller]) ||
+        GetFileAttributesA(szLog) == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (!CopyFileA(szSource, szProgram, FALSE)) {
+        RunLogFailure(GetLastError(), "earlier installation not removed: %s", szProgram);
+        return;
+    }
+    CString strCommand = CString("\"") + szProgram + "\" /S";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(szProgram, strCommand.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        RunLogFailure(GetLastError(), "earlier installation not removed: %s", szProgram);
+        return;
+    }
+    CScopedHandle process(pi.hProcess);
+    CScopedHandle thread(pi.hThread);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD dwExit = 0;
+    GetExitCodeProcess(pi.hProcess, &dwExit);
+    RunLog("earlier installation removed: %s (uninstaller exit code %lu)", strEarlier.GetString(), dwExit);
+}
+
 void DeployPackage()
 {
+    RemoveEarlierInstallation();
     CRegistryAccess reg;
     RemoveUsbLowerFilters();
     if (g_platform.IsWin9x())

@@ -8,11 +8,9 @@
 BOOL GetFileVersion(LPCSTR pszPath, unsigned long long& nVersion)
 {
     // VERSION.DLL is not imported: a file of that name beside the launcher would be loaded.
-    auto pfnSize = reinterpret_cast<decltype(&::GetFileVersionInfoSizeA)>(
-        SystemLibraryProc("version.dll", "GetFileVersionInfoSizeA"));
-    auto pfnInfo = reinterpret_cast<decltype(&::GetFileVersionInfoA)>(
-        SystemLibraryProc("version.dll", "GetFileVersionInfoA"));
-    auto pfnQuery = reinterpret_cast<decltype(&::VerQueryValueA)>(SystemLibraryProc("version.dll", "VerQueryValueA"));
+    auto pfnSize = SystemFunction<decltype(::GetFileVersionInfoSizeA)>("version.dll", "GetFileVersionInfoSizeA");
+    auto pfnInfo = SystemFunction<decltype(::GetFileVersionInfoA)>("version.dll", "GetFileVersionInfoA");
+    auto pfnQuery = SystemFunction<decltype(::VerQueryValueA)>("version.dll", "VerQueryValueA");
     if (!pfnSize || !pfnInfo || !pfnQuery)
         return FALSE;
     DWORD dwHandle = 0;

@@ -9,6 +9,7 @@
 #include "engine/InstallLog.h"
 #include "engine/PackageCopy.h"
 #include "engine/TargetCheck.h"
+#include "engine/TargetForms.h"
 #include "framework/Paths.h"
 
 namespace {
@@ -20,13 +21,12 @@ const char kEntrySection[] = "Uninstall";
 
 LPCSTR Text(const char* psz) { return psz ? psz : ""; }
 
-// target folder + "\" + name, quoted when it has a space; "" when it does not fit.
-CString QuotedTargetPath(LPCSTR pszName)
+// A text formed from the target folder; "" when it does not fit.
+CString TargetForm(TargetFormId nId)
 {
-    char szPath[kPathBufferSize];
-    if (!JoinPath(szPath, g_szTargetFolder, pszName) || !QuotePath(szPath, TRUE))
-        return CString();
-    return CString(szPath);
+    CString str;
+    FormFromTarget(nId, g_szTargetFolder, str);
+    return str;
 }
 
 CString CounterKey()
@@ -107,16 +107,11 @@ CString DisplayVersion()
 // or else the product's own program. "" when it is not in place.
 CString DisplayIcon()
 {
-    CString strFile = PackageValue(kEntrySection, "DisplayIcon");
-    if (strFile.IsEmpty())
-        strFile = Text(g_product.pszProductKey);
-    char szPath[kPathBufferSize];
-    if (strFile.IsEmpty() || !JoinPath(szPath, g_szTargetFolder, strFile.GetString()))
-        return CString();
-    DWORD dwAttributes = GetFileAttributesA(szPath);
+    CString strPath = TargetForm(formDisplayIcon);
+    DWORD dwAttributes = strPath.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(strPath);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return CString();
-    return CString(szPath);
+    return strPath;
 }
 
 unsigned long long FileSize(LPCSTR pszPath)
@@ -181,8 +176,13 @@ void SetOptional(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName
 
 void SetDwordNoted(CRegistryAccess& reg, BOOL bOpen, LPCSTR pszKey, LPCSTR pszName, DWORD dwValue)
 {
-    if (!bOpen || !reg.SetDword(pszName, dwValue))
+    if (!bOpen || !reg.SetDword(pszName, dwValue)) {
         NoteValueFailure(pszKey, pszName);
+    } else {
+        char szValue[16];
+        FormatBounded(szValue, sizeof szValue, "%lu", dwValue);
+        LogValue(pszKey, pszName, szValue);
+    }
 }
 
 void WriteEntry(BOOL bAhead)
@@ -192,7 +192,7 @@ void WriteEntry(BOOL bAhead)
     // The product key first: its AppPath tells the uninstaller the key is this
     // installation's, whatever moment the setup ends at.
     BOOL bOpen = reg.OpenKey(kProductKey, TRUE);
-    SetNoted(reg, bOpen, kProductKey, "AppPath", g_szTargetFolder);
+    SetNoted(reg, bOpen, kProductKey, "AppPath", TargetForm(formAppPath));
     SetNoted(reg, bOpen, kProductKey, "ProductName", Text(g_product.pszProductName));
     SetNoted(reg, bOpen, kProductKey, "ProductKey", Text(g_product.pszProductKey));
 
@@ -214,12 +214,12 @@ void WriteEntry(BOOL bAhead)
             WithdrawLogRecord();
     }
     SetNoted(reg, bOpen, strUninstallKey, "DisplayName", Text(g_product.pszProductName));
-    CString strCommand = QuotedTargetPath(InstallFileTable[rowUninstaller]);
+    CString strCommand = TargetForm(formUninstallCommand);
     SetNoted(reg, bOpen && !strCommand.IsEmpty(), strUninstallKey, "UninstallString", strCommand);
     SetOptional(reg, bOpen, strUninstallKey, "DisplayIcon", DisplayIcon());
     SetOptional(reg, bOpen, strUninstallKey, "DisplayVersion", DisplayVersion());
     SetOptional(reg, bOpen, strUninstallKey, "Publisher", PackageValue(kEntrySection, "Publisher"));
-    SetNoted(reg, bOpen, strUninstallKey, "InstallLocation", g_szTargetFolder);
+    SetNoted(reg, bOpen, strUninstallKey, "InstallLocation", TargetForm(formInstallLocation));
     SetDwordNoted(reg, bOpen, strUninstallKey, "EstimatedSize", InstalledSizeKB());
     SetDwordNoted(reg, bOpen, strUninstallKey, "NoModify", 1);
     SetDwordNoted(reg, bOpen, strUninstallKey, "NoRepair", 1);
@@ -252,7 +252,7 @@ void RegisterProduct()
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     if (reg.OpenKey(kRunKey, TRUE)) {
         AppendLogRecord(logRunValue, kRunValue);  // named before it is made
-        CString strCommand = QuotedTargetPath(Text(g_product.pszProductKey));
+        CString strCommand = TargetForm(formRunCommand);
         if (strCommand.IsEmpty())
             NoteValueFailure(kRunKey, kRunValue, ERROR_FILENAME_EXCED_RANGE);
         else if (!reg.SetString(kRunValue, strCommand))

@@ -23,12 +23,12 @@ class CComScope {
 public:
     CComScope()
     {
-        auto pfnInit = reinterpret_cast<decltype(&::CoInitialize)>(SystemLibraryProc("ole32.dll", "CoInitialize"));
+        auto pfnInit = SystemFunction<decltype(::CoInitialize)>("ole32.dll", "CoInitialize");
         m_bInitialised = pfnInit && SUCCEEDED(pfnInit(nullptr));
     }
     ~CComScope()
     {
-        auto pfnUninit = reinterpret_cast<decltype(&::CoUninitialize)>(SystemLibraryProc("ole32.dll", "CoUninitialize"));
+        auto pfnUninit = SystemFunction<decltype(::CoUninitialize)>("ole32.dll", "CoUninitialize");
         if (m_bInitialised && pfnUninit)
             pfnUninit();
     }
@@ -183,10 +183,17 @@ void CreateShortcuts()
 
     ForEachIconEntry([&strFolder](IconEntry& entry) { CreateShortcut(strFolder, entry); });
 
-    // Parents of the program folder that this step made are named too.
+    // Parents of the program folder that this step made are named too. The program folder
+    // only when an installation made it: one the user picked among those there stays.
+    BOOL bMade = EarlierLogNames(logProgramFolder, strFolder);
     for (int i = 0; i < created.GetSize(); ++i) {
         if (created[i] != strFolder)
             AppendLogRecord(logFolder, created[i]);
+        else
+            bMade = TRUE;
     }
-    AppendLogRecord(logProgramFolder, strFolder);
+    if (bMade)
+        AppendLogRecord(logProgramFolder, strFolder);
+    else
+        ForgetLogRecord(logProgramFolder, strFolder);
 }

@@ -7,30 +7,18 @@
 #include "core/InstallFileTable.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
+#include "engine/TargetForms.h"
 #include "core/SetupState.h"
 #include "framework/CRegistryAccess.h"
 #include "framework/CScopedHandle.h"
 #include "framework/PathText.h"
 #include "framework/CStringArray.h"
+#include "framework/LibraryLoader.h"
 #include "framework/Paths.h"
 
 const char kRequiredSpaceText[] = "2.00 MB";
 
 namespace {
-typedef BOOL(WINAPI* GetDiskFreeSpaceExProc)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
-
-// Names the installation writes into the target folder besides the file table's.
-const LPCSTR kOtherTargetNames[] = {"MouInfo.ini", "PREFS.INI", "uninst.un2"};
-
-size_t LongestTargetName()
-{
-    size_t nLongest = 0;
-    for (int row = rowFirstCommonFile; row <= rowInstallLog; ++row)
-        nLongest = std::max(nLongest, std::strlen(InstallFileTable[row]));
-    for (LPCSTR pszName : kOtherTargetNames)
-        nLongest = std::max(nLongest, std::strlen(pszName));
-    return nLongest;
-}
 
 // Length of the part before the first folder name: "C:\" or "\\server\share\" (or the
 // whole share when nothing follows it).
@@ -102,23 +90,6 @@ CString WithoutFinalBackslash(LPCSTR pszPath)
     return strPath;
 }
 
-// The registry values that name a file of the target folder, quoted when they hold a
-// space, must stay within what a text value holds: the Run value and the uninstall command.
-BOOL FitsRegistryValues(const CString& strPath)
-{
-    const LPCSTR names[] = {ProductText(g_product.pszProductKey), InstallFileTable[rowUninstaller]};
-    for (LPCSTR pszName : names) {
-        if (!pszName[0])
-            continue;
-        size_t nLength = static_cast<size_t>(strPath.GetLength()) + 1 + std::strlen(pszName);
-        if (FindChar(strPath, ' ') >= 0 || FindChar(pszName, ' ') >= 0)
-            nLength += 2;
-        if (nLength > static_cast<size_t>(kMaxRegistryText))
-            return FALSE;
-    }
-    return TRUE;
-}
-
 // Whether the folder is the package's own (g_szSourceFolder) or lies inside it: the copy
 // would then overwrite the package, and the uninstall remove parts of it.
 BOOL IsInPackage(const CString& strPath)
@@ -153,10 +124,8 @@ BOOL IsInPackage(const CString& strPath)
 
 unsigned long long FreeBytes(const CString& strFolder, LPCSTR pszRoot)
 {
-    HMODULE hKernel = GetModuleHandleA("KERNEL32.DLL");
-    auto pfnFreeEx = hKernel ? reinterpret_cast<GetDiskFreeSpaceExProc>(
-                                   GetProcAddress(hKernel, "GetDiskFreeSpaceExA"))
-                             : nullptr;
+    // Not on the first release of Windows 95.
+    auto pfnFreeEx = SystemFunction<decltype(::GetDiskFreeSpaceExA)>("kernel32.dll", "GetDiskFreeSpaceExA");
     ULARGE_INTEGER available, total, free;
     if (pfnFreeEx && pfnFreeEx(strFolder + "\\", &available, &total, &free))
         return available.QuadPart;
@@ -256,8 +225,7 @@ TargetProblem CheckTargetFolder(LPCSTR pszPath)
     // the folder away.
     if (strPath.GetLength() <= RootLength(pszPath))
         return targetDriveRoot;
-    if (static_cast<size_t>(strPath.GetLength()) + 1 + LongestTargetName() >= static_cast<size_t>(kPathBufferSize) ||
-        !FitsRegistryValues(strPath))
+    if (FirstFormThatDoesNotFit(strPath) != kTargetFormCount)
         return targetTooLong;
     if (IsInPackage(strPath))
         return targetInPackage;
@@ -303,10 +271,17 @@ ProgramFolderProblem CheckProgramFolder(LPCSTR pszFolder, LPCSTR pszPrograms)
 {
     // Names only: a drive, a colon or a leading backslash would leave the Programs folder,
     // and "." or ".." would climb out of it.
-    if (!pszFolder || !pszFolder[0] || pszFolder[0] == '\\' || !HasValidNamesFrom(pszFolder))
+    // Doubled backslashes and a final one are tidied away, as the destination page does.
+    if (!pszFolder || !pszFolder[0] || pszFolder[0] == '\\')
         return programFolderBadName;
     CString strFolder = TidyFolderPath(pszFolder);
-    size_t nPrograms = pszPrograms ? std::strlen(pszPrograms) : 0;
+    if (strFolder.IsEmpty() || !HasValidNamesFrom(strFolder))
+        return programFolderBadName;
+    // Without the user's Programs folder the shortcuts would land in the current drive's
+    // root, where the uninstall does not look for them.
+    if (!pszPrograms || !IsAbsolutePath(pszPrograms))
+        return programFolderNoBase;
+    size_t nPrograms = std::strlen(pszPrograms);
     if (nPrograms + 1 + static_cast<size_t>(strFolder.GetLength()) + 1 + LongestShortcutName() >=
         static_cast<size_t>(kPathBufferSize))
         return programFolderTooLong;
@@ -320,6 +295,8 @@ CWideText ProgramFolderProblemText(ProgramFolderProblem nProblem, LPCSTR pszFold
         return FormatPackageText(SetupMessageText(msgProgramFolderBadName), CWideText::FromAnsi(pszFolder));
     case programFolderTooLong:
         return SetupMessageText(msgTargetTooLong);
+    case programFolderNoBase:
+        return SetupMessageText(msgNoProgramsFolder);
     default:
         return CWideText();
     }

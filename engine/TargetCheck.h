@@ -8,7 +8,7 @@ enum TargetProblem {
     targetEmpty,
     targetNotAbsolute,  // no drive letter and no network share
     targetBadName,      // a character or a part that a folder name cannot hold
-    targetTooLong,      // the folder and the longest installed name do not fit in 259 bytes
+    targetTooLong,      // a text formed from the folder does not fit (engine/TargetForms.h)
     targetNoDrive,
     targetNotWritable,  // cannot be created, or a file cannot be written into it
     targetNoSpace,
@@ -21,6 +21,7 @@ enum ProgramFolderProblem {
     programFolderUsable,
     programFolderBadName,  // not a relative path of plain names below the Programs folder
     programFolderTooLong,  // the folder and the longest shortcut name do not fit in 259 bytes
+    programFolderNoBase,   // the user's Programs folder is unknown
 };
 
 // The space the installation needs, as the destination page shows it.

@@ -15,20 +15,24 @@ const DWORD kDetailBufferSize = 256;
 const char kDriverName[] = "ptrfilt.sys";
 const char kDevicePathPrefix[] = "\\\\.\\";
 
-typedef BOOL(WINAPI* DestroyDeviceInfoListProc)(HDEVINFO);
-typedef BOOL(WINAPI* GetDeviceInterfaceDetailProc)(HDEVINFO, PSP_DEVICE_INTERFACE_DATA,
-                                                    PSP_DEVICE_INTERFACE_DETAIL_DATA_A, DWORD,
-                                                    PDWORD, PSP_DEVINFO_DATA);
-typedef BOOL(WINAPI* EnumDeviceInterfacesProc)(HDEVINFO, PSP_DEVINFO_DATA, const GUID*, DWORD,
-                                                PSP_DEVICE_INTERFACE_DATA);
-typedef HDEVINFO(WINAPI* GetClassDevsProc)(const GUID*, PCSTR, HWND, DWORD);
-
 struct DeviceFunctions {
-    DestroyDeviceInfoListProc pfnDestroyList = nullptr;
-    GetDeviceInterfaceDetailProc pfnGetDetail = nullptr;
-    EnumDeviceInterfacesProc pfnEnum = nullptr;
-    GetClassDevsProc pfnGetClassDevs = nullptr;
+    decltype(::SetupDiDestroyDeviceInfoList)* pfnDestroyList = nullptr;
+    decltype(::SetupDiGetDeviceInterfaceDetailA)* pfnGetDetail = nullptr;
+    decltype(::SetupDiEnumDeviceInterfaces)* pfnEnum = nullptr;
+    decltype(::SetupDiGetClassDevsA)* pfnGetClassDevs = nullptr;
 };
+
+// Resolved in this order, stopping at the first name the library lacks.
+BOOL FindDeviceFunctions(HMODULE hLibrary, DeviceFunctions& fn)
+{
+    return (fn.pfnDestroyList = LibraryFunction<decltype(::SetupDiDestroyDeviceInfoList)>(
+                hLibrary, "SetupDiDestroyDeviceInfoList")) &&
+           (fn.pfnGetDetail = LibraryFunction<decltype(::SetupDiGetDeviceInterfaceDetailA)>(
+                hLibrary, "SetupDiGetDeviceInterfaceDetailA")) &&
+           (fn.pfnEnum = LibraryFunction<decltype(::SetupDiEnumDeviceInterfaces)>(hLibrary,
+                                                                                 "SetupDiEnumDeviceInterfaces")) &&
+           (fn.pfnGetClassDevs = LibraryFunction<decltype(::SetupDiGetClassDevsA)>(hLibrary, "SetupDiGetClassDevsA"));
+}
 
 CString GuidText(const GUID& guid)
 {
@@ -131,11 +135,7 @@ void RemoveUsbLowerFiltersWith(LPCSTR pszLibrary)
 {
     DeviceFunctions fn;
     CScopedLibrary library;
-    BOOL bLoaded = LoadLibraryProcs(library.Receive(), pszLibrary, 4,
-                                    reinterpret_cast<FARPROC*>(&fn.pfnDestroyList), "SetupDiDestroyDeviceInfoList",
-                                    reinterpret_cast<FARPROC*>(&fn.pfnGetDetail), "SetupDiGetDeviceInterfaceDetailA",
-                                    reinterpret_cast<FARPROC*>(&fn.pfnEnum), "SetupDiEnumDeviceInterfaces",
-                                    reinterpret_cast<FARPROC*>(&fn.pfnGetClassDevs), "SetupDiGetClassDevsA");
-    if (bLoaded)
+    // The libraries it imports are looked for beside it, not in the launcher's folder.
+    if (LoadLibraryAt(library, pszLibrary) && FindDeviceFunctions(library, fn))
         WalkUsbInterfaces(fn);
 }

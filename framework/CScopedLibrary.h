@@ -12,7 +12,7 @@ public:
     CScopedLibrary& operator=(CScopedLibrary&& other) noexcept;
 
     // Frees a library held before and gives the slot a loader stores the new handle in
-    // (LoadLibraryProcs); what it stores there is owned from then on.
+    // (LoadLibraryAt); what it stores there is owned from then on.
     HMODULE* Receive();
     void Free();
     // Gives up ownership without freeing.

@@ -1,30 +1,8 @@
 #include "framework/LibraryLoader.h"
 
-#include <cstdarg>
 #include "framework/Paths.h"
 
-BOOL LoadLibraryProcs(HMODULE* phModule, LPCSTR pszLibrary, int nCount, ...)
-{
-    *phModule = LoadLibraryA(pszLibrary);
-    if (!*phModule)
-        return FALSE;
-    va_list args;
-    va_start(args, nCount);
-    BOOL bAllFound = TRUE;
-    for (int i = 0; i < nCount; ++i) {
-        FARPROC* ppfn = va_arg(args, FARPROC*);
-        LPCSTR pszName = va_arg(args, LPCSTR);
-        *ppfn = GetProcAddress(*phModule, pszName);
-        if (!*ppfn) {
-            bAllFound = FALSE;
-            break;
-        }
-    }
-    va_end(args);
-    return bAllFound;
-}
-
-FARPROC SystemLibraryProc(LPCSTR pszLibrary, LPCSTR pszName)
+HMODULE SystemLibrary(LPCSTR pszLibrary)
 {
     char szPath[MAX_PATH];
     if (!SystemLibraryPath(szPath, sizeof szPath, pszLibrary))
@@ -35,7 +13,19 @@ FARPROC SystemLibraryProc(LPCSTR pszLibrary, LPCSTR pszName)
     // in the folder of the program that loaded the setup.
     if (!hModule)
         hModule = LoadLibraryExA(szPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    return hModule ? GetProcAddress(hModule, pszName) : nullptr;
+    return hModule;
+}
+
+BOOL LoadLibraryAt(CScopedLibrary& library, LPCSTR pszPath)
+{
+    HMODULE* phModule = library.Receive();
+    // A relative name would be searched for, and the altered search would start in the current folder.
+    if (!IsAbsolutePath(pszPath)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return FALSE;
+    }
+    *phModule = LoadLibraryExA(pszPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    return *phModule != nullptr;
 }
 
 BOOL SystemLibraryPath(char* pszBuffer, size_t nSize, LPCSTR pszName)

@@ -1,5 +1,7 @@
 #include "framework/WideFunctions.h"
 
+#include "framework/LibraryLoader.h"
+
 namespace {
 #ifdef _WIN64
 #define WIDE_WINDOW_LONG(name) #name "PtrW"
@@ -20,10 +22,10 @@ WideFunctions g_table;
 const WideFunctions* g_pTable = nullptr;
 BOOL g_bWide = FALSE;
 
-template <typename Proc>
-bool Find(HMODULE hModule, size_t nIndex, Proc& pfn)
+template <typename Function>
+bool Find(HMODULE hModule, size_t nIndex, Function*& pfn)
 {
-    pfn = reinterpret_cast<Proc>(::GetProcAddress(hModule, g_names[nIndex]));
+    pfn = LibraryFunction<Function>(hModule, g_names[nIndex]);
     return pfn != nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "core/TextCatalogue.h"
+#include "framework/Utf8.h"
 #include "res/resource.h"
 
 namespace {
@@ -117,9 +118,8 @@ std::string Caption(HWND hWnd)
 {
     wchar_t text[256] = L"";
     GetWindowTextW(hWnd, text, 256);
-    char utf8[768] = "";
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-    return utf8;
+    char utf8[768];
+    return std::string(utf8, EncodeUtf8(text, lstrlenW(text), utf8, sizeof utf8));
 }
 
 // Copies a rectangle of the screen into a 24-bit BMP file.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include "DemoWalker.h"
 #include "EndAt.h"
+#include "framework/LibraryLoader.h"
 #include "framework/PathText.h"
 
 int main(int argc, char** argv)
@@ -54,21 +55,22 @@ int main(int argc, char** argv)
         if (slash >= 0 && slash + sizeof "wizsetup.dll" < MAX_PATH)
             std::strcpy(dllPath + slash + 1, "wizsetup.dll");
     }
-    HMODULE module = LoadLibraryA(dllPath);
-    if (!module) {
+    // Loaded by its full path: a name alone would be searched for.
+    char fullPath[MAX_PATH];
+    DWORD nFull = GetFullPathNameA(dllPath, MAX_PATH, fullPath, nullptr);
+    CScopedLibrary module;
+    if (nFull == 0 || nFull >= MAX_PATH || !LoadLibraryAt(module, fullPath)) {
         std::fprintf(stderr, "cannot load %s (error %lu)\n", dllPath, GetLastError());
         return 1;
     }
-    using DoInstallProc = int(WINAPI*)(const char*);
-    auto doInstall = reinterpret_cast<DoInstallProc>(GetProcAddress(module, "DOINSTALL"));
+    using DoInstall = int WINAPI(const char*);
+    auto doInstall = LibraryFunction<DoInstall>(module, "DOINSTALL");
     if (!doInstall) {
         std::fprintf(stderr, "%s has no DOINSTALL export\n", dllPath);
-        FreeLibrary(module);
         return 1;
     }
     if (pszEndAt && !SetEndAt(pszEndAt, module)) {
         std::fprintf(stderr, "cannot end at %s; moments: %s\n", pszEndAt, EndAtMoments());
-        FreeLibrary(module);
         return 1;
     }
     SetWalkAnswers(pszTarget, pszProgramFolder);
@@ -79,6 +81,5 @@ int main(int argc, char** argv)
         std::printf("the demo walker did not finish the wizard\n");
     std::printf("DOINSTALL returned %d\n", code);
     std::fflush(stdout);
-    FreeLibrary(module);
     return code;
 }

@@ -1,4 +1,5 @@
 #include "core/SetupAnswers.h"
+#include "core/SetupState.h"
 #include "engine/AnswerCheck.h"
 #include "framework/Paths.h"
 #include "pkgcheck/PackageCheck.h"
@@ -26,17 +27,22 @@ void CheckAnswerFile(const std::string& packageFolder, CFindings& findings)
         return;
     for (int i = 0; i < answers.problems.GetSize(); ++i)
         AddProblem(answers.problems[i].GetString(), findings);
-    // The checks of the pages that this machine can make too.
-    CString strProblem = LanguageAnswerProblem(packageFolder.c_str(), answers.nLanguageRow);
-    if (!strProblem.IsEmpty())
-        findings.Error(kAnswerFileName, std::string(kAnswerSection) + "/Language", strProblem.GetString());
-    if (answers.bHasTarget && answers.strTarget.GetLength() < kPathBufferSize) {
-        strProblem = TargetAnswerProblem(answers.strTarget);
-        if (!strProblem.IsEmpty())
-            findings.Error(kAnswerFileName, std::string(kAnswerSection) + "/Target",
-                           strProblem.GetString() + std::string(" (checked on this machine)"));
-    } else if (answers.bHasTarget) {
-        findings.Error(kAnswerFileName, std::string(kAnswerSection) + "/Target",
-                       "Target: " + std::string(TargetProblemReason(targetTooLong)));
+    // Each answer through the check the setup makes of it, as far as this machine can tell:
+    // the language files are the package's, the folders this machine's. The package is the
+    // source folder that the checks compare with.
+    char szOldSource[kPathBufferSize];
+    lstrcpynA(szOldSource, g_szSourceFolder, sizeof szOldSource);
+    lstrcpynA(g_szSourceFolder, SourceFolderPath(packageFolder.c_str()), sizeof g_szSourceFolder);
+    AnswerItem items[kAnswerItemMax];
+    const int nItems = AnswerItemsOf(answers, items);
+    for (int i = 0; i < nItems; ++i) {
+        ChoiceProblem problem = ApplyAnswer(items[i], FALSE);
+        if (!problem.IsProblem())
+            continue;
+        std::string text = AnswerProblemLine(items[i], problem).GetString();
+        if (items[i].nChoice == choiceTarget || items[i].nChoice == choiceProgramFolder)
+            text += " (checked on this machine)";
+        findings.Error(kAnswerFileName, std::string(kAnswerSection) + "/" + items[i].pszKey, text);
     }
+    lstrcpynA(g_szSourceFolder, szOldSource, sizeof g_szSourceFolder);
 }

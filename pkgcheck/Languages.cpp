@@ -2,6 +2,7 @@
 
 #include "core/InstallFileTable.h"
 #include "framework/CWideText.h"
+#include "framework/Utf8.h"
 
 LanguageEncoding EncodingOf(const LanguageRow& language)
 {
@@ -30,10 +31,10 @@ std::string ToUtf8(const std::wstring& wide)
 {
     if (wide.empty())
         return std::string();
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(n > 0 ? n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], n, nullptr, nullptr);
+    const int nLength = static_cast<int>(wide.size());
+    int n = EncodeUtf8(wide.data(), nLength, nullptr, 0);
+    std::string utf8(n, '\0');
+    EncodeUtf8(wide.data(), nLength, &utf8[0], n);
     return utf8;
 }
 

@@ -103,8 +103,8 @@ void CheckIconEntry(const std::string& value, const std::string& location, CFind
     else if (!IsInstalledFile(file))
         findings.Error(kIniFile, location, "\"" + file + "\" is not a file the setup installs");
     if (entry.bHasIcon && !IsInstalledFile(entry.strIconFile.GetString()))
-        findings.Warning(kIniFile, location,
-                         "icon file \"" + std::string(entry.strIconFile.GetString()) + "\" is not a file the setup installs");
+        findings.Error(kIniFile, location,
+                       "icon file \"" + std::string(entry.strIconFile.GetString()) + "\" is not a file the setup installs: the shortcut shows no icon");
     // The name becomes the link's file name, with MSG/12 at its placeholder.
     std::string name = FormatPackageText(entry.strName, "").GetString();
     for (const char* p = name.c_str(); *p; p = CharNextA(p)) {
@@ -151,6 +151,20 @@ bool StartsWithNoCase(const std::string& text, const char* pszStart)
                                               pszStart, static_cast<int>(n)) == CSTR_EQUAL;
 }
 
+// The values of [Applications] name installed files; they are copied as they stand into
+// the installed information file, where the product's own programs look for them.
+const char* const kNamedFileKeys[] = {"Main", "IniFile", "DllFile"};
+
+void CheckInstalledNames(const CProfileFile& ini, CFindings& findings)
+{
+    for (const char* pszKey : kNamedFileKeys) {
+        std::string file = ini.Value("Applications", pszKey);
+        if (!file.empty() && !IsInstalledFile(file))
+            findings.Error(kIniFile, Location("Applications", pszKey),
+                           "\"" + file + "\" is not a file the setup installs: the installed MouInfo.ini names a file that is not there");
+    }
+}
+
 void CheckUninstallEntry(const CProfileFile& ini, CFindings& findings)
 {
     for (const char* pszKey : kEntryKeys)
@@ -159,7 +173,7 @@ void CheckUninstallEntry(const CProfileFile& ini, CFindings& findings)
     if (icon.empty())
         icon = ini.Value("Product", "Key");
     if (!icon.empty() && !IsInstalledFile(icon))
-        findings.Warning(kIniFile, Location(kEntrySection, "DisplayIcon"),
+        findings.Error(kIniFile, Location(kEntrySection, "DisplayIcon"),
                          "\"" + icon + "\" is not a file the setup installs: Add/Remove Programs shows no icon");
     std::string url = ini.Value(kEntrySection, "URLInfoAbout");
     if (!url.empty() && !StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
@@ -192,7 +206,8 @@ void CheckProductDescription(const std::string& packageFolder, CFindings& findin
 
     std::string programKey = ini.Value("Product", "Key");
     if (!programKey.empty() && !IsInstalledFile(programKey))
-        findings.Warning(kIniFile, "Product/Key", "\"" + programKey + "\" is not a file the setup installs: the start-up entry runs nothing");
+        findings.Error(kIniFile, "Product/Key", "\"" + programKey + "\" is not a file the setup installs: the start-up entry runs nothing");
+    CheckInstalledNames(ini, findings);
     CheckIcons(ini, findings);
     CheckUninstallEntry(ini, findings);
 }

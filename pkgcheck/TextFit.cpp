@@ -48,6 +48,65 @@ std::string Verdict(const FitMeasure& m, TextLayout layout, int nDpi)
     return std::string();
 }
 
+// What a reader calls a control: its role in its window, by the table's rows.
+struct ControlRole {
+    WORD wDialog;
+    WORD wControl;
+    const char* pszRole;
+};
+
+const ControlRole kControlRoles[] = {
+    {IDD_LANGUAGE_PAGE, IDC_LANGUAGE_TITLE, "the title"},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_TITLE, "the title"},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_FIRST_LINE, "the first line"},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_PRODUCT, "the product line"},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_TEXT, "the text"},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_BLOCK1, "the first paragraph"},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_BLOCK2, "the second paragraph"},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_HIGHLIGHT, "the red warning"},
+    {IDD_WELCOME_PAGE, IDC_WELCOME_LAST, "the last line"},
+    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_TITLE, "the title"},
+    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_TEXT, "the text"},
+    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_FIRST_CAPTION, "the first option's caption"},
+    {IDD_SETUP_TYPE_PAGE, IDC_SETUP_TYPE_SECOND_CAPTION, "the second option's caption"},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_TITLE, "the title"},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_TEXT, "the text"},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_INSTRUCTION, "the instruction"},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_SPACE_CAPTION, "the space caption"},
+    {IDD_DESTINATION_PAGE, IDC_DESTINATION_BROWSE, "the Browse button"},
+    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_TITLE, "the title"},
+    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_TEXT, "the text"},
+    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_CAPTION, "the folder name's caption"},
+    {IDD_PROGRAM_FOLDER_PAGE, IDC_PROGRAM_FOLDER_LIST_CAPTION, "the folder list's caption"},
+    {IDD_READY_PAGE, IDC_READY_TITLE, "the title"},
+    {IDD_READY_PAGE, IDC_READY_TEXT, "the text"},
+    {IDD_FINISH_PAGE, IDC_FINISH_TITLE, "the title"},
+    {IDD_FINISH_PAGE, IDC_FINISH_TEXT, "the text"},
+    {IDD_FINISH_PAGE, IDC_FINISH_REASON, "the restart question"},
+    {IDD_FINISH_PAGE, IDC_FINISH_RESTART_YES, "the restart now option"},
+    {IDD_FINISH_PAGE, IDC_FINISH_RESTART_NO, "the restart later option"},
+    {IDD_WIZARD_FRAME, IDC_FRAME_BACK, "the Back button"},
+    {IDD_WIZARD_FRAME, IDC_FRAME_NEXT, "the Next button"},
+    {IDD_WIZARD_FRAME, IDC_FRAME_CANCEL, "the Cancel and Finish button"},
+    {IDD_EXIT_CONFIRM, IDC_EXIT_LINE1, "the first line"},
+    {IDD_EXIT_CONFIRM, IDC_EXIT_LINE2, "the second line"},
+    {IDD_EXIT_CONFIRM, IDC_EXIT_LINE3, "the third line"},
+    {IDD_EXIT_CONFIRM, IDOK, "the resume button"},
+    {IDD_EXIT_CONFIRM, IDCANCEL, "the exit button"},
+    {IDD_PROGRESS, IDC_PROGRESS_STATUS, "the step line"},
+};
+
+// "the Next button (control 1002)", or "control 1002" for a control without a role.
+std::string ControlName(WORD wDialog, WORD wControl)
+{
+    const std::string id = "control " + std::to_string(wControl);
+    for (const ControlRole& role : kControlRoles) {
+        if (role.wDialog == wDialog && role.wControl == wControl)
+            return std::string(role.pszRole) + " (" + id + ")";
+    }
+    return id;
+}
+
 struct Measurer {
     HDC hdc;
     DialogTemplate dialogs[kWindowTextCount];
@@ -89,7 +148,7 @@ void CheckUse(Measurer& measurer, size_t nUse, const std::string& file, const st
     }
     if (verdicts.empty())
         return;
-    std::string where = std::string(DialogName(use.wDialog)) + ", control " + std::to_string(use.wControl) + ": ";
+    std::string where = std::string(DialogName(use.wDialog)) + ", " + ControlName(use.wDialog, use.wControl) + ": ";
     findings.Add(bError ? Severity::error : Severity::warning, file, location,
                  where + (bError ? "does not fit. " : "fits too tightly. ") + verdicts);
 }

@@ -35,6 +35,7 @@ MARKS = [
     ("frame", "backdrop"),
     ("shown", "frame and pages"),
     ("painted", "first paint"),
+    ("complete", "first page complete, frame included"),
 ]
 
 
@@ -71,6 +72,14 @@ def runs(path):
 def median(rows, key):
     values = [r[key] for r in rows if key in r]
     return statistics.median(values) if values else None
+
+
+def spread(rows, key, digits=1):
+    """The median with the least and the most value, as "m (lo-hi)"."""
+    values = [r[key] for r in rows if key in r]
+    if not values:
+        return "-"
+    return f"{statistics.median(values):,.{digits}f} ({min(values):,.{digits}f}-{max(values):,.{digits}f})"
 
 
 def fmt(value, digits=1):
@@ -119,13 +128,30 @@ def main():
         row(f"  {label}", fmt(median(base, key)), fmt(median(new, key)))
     row("the same first windows without the library's code (ms)", "", fmt(median(floor, "total")))
     row("  made from its templates, shown, focused and painted", "", "")
+    base_complete, new_complete = median(base, "complete"), median(new, "complete")
+    floor_complete = median(floor, "complete")
+    row("DOINSTALL to first page complete, frame on screen (ms)", fmt(base_complete), fmt(new_complete),
+        f"<= {fmt(floor_complete * 1.1)}" if floor_complete else "")
+    row("  of it, after the client area was painted", fmt(median(base, "frame_drawn")),
+        fmt(median(new, "frame_drawn")))
+    row("the same first windows without the library, complete (ms)", fmt(floor_complete), fmt(floor_complete))
+    row("  complete page over the floor (ratio)",
+        f"{base_complete / floor_complete:.2f}" if base_complete and floor_complete else "-",
+        f"{new_complete / floor_complete:.2f}" if new_complete and floor_complete else "-", "<= 1.10")
     row("process start to first painted page (ms)", fmt(median(base, "launch_to_page")),
         fmt(median(new, "launch_to_page")))
+    row("process start to first page complete (ms)", fmt(median(base, "launch_to_complete")),
+        fmt(median(new, "launch_to_complete")))
+    row("process start to first window mapped (ms)", fmt(median(base, "launch_to_mapped")),
+        fmt(median(new, "launch_to_mapped")))
     row("language-file reads / setupm.ini reads",
         f"{fmt(median(base, 'text_reads'), 0)} / {fmt(median(base, 'product_reads'), 0)}" if base else "-",
         f"{fmt(median(new, 'text_reads'), 0)} / {fmt(median(new, 'product_reads'), 0)}")
-    row("pages created by the first paint", fmt(median(base, "pages_before_paint"), 0),
-        fmt(median(new, "pages_before_paint"), 0))
+    row("lead-byte calls before the first page is complete", fmt(median(base, "lead_byte_calls"), 0),
+        fmt(median(new, "lead_byte_calls"), 0))
+    row("pages created by the first paint / by the complete page", 
+        f"{fmt(median(base, 'pages_before_paint'), 0)} / {fmt(median(base, 'pages_before_complete'), 0)}" if base else "-",
+        f"{fmt(median(new, 'pages_before_paint'), 0)} / {fmt(median(new, 'pages_before_complete'), 0)}")
     rows.append(None)
     rows.append(("peak working set (MB) at the end of", None))
     for key, label in MARKS:
@@ -155,6 +181,16 @@ def main():
         for line in failed:
             print(f"failed run of {name}: {line}")
 
+    print("\nmedian (least-most) of the runs:")
+    for key, label in (("total", "DOINSTALL to first painted page"), ("complete", "DOINSTALL to first page complete"),
+                       ("launch_to_complete", "process start to first page complete"),
+                       ("peak_complete", "peak working set at the complete page (MB)")):
+        parts = [f"this build {spread(new, key)}"]
+        if base:
+            parts.insert(0, f"today's build {spread(base, key)}")
+        parts.append(f"floor {spread(floor, key)}")
+        print(f"  {label}: " + ", ".join(parts))
+
     if base_dll and new and base:
         checks = [
             ("no debug information or symbols", new_size["debug"] == 0),
@@ -164,6 +200,8 @@ def main():
             ("peak memory at the first paint below today's",
              median(new, "peak_painted") < median(base, "peak_painted")),
         ]
+        if new_complete and floor_complete:
+            checks.append(("complete first page within 1.1x of the floor", new_complete <= 1.1 * floor_complete))
         print("goals: " + ", ".join(f"{name}: {'met' if ok else 'NOT met'}" for name, ok in checks))
 
 

@@ -128,3 +128,61 @@ wine_display() {
     export DISPLAY=":$(head -n1 "$1/display")"
   fi
 }
+
+# A virtual X display of ROOT's own (Xvfb picks a free number): ROOT/display holds the number,
+# ROOT/xvfb.pid the server; exports DISPLAY.
+start_display() {
+  local root=$1
+  rm -f "$root/display"
+  setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" \
+    </dev/null >"$root/xvfb.log" 2>&1 &
+  echo $! >"$root/xvfb.pid"
+  local _
+  for _ in $(seq 200); do [ -s "$root/display" ] && break; sleep 0.05; done
+  [ -s "$root/display" ] || { echo "Xvfb did not start" >&2; cat "$root/xvfb.log" >&2; return 1; }
+  export DISPLAY=":$(head -n1 "$root/display")"
+}
+
+# Stops what runs in ROOT: the Wine server of ROOT/prefix, every mount below ROOT (tests mount
+# small disks and read-only folders there, and an entry's prefix may be an overlay; a test
+# that died may have left one behind), and ROOT's virtual display.
+stop_wine_root() {
+  local root=$1
+  if [ -d "$root/prefix/drive_c" ]; then WINEPREFIX=$root/prefix wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -d "$root" ] && [ -r /proc/mounts ]; then
+    # /proc/mounts writes a space, tab, newline or backslash of a path as an octal escape.
+    awk -v r="$(cd "$root" && pwd -P)/" 'index($2, r) == 1 { print $2 }' /proc/mounts | sort -r |
+      while IFS= read -r m; do
+        m=$(printf '%b' "$m")
+        umount "$m" >/dev/null 2>&1 || umount -l "$m" >/dev/null 2>&1 || true
+      done
+  fi
+  if [ -s "$root/xvfb.pid" ]; then kill "$(cat "$root/xvfb.pid")" >/dev/null 2>&1 || true; rm -f "$root/xvfb.pid"; fi
+}
+
+# ROOT/prefix made from the template prefix TEMPLATE (never changed): an overlay on it where
+# the kernel lets this user mount one (a few milliseconds, nothing copied), a copy elsewhere.
+prefix_from_template() {
+  local template=$1 root=$2
+  mkdir -p "$root/prefix" "$root/overlay/upper" "$root/overlay/work"
+  if [ "${WIZ_PREFIX_COPY:-}" != 1 ] && mount -t overlay overlay \
+    -o "lowerdir=$template,upperdir=$root/overlay/upper,workdir=$root/overlay/work" "$root/prefix" 2>/dev/null; then
+    return 0
+  fi
+  rm -rf "$root/overlay" "$root/prefix"
+  cp -a "$template" "$root/prefix"
+}
+
+# How many test entries run side by side: WIZ_TEST_JOBS, or one per core, as far as the
+# available memory holds about 1 GB an entry (a prefix's server and helpers, a virtual display
+# and the test program; the x86-64 ones are larger).
+test_jobs() {
+  if [ -n "${WIZ_TEST_JOBS:-}" ]; then echo "$WIZ_TEST_JOBS"; return; fi
+  local cores mem_mb jobs
+  cores=$(nproc)
+  mem_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev/null || echo 0)
+  jobs=$cores
+  if [ "${mem_mb:-0}" -gt 0 ] && [ $((mem_mb / 1024)) -lt "$jobs" ]; then jobs=$((mem_mb / 1024)); fi
+  [ "$jobs" -ge 1 ] || jobs=1
+  echo "$jobs"
+}

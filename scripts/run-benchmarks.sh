@@ -34,7 +34,8 @@ trap 'kill "$hold" 2>/dev/null || true; "$top/scripts/wine-fixture.sh" cleanup "
 winpath() { echo "Z:$(echo "$1" | sed 's|/|\\|g')"; }
 package=$(winpath "$build/package")
 for bench in "$build"/bench/bench_*.exe; do
-  [ "$(basename "$bench")" = bench_startup.exe ] && continue
+  # bench_peer is scripts/run-peer-benchmark.sh's.
+  case $(basename "$bench") in bench_startup.exe | bench_peer.exe) continue ;; esac
   echo "== $(basename "$bench" .exe)"
   "$top/scripts/wine-run.sh" "$bench" "$package"
 done

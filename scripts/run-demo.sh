@@ -4,8 +4,9 @@
 # With a display the user walks the wizard; without one it runs on a virtual display and
 # walks the wizard once per language of DEMO_LANGUAGES (all ten unless set), picking that
 # language on the language page, answering the rest with the defaults and saving a
-# screenshot of every window and a contact sheet per language. Then it prints what the
-# first walk installed, what the result code means and how long each part took.
+# screenshot of every window and a contact sheet per language, in a folder of the run's own
+# (earlier runs' stay). Then it prints what the first walk installed, what the result code
+# means, how long each part took and how much disk the build and the demo use.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/common.sh"
@@ -68,7 +69,10 @@ keep_install_log() {
   [ -z "$found" ] || { cp "$found" "$root/remove00.log"; echo "${found#$drive/}" >"$root/remove00.where"; }
 }
 
-shots=$root/screenshots
+# Each run's screenshots in a folder of their own beside the prefix (which every run makes
+# afresh), named by the run's start; "latest" points to the newest.
+shots_root=$build/demo-screenshots
+shots=$shots_root/$(date +%Y%m%d-%H%M%S -d "@$started")
 regdump registry-before
 rm -f "$root/remove00.log" "$root/remove00.where"
 first_log=$root/launcher.log
@@ -78,8 +82,9 @@ if [ -z "$walk" ]; then
   regdump registry-after
   keep_install_log "$launch/launcher.exe"
 else
-  rm -rf "$shots" "$drive/shots"
+  rm -rf "$drive/shots"
   mkdir -p "$shots" "$drive/shots"
+  ln -sfn "$(basename "$shots")" "$shots_root/latest"
   for lang in $languages; do
     log=$root/launcher-$lang.log
     echo "Walking the wizard in language $lang with the default answers on a virtual display"
@@ -97,7 +102,9 @@ walked_done=$(date +%s)
 
 if [ -n "$walk" ]; then
   echo
-  echo "Screenshots and contact sheets in $shots:"
+  earlier=$(find "$shots_root" -mindepth 1 -maxdepth 1 -type d ! -path "$shots" | wc -l)
+  echo "Screenshots and contact sheets of this run in $shots (also $shots_root/latest);" \
+    "$earlier earlier run(s) kept beside it, nothing replaced:"
   # ImageMagick's default font is not installed; fonts-liberation2 is.
   font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
   for lang in $languages; do
@@ -132,7 +139,12 @@ fi
 
 echo
 echo "Registry values written below HKEY_LOCAL_MACHINE\\Software${walk:+ by the first walk}:"
-python3 "$top/scripts/reg-diff.py" "$root/registry-before.txt" "$root/registry-after.txt"
+# Only the keys the setup writes: Wine adds keys of its own while programs run.
+product=$(sed -n 's/^Product=//p' "$drive/package/setupm.ini" 2>/dev/null | head -n1 | tr -d '\r')
+python3 "$top/scripts/reg-diff.py" "$root/registry-before.txt" "$root/registry-after.txt" --only \
+  'HKEY_LOCAL_MACHINE\Software\Corvane' 'HKEY_LOCAL_MACHINE\Software\QUELVINSETUP' \
+  'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run' \
+  "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 
 echo
 echo "Shortcuts:"
@@ -149,5 +161,12 @@ finished=$(date +%s)
 code=$(code_of "$first_log")
 echo
 echo "setup ended with code ${code:-?}: $(meaning "$code")"
+if [ -n "$walk" ]; then
+  what="$(echo $languages | wc -w) walk(s) of the wizard"
+else
+  what="the wizard by hand"
+fi
 echo "took $((finished - started)) s: build $((built - started)) s, Wine prefix $((prepared - built)) s," \
-  "${walk:+$(echo $languages | wc -w) walks }$((walked_done - walked)) s, the rest $((finished - walked_done)) s"
+  "$what $((walked_done - walked)) s, ${walk:+the screenshots and }the report $((finished - walked_done)) s"
+echo "disk: the build folder $build $(du -sh "$build" 2>/dev/null | cut -f1) (the demo's prefix" \
+  "$(du -sh "$WINEPREFIX" 2>/dev/null | cut -f1), the screenshots of every run $(du -sh "$shots_root" 2>/dev/null | cut -f1 || echo 0))"

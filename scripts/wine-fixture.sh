@@ -1,41 +1,23 @@
 #!/usr/bin/env bash
-# setup ROOT [DPI]: a fresh Wine prefix in ROOT/prefix (32-bit; 64-bit when WIZSETUP_ARCH=x64), and a virtual X display
-#             when none is set; the Wine server is kept running for the test run.
-#             DPI (96 when not given) is the display's pixels per inch that programs see.
-# cleanup ROOT: stops the Wine server and the virtual display.
+# setup ROOT [DPI]:    a fresh Wine prefix in ROOT/prefix (32-bit; 64-bit when WIZSETUP_ARCH=x64) and a
+#                      virtual X display when none is set; the Wine server is kept running for the run.
+#                      DPI (96 when not given) is the display's pixels per inch that programs see.
+# template ROOT [DPI]: the same prefix, made once for a test run and then left at rest (server and
+#                      display stopped, registry saved): wine-entry.sh gives each test entry its own
+#                      prefix made from it.
+# cleanup ROOT:        stops the Wine server and the virtual display of ROOT and of every entry made
+#                      from it that is still running (an entry that was killed), and their mounts.
 set -euo pipefail
 cmd=$1 root=$2 dpi=${3:-}
 . "$(cd "$(dirname "$0")" && pwd)/common.sh"
-wine_env "$root"
 
-stop() {
-  if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1 || true; fi
-  # Tests mount small disks and read-only folders below the root; a test that died may
-  # have left one behind.
-  if [ -d "$root" ] && [ -r /proc/mounts ]; then
-    # /proc/mounts writes a space, tab, newline or backslash of a path as an octal escape.
-    awk -v r="$(cd "$root" && pwd -P)/" 'index($2, r) == 1 { print $2 }' /proc/mounts | sort -r |
-      while IFS= read -r m; do
-        m=$(printf '%b' "$m")
-        umount "$m" >/dev/null 2>&1 || umount -l "$m" >/dev/null 2>&1 || true
-      done
-  fi
-  if [ -s "$root/xvfb.pid" ]; then kill "$(cat "$root/xvfb.pid")" >/dev/null 2>&1 || true; rm -f "$root/xvfb.pid"; fi
-}
-
-case $cmd in
-setup)
-  stop
+make_prefix() {
+  wine_env "$root"
+  stop_wine_root "$root"
   rm -rf "$root"
   mkdir -p "$root"
-  if [ -z "${DISPLAY:-}" ]; then
-    rm -f "$root/display"
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$root/display" \
-      </dev/null >"$root/xvfb.log" 2>&1 &
-    echo $! >"$root/xvfb.pid"
-    for _ in $(seq 100); do [ -s "$root/display" ] && break; sleep 0.1; done
-    [ -s "$root/display" ] || { echo "Xvfb did not start" >&2; cat "$root/xvfb.log" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$root/display")"
+  if [ "$cmd" = template ] || [ -z "${DISPLAY:-}" ]; then
+    start_display "$root"
   fi
   # The server's helpers inherit output handles: keep them off the caller's pipes.
   mkdir -p "$WINEPREFIX"
@@ -44,6 +26,13 @@ setup)
     echo "Wine could not make the ${WINEARCH} prefix in $WINEPREFIX; $root/wineboot.log says:" >&2
     tail -n 20 "$root/wineboot.log" >&2
     exit 1
+  fi
+  # Wine's own symbol font draws the caption buttons' glyphs; without it title bars show letters.
+  # Only that file: linking every Wine font changed how text of other code pages was drawn.
+  local marlett=/usr/share/wine/fonts/marlett.ttf
+  if [ -f "$marlett" ]; then
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp -f "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
   fi
   # The face names below are UTF-8 on this command line.
   export LC_ALL=C.UTF-8
@@ -59,11 +48,30 @@ setup)
     # Read by every program at its start (GetDeviceCaps LOGPIXELSX/Y, dialog units, fonts).
     [ -z "$dpi" ] || wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
   } </dev/null >>"$root/wineboot.log" 2>&1 || true
+}
+
+case $cmd in
+setup)
+  make_prefix
   echo "Wine prefix ready in $WINEPREFIX${DISPLAY:+ on display $DISPLAY}${dpi:+ at $dpi DPI}"
   ;;
+template)
+  make_prefix
+  # Stopping the server writes the registry files; the template is never started again.
+  stop_wine_root "$root"
+  rm -f "$root/display"
+  [ -s "$WINEPREFIX/system.reg" ] || { echo "Wine did not save the registry of $WINEPREFIX" >&2; exit 1; }
+  echo "Wine template prefix ready in $WINEPREFIX (${WINEARCH}${dpi:+, $dpi DPI}, $(du -sm "$WINEPREFIX" | cut -f1) MB)"
+  ;;
 cleanup)
-  stop
+  wine_env "$root"
+  if [ -d "$root/entries" ]; then
+    for entry in "$root"/entries/*/; do
+      [ -d "$entry" ] && stop_wine_root "${entry%/}"
+    done
+  fi
+  stop_wine_root "$root"
   ;;
 *)
-  echo "usage: $0 setup ROOT [DPI] | cleanup ROOT" >&2; exit 2 ;;
+  echo "usage: $0 setup ROOT [DPI] | template ROOT [DPI] | cleanup ROOT" >&2; exit 2 ;;
 esac

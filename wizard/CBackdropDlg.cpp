@@ -144,17 +144,33 @@ void CBackdropDlg::OnSysCommand(UINT, LPARAM)
 
 BOOL CBackdropDlg::EraseBackground(CDC* pDC)
 {
+    m_bGradientDrawn = FALSE;
     Default();
-    CRect rc;
-    GetClientRect(&rc);
-    PrepareGradient(m_pGradient, rc);
-    DrawGradient(m_pGradient, pDC->GetSafeHdc());
+    // Painting erases through OnEraseBkgnd: the gradient drawn there is not drawn twice.
+    if (!m_bGradientDrawn)
+        DrawGradientOn(pDC);
     return TRUE;
 }
 
 BOOL CBackdropDlg::OnEraseBkgnd(CDC* pDC)
 {
-    return EraseBackground(pDC);
+    // The gradient covers the whole client area: the dialog's own fill under it would
+    // only be painted over.
+    CRect rc;
+    GetClientRect(&rc);
+    if (!m_pGradient || rc.Height() <= 0)
+        Default();
+    DrawGradientOn(pDC);
+    m_bGradientDrawn = TRUE;
+    return TRUE;
+}
+
+void CBackdropDlg::DrawGradientOn(CDC* pDC)
+{
+    CRect rc;
+    GetClientRect(&rc);
+    PrepareGradient(m_pGradient, rc);
+    DrawGradient(m_pGradient, pDC->GetSafeHdc());
 }
 
 void CBackdropDlg::OnPaint()

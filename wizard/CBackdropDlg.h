@@ -33,11 +33,14 @@ protected:
     void OnShowWindow(BOOL bShow, UINT nStatus);
 
 private:
-    // Default processing of the current message, then the gradient over the client area.
+    // Default processing of the current message, then the gradient over the client area
+    // unless that processing erased with it already.
     BOOL EraseBackground(CDC* pDC);
+    void DrawGradientOn(CDC* pDC);
     void FocusFrame();
 
     BackdropGradient* m_pGradient = nullptr;
+    BOOL m_bGradientDrawn = FALSE;  // set by an erase within the current paint
     HICON m_hIcon = nullptr;
     CWizardFrameDlg m_frame;
 

@@ -1,6 +1,5 @@
 #include "wizard/CProgressDlg.h"
 
-
 #include <process.h>
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
@@ -9,9 +8,8 @@
 #include "engine/FilesInUse.h"
 #include "engine/InstallFailures.h"
 #include "engine/InstallLog.h"
+#include "engine/InstallSequence.h"
 #include "engine/InstallWorker.h"
-#include "engine/ProductRegistration.h"
-#include "engine/Shortcuts.h"
 #include "framework/CScopedHandle.h"
 #include "framework/LibraryLoader.h"
 #include "wizard/SetupMessageBox.h"
@@ -20,19 +18,10 @@
 namespace {
 const unsigned kWorkerStackSize = 65536;
 
-// A step run on this thread after the worker: its one-shot timer, the text shown while it
-// runs and what it does.
-struct ThreadStep {
-    int nStep;
-    UINT_PTR nTimer;
-    CatalogueEntry text;
-    void (*pfnRun)();
-};
-const ThreadStep kThreadSteps[] = {
-    {CProgressDlg::kStepRegisterProduct, 2, textRegisteringStep, RegisterProduct},
-    {CProgressDlg::kStepCreateShortcuts, 3, textShortcutsStep, CreateShortcuts},
-    {CProgressDlg::kStepUninstallEntry, 4, textUninstallDataStep, WriteUninstallEntry},
-};
+// The steps after the worker's run on this thread, each on its own one-shot timer: step
+// kStepStartWorker + i of the engine's list, timer i + 1.
+int StepOf(int nIndex) { return CProgressDlg::kStepStartWorker + nIndex; }
+UINT_PTR TimerOf(int nIndex) { return static_cast<UINT_PTR>(nIndex) + 1; }
 const UINT_PTR kStartTimer = 1;
 
 // The progress window that asks about files in use while the worker runs.
@@ -55,8 +44,7 @@ CProgressDlg::CProgressDlg() : CDialog(IDD, nullptr), m_nStep(kStepStartWorker)
     // The template holds an animation control and a progress bar.
     // The common controls are loaded for this step only.
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_ANIMATE_CLASS | ICC_PROGRESS_CLASS};
-    if (auto pfnInit = reinterpret_cast<decltype(&::InitCommonControlsEx)>(
-            SystemLibraryProc("comctl32.dll", "InitCommonControlsEx")))
+    if (auto pfnInit = SystemFunction<decltype(::InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx"))
         pfnInit(&icc);
 }
 
@@ -86,6 +74,9 @@ BOOL CProgressDlg::OnInitDialog()
     m_animate.ModifyStyle(0, WS_CLIPSIBLINGS);
     m_lblStatus.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_nStep = kStepStartWorker;
+    // The window shows the copying step from its first paint: its caption and the clip,
+    // never the template's empty caption and bar.
+    ShowCopyingStep();
     CenterWindow();
     ShowWindow(SW_SHOW);
     SetTimer(kStartTimer, kStepMs);
@@ -105,8 +96,8 @@ void CProgressDlg::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kPollTimer) {
         if (g_bWorkerBusy.load(std::memory_order_acquire) == 0) {
             KillTimer(kPollTimer);
-            m_nStep = kThreadSteps[0].nStep;
-            SetTimer(kThreadSteps[0].nTimer, kStepMs);
+            m_nStep = StepOf(1);
+            SetTimer(TimerOf(1), kStepMs);
         }
     } else {
         RunStep();
@@ -120,20 +111,19 @@ void CProgressDlg::RunStep()
         StartWorkerStep();
         return;
     }
-    const size_t nCount = sizeof kThreadSteps / sizeof kThreadSteps[0];
-    for (size_t i = 0; i < nCount; ++i) {
-        const ThreadStep& step = kThreadSteps[i];
-        if (step.nStep != m_nStep)
+    for (int i = 1; i < kInstallStepCount; ++i) {
+        const InstallStep& step = kInstallSteps[i];
+        if (StepOf(i) != m_nStep)
             continue;
-        KillTimer(step.nTimer);
+        KillTimer(TimerOf(i));
         ShowStep(*FindWindowText(IDD, IDC_PROGRESS_STATUS, step.text));
         step.pfnRun();
-        if (i + 1 == nCount) {
+        if (i + 1 == kInstallStepCount) {
             TellFailures();
             EndDialog(IDOK);
         } else {
-            m_nStep = kThreadSteps[i + 1].nStep;
-            SetTimer(kThreadSteps[i + 1].nTimer, kStepMs);
+            m_nStep = StepOf(i + 1);
+            SetTimer(TimerOf(i + 1), kStepMs);
         }
         return;
     }
@@ -142,13 +132,8 @@ void CProgressDlg::RunStep()
 void CProgressDlg::StartWorkerStep()
 {
     KillTimer(kStartTimer);
-    SetWindowText(CatalogueTextW(textCopyingStep));
-    m_progress.ShowWindow(SW_HIDE);
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
-    m_animate.ShowWindow(SW_SHOW);
-    m_animate.Open(IDR_PROGRESS_CLIP);
-    m_animate.Play(0, 0xFFFF, static_cast<UINT>(-1));
     // Someone who is told of failures is there to be asked about files in use, too.
     if (m_bTellFailures) {
         g_hInUseOwner = m_hWnd;
@@ -164,12 +149,31 @@ void CProgressDlg::TellFailures()
         ShowSetupMessage(m_hWnd, InstallFailureReport());
 }
 
+void CProgressDlg::ShowCopyingStep()
+{
+    SetWindowText(CatalogueTextW(kInstallSteps[0].text));
+    m_progress.ShowWindow(SW_HIDE);
+    m_animate.ShowWindow(SW_SHOW);
+    m_animate.Open(IDR_PROGRESS_CLIP);
+    m_animate.Play(0, 0xFFFF, static_cast<UINT>(-1));
+}
+
 void CProgressDlg::ShowStep(const WindowTextRow& row)
 {
     SetWindowText(WindowRowText(row));
     m_progress.ShowWindow(SW_HIDE);
+    // The clip is larger than the label: once the copy is done it goes, so that none of
+    // its frames stays around the step's text.
+    if (m_animate.IsWindowVisible()) {
+        m_animate.Stop();
+        m_animate.Close();
+        m_animate.ShowWindow(SW_HIDE);
+    }
     ApplyWindowText(*this, row);
     m_lblStatus.ShowWindow(SW_SHOW);
+    // The step runs right after this without taking messages: paint its text now, or the
+    // window would show the step before while this one runs.
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 uintptr_t CProgressDlg::BeginWorkerThread()
@@ -197,12 +201,4 @@ void RunProgressDialog(BOOL bTellFailures)
     dlg.m_nStep = CProgressDlg::kStepStartWorker;
     dlg.m_bTellFailures = bTellFailures;
     dlg.DoModal();
-}
-
-void RunInstallationWithoutWindows()
-{
-    InstallWorker(nullptr);
-    for (const ThreadStep& step : kThreadSteps)
-        step.pfnRun();
-    CloseInstallLog();
 }

@@ -13,8 +13,8 @@
 class CProgressDlg : public CDialog {
 public:
     enum { IDD = IDD_PROGRESS };
-    // The steps in their order (m_nStep). The worker's step polls it with kPollTimer; the
-    // others run on this thread, kStepMs apart.
+    // The steps of kInstallSteps in their order (m_nStep). The worker's step polls it with
+    // kPollTimer; the others run on this thread, kStepMs apart.
     enum Step { kStepStartWorker = 1, kStepRegisterProduct, kStepCreateShortcuts, kStepUninstallEntry };
     enum : UINT_PTR { kPollTimer = 100 };
     static const UINT kPollMs = 1000;
@@ -48,6 +48,8 @@ protected:
 private:
     void RunStep();
     void StartWorkerStep();
+    // Caption and clip of the copying step, set before the window is first shown.
+    void ShowCopyingStep();
     void ShowStep(const WindowTextRow& row);
     // When anything failed, tells the user what before the finish page follows.
     void TellFailures();
@@ -55,7 +57,6 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-// Runs the progress dialog modally, owned by the application's main window.
+// Runs the progress dialog modally, owned by the application's main window: the steps of
+// kInstallSteps (engine/InstallSequence.h), which an installation without windows runs too.
 void RunProgressDialog(BOOL bTellFailures = TRUE);
-// The same steps in the same order on this thread, with no window at all.
-void RunInstallationWithoutWindows();

@@ -9,12 +9,17 @@
 #include "wizard/CMessageDlg.h"
 
 namespace {
-// The frame's own message: make the next page.
-const UINT kCreateNextPage = WM_APP + 1;
+// The frame's own message: paint the wizard.
+const UINT kPaintWizard = WM_APP + 1;
+// Makes the pages after the first, one a tick. A timer comes only when nothing else waits,
+// paints included, and the thread has been idle between two ticks: the window system
+// shows the drawn frame then, and no page is made ahead of that.
+const UINT_PTR kCreatePagesTimer = 1;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWizardFrameDlg, CDialog)
-    ON_MESSAGE(kCreateNextPage, OnCreateNextPage)
+    ON_MESSAGE(kPaintWizard, OnPaintWizard)
+    ON_WM_TIMER()
     ON_COMMAND(IDC_FRAME_NEXT, OnNext)
     ON_COMMAND(IDC_FRAME_BACK, OnBack)
     ON_COMMAND(IDC_FRAME_CANCEL, OnCancel)
@@ -34,8 +39,8 @@ BOOL CWizardFrameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     g_pWizardFrame = this;
-    // The first page now, the others one by one once the wizard is on screen: a posted
-    // message is taken before any input, so every page exists before the user can act.
+    // The first page now, the others one by one once the wizard is on screen; Next and
+    // Back make any page still missing first.
     m_pageList.CreateNextPage(this);
     m_pageList.ShowPage(-1);
     GetDlgItem(IDC_FRAME_BACK)->EnableWindow(FALSE);
@@ -43,23 +48,31 @@ BOOL CWizardFrameDlg::OnInitDialog()
     // The focus shows from the start, not only once a key has been pressed.
     SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     GetDlgItem(IDC_FRAME_NEXT)->SetFocus();
-    PostMessage(kCreateNextPage);
+    PostMessage(kPaintWizard);
     return TRUE;
 }
 
-LRESULT CWizardFrameDlg::OnCreateNextPage(WPARAM bPainted, LPARAM)
+LRESULT CWizardFrameDlg::OnPaintWizard(WPARAM, LPARAM)
 {
     // Posted messages come before paints: the first one paints the wizard.
-    if (!bPainted) {
-        if (g_pBackdropDlg && g_pBackdropDlg->IsWindow())
-            g_pBackdropDlg->UpdateWindow();
-        RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    } else {
-        m_pageList.CreateNextPage(this);
-    }
+    if (g_pBackdropDlg && g_pBackdropDlg->IsWindow())
+        g_pBackdropDlg->UpdateWindow();
+    // The caption and border too: drawn while the window system was still placing the
+    // frame, they may never have reached the screen.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (!m_pageList.IsComplete())
-        PostMessage(kCreateNextPage, TRUE);
+        SetTimer(kCreatePagesTimer, USER_TIMER_MINIMUM);
     return 0;
+}
+
+void CWizardFrameDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kCreatePagesTimer) {
+        m_pageList.CreateNextPage(this);
+        if (m_pageList.IsComplete())
+            KillTimer(kCreatePagesTimer);
+    }
+    CDialog::OnTimer(nIDEvent);
 }
 
 void CWizardFrameDlg::SetPageCaption(const CWideText& caption)

@@ -34,9 +34,9 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
-    // Paints what is on screen (bPainted FALSE) or makes the next page not made yet; posts
-    // itself again until every page is made.
-    LRESULT OnCreateNextPage(WPARAM, LPARAM);
+    // Paints what is on screen, then makes the missing pages from a timer.
+    LRESULT OnPaintWizard(WPARAM, LPARAM);
+    void OnTimer(UINT_PTR nIDEvent);
     // Back, Next and Cancel in the catalogue's language.
     void SetButtonTexts();
     // Tells the page at m_nPage that it is entered, and shows it.

@@ -1,8 +1,6 @@
 #include "wizard/SetupMessageBox.h"
 
-#include "core/PackageText.h"
 #include "core/SetupMessages.h"
-#include "framework/CWnd.h"
 
 void ShowSetupMessage(HWND hOwner, const CWideText& text, const CWideText& caption)
 {
@@ -26,15 +24,4 @@ BOOL AskSetupQuestion(HWND hOwner, const CWideText& text)
     if (!hOwner)
         nType |= MB_SYSTEMMODAL | MB_TOPMOST;
     return AfxMessageBox(hOwner, text, SetupMessageText(msgCaption), nType) == IDYES;
-}
-
-BOOL ReadTypedName(CWnd& edit, CString& str)
-{
-    if (AfxGetWindowSystemText(edit.m_hWnd, str))
-        return TRUE;
-    HWND hPage = ::GetParent(edit.m_hWnd);
-    ShowSetupMessage(hPage ? ::GetParent(hPage) : nullptr,
-                     FormatPackageText(SetupMessageText(msgNameNotInCodePage), AfxGetWindowText(edit.m_hWnd)));
-    edit.SetFocus();
-    return FALSE;
 }

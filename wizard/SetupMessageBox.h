@@ -9,9 +9,3 @@ void ShowSetupMessage(HWND hOwner, const CWideText& text);
 // Asks a question with Yes and No, in a box like ShowSetupMessage's; TRUE for Yes.
 BOOL AskSetupQuestion(HWND hOwner, const CWideText& text);
 
-class CWnd;
-class CString;
-// The name typed into an edit box of a page, in the system code page, in str. When a
-// character of it has no equivalent there, the user is told so (owned by the page's frame),
-// the box takes the focus, and the result is FALSE.
-BOOL ReadTypedName(CWnd& edit, CString& str);

@@ -10,8 +10,8 @@ const DWORD kCloseWaitMs = 10000;
 const DWORD kReleaseWaitMs = 5000;
 
 struct Search {
-    std::string folder;
-    std::vector<std::string> paths;
+    CString folder;
+    CStringArray paths;
 };
 
 // The window's text names a program directly in the folder and its class is that file's name.
@@ -24,21 +24,21 @@ BOOL CALLBACK CollectProgram(HWND window, LPARAM param)
     int slash = FindLastChar(text, '\\');
     if (slash <= 0 || lstrcmpiA(text + slash + 1, name) != 0)
         return TRUE;
-    std::string path = text;
-    if (lstrcmpiA(path.substr(0, static_cast<size_t>(slash)).c_str(), search.folder.c_str()) != 0)
+    const CString path = text;
+    if (lstrcmpiA(path.Left(slash), search.folder) != 0)
         return TRUE;
-    for (const std::string& known : search.paths) {
-        if (lstrcmpiA(known.c_str(), path.c_str()) == 0)
+    for (int i = 0; i < search.paths.GetSize(); ++i) {
+        if (lstrcmpiA(search.paths[i], path) == 0)
             return TRUE;
     }
-    search.paths.push_back(path);
+    search.paths.Add(path);
     return TRUE;
 }
 }  // namespace
 
-bool IsHeldByProgram(const std::string& path)
+bool IsHeldByProgram(const char* path)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         return false;
@@ -47,19 +47,18 @@ bool IsHeldByProgram(const std::string& path)
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-std::vector<std::string> CloseProductPrograms(const std::string& folder)
+void CloseProductPrograms(const CString& folder, CStringArray& running)
 {
     Search search;
     search.folder = folder;
     EnumWindows(CollectProgram, reinterpret_cast<LPARAM>(&search));
-    std::vector<std::string> running;
-    for (const std::string& path : search.paths) {
-        bool ended = CloseProgramAt(path.c_str(), kCloseWaitMs) != programStillRunning;
+    for (int i = 0; i < search.paths.GetSize(); ++i) {
+        const CString& path = search.paths[i];
+        bool ended = CloseProgramAt(path, kCloseWaitMs) != programStillRunning;
         const DWORD start = GetTickCount();
         while (ended && IsHeldByProgram(path) && GetTickCount() - start < kReleaseWaitMs)
             Sleep(50);
         if (!ended)
-            running.push_back(path);
+            running.Add(path);
     }
-    return running;
 }

@@ -1,7 +1,7 @@
 // Stand-in for the package's legacy NT setup library: its export "Setup" appends one line
 // per call to SETUP32.LOG beside the library, recording what it was given.
-#include <string>
 #include "BesideModule.h"
+#include "framework/CString.h"
 
 static HMODULE g_module;
 
@@ -15,16 +15,22 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 // Line: "window=non-null path=<text> restart=<value>"; a null pointer reads "null".
 extern "C" BOOL WINAPI Setup(void* mainWindow, const char* path, int* restart)
 {
-    std::string line = "window=";
+    CString line = "window=";
     line += mainWindow ? "non-null" : "null";
     line += " path=";
     line += path ? path : "null";
     line += " restart=";
-    line += restart ? std::to_string(*restart) : "null";
+    if (restart) {
+        CString value;
+        value.Format("%d", *restart);
+        line += value;
+    } else {
+        line += "null";
+    }
     line += "\r\n";
 
     char logPath[MAX_PATH];
     if (!PathBesideModule(g_module, "SETUP32.LOG", logPath, sizeof logPath))
         return FALSE;
-    return AppendToFile(logPath, line.data(), static_cast<DWORD>(line.size()));
+    return AppendToFile(logPath, line.GetString(), static_cast<DWORD>(line.GetLength()));
 }

@@ -7,11 +7,16 @@
 #include "res/resource.h"
 #include "support/WizardTestKit.h"
 #include "app/DoInstall.h"
+#include "core/PackageText.h"
+#include "core/SetupAnswers.h"
+#include "core/SetupMessages.h"
 #include "core/SetupState.h"
 #include "engine/TargetCheck.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/WizardWindows.h"
+#include "support/MessageBoxWatch.h"
 #include "support/PrefixSnapshot.h"
+#include "support/ShellFolders.h"
 #include "support/ShellLink.h"
 #include "support/TestEnv.h"
 #include "support/UninstallLog.h"
@@ -34,6 +39,14 @@ std::string TempLogPath()
     char szTemp[MAX_PATH];
     GetTempPathA(sizeof szTemp, szTemp);
     return std::string(szTemp) + kLogName;
+}
+
+// The log of a run whose answer file names none, or none that may be written.
+std::string DefaultLogPath()
+{
+    char szTemp[MAX_PATH];
+    GetTempPathA(sizeof szTemp, szTemp);
+    return std::string(szTemp) + kDefaultRunLogName;
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -103,6 +116,7 @@ protected:
         m_targetParent = FreshFolder("answer target");
         m_defaultTarget = DefaultTarget();
         DeleteFileA(TempLogPath().c_str());
+        DeleteFileA(DefaultLogPath().c_str());
         CleanProduct();
         GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
         SetCurrentDirectoryA(m_launch.c_str());
@@ -112,8 +126,10 @@ protected:
     {
         SetCurrentDirectoryA(m_szOldDir);
         m_readOnly.reset();
+        m_noPrograms.reset();
         CleanProduct();
         DeleteFileA(TempLogPath().c_str());
+        DeleteFileA(DefaultLogPath().c_str());
         CoUninitialize();
     }
 
@@ -129,7 +145,7 @@ protected:
             RegDeleteValueA(hKey, "CORVANEAUTO");
             RegCloseKey(hKey);
         }
-        for (const char* pszFolder : {kProductName, "Answered Mouse", "Dossier"})
+        for (const char* pszFolder : {kProductName, "Answered Mouse", "Dossier", "Wheel"})
             RemoveTree(ShellProgramsFolder() + "\\" + pszFolder);
         RemoveTree(DriverPath());
         RemoveTree(m_package + "\\SETUP16.LOG");
@@ -229,7 +245,8 @@ protected:
         std::map<std::string, std::string> changes;
         for (const std::string& line : DiffSnapshots(before, after)) {
             std::string name = line.substr(2, line.find(" (") - 2);
-            if (lstrcmpiA(name.c_str(), TempLogPath().c_str()) == 0)
+            if (lstrcmpiA(name.c_str(), TempLogPath().c_str()) == 0 ||
+                lstrcmpiA(name.c_str(), DefaultLogPath().c_str()) == 0)
                 continue;
             auto it = after.entries.find(name);
             changes[name] = it == after.entries.end() ? "gone" : it->second;
@@ -262,6 +279,7 @@ protected:
 
     std::string m_package, m_launch, m_targetParent, m_defaultTarget;
     std::unique_ptr<ReadOnlyFolder> m_readOnly;
+    std::unique_ptr<NoProgramsValue> m_noPrograms;
     char m_szOldDir[MAX_PATH] = "";
 };
 
@@ -277,6 +295,8 @@ const AnswerRow kAnsweredRows[] = {
     {"SilentWithEveryAnswer", "silent", "deu", 1, "Mouse 3D", "Answered Mouse", 0},
     {"ProgressInJapanese", "progress", "jpn", 2, "Mouse", nullptr, 1},
     {"AnsweredWizard", "answered", "fra", 1, "Mouse", "Dossier", 0},
+    // Tidied by the page and the answer alike, as a target is.
+    {"SilentWithDoubledBackslashes", "silent", nullptr, 0, "Mouse", "Wheel\\\\Tools\\", 0},
 };
 }  // namespace
 
@@ -322,15 +342,24 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnsweredInstall, testing::ValuesIn(kAnsweredRo
                          [](const testing::TestParamInfo<AnswerRow>& info) { return std::string(info.param.pszName); });
 
 namespace {
-// An answer that the setup refuses: the answer file, what the log must name, and the
-// fault it needs in the prefix.
+class RefusedAnswer;
+// An answer that the setup refuses: the answer file, what the log must name, the fault it
+// needs in the prefix, and what a person at the machine is told in the answered mode.
 struct RefusedRow {
     const char* pszName;
-    // "%T" stands for the test's target parent folder, "%L" for the line that names the log
-    // (at the end when not given).
+    // "%T" stands for the test's target parent folder, "%K" for the package's folder, "%P"
+    // for 100,000 characters, "%L" for the line that names the log (at the end when not
+    // given; left out where the row reads the default log), "%I" for a target of 241
+    // characters.
     const char* pszAnswers;
     const char* pszReason;
-    void (*pfnPrepare)(AnswerFileTest& test, const std::string& package);
+    void (*pfnPrepare)(RefusedAnswer& test, const std::string& package);
+    // The box of the answered mode, in the system's language; null: the answer file's own
+    // refusal. nullptr pfnTold with bNoBox: no box in any mode (no valid mode, or the
+    // wizard's own pages tell it).
+    std::string (*pfnTold)(const std::string& package, const std::string& targetParent) = nullptr;
+    bool bDefaultLog = false;
+    bool bNoBox = false;
 };
 
 void PrintTo(const RefusedRow& row, std::ostream* os) { *os << row.pszName; }
@@ -338,51 +367,139 @@ void PrintTo(const RefusedRow& row, std::ostream* os) { *os << row.pszName; }
 class RefusedAnswer : public AnswerFileTest, public testing::WithParamInterface<RefusedRow> {
 public:
     std::unique_ptr<ReadOnlyFolder>& ReadOnly() { return m_readOnly; }
+    std::unique_ptr<NoProgramsValue>& NoPrograms() { return m_noPrograms; }
+
+protected:
+    // The row's answers in mode pszMode (as the row has it when null).
+    std::string Answers(const RefusedRow& row, const char* pszMode) const
+    {
+        std::string answers = Replaced(Replaced(row.pszAnswers, "%T", m_targetParent), "%K", m_package);
+        answers = Replaced(answers, "%P", std::string(100000, 'p'));
+        answers = Replaced(answers, "%I", "C:\\" + std::string(241 - 3, 'i'));
+        if (pszMode)
+            for (const char* pszFrom : {"Mode=silent", "Mode=progress"})
+                answers = Replaced(answers, pszFrom, std::string("Mode=") + pszMode);
+        if (row.bDefaultLog)
+            return Replaced(answers, "%L", "");
+        if (!Contains(answers, "%L"))
+            answers += "%L";
+        return Replaced(answers, "%L", std::string("Log=") + kLogName + "\n");
+    }
+    std::string LogOf(const RefusedRow& row) const
+    {
+        return ReadFileBytes(row.bDefaultLog ? DefaultLogPath() : TempLogPath());
+    }
 };
+
+// The system language's code, as the setup picks it (a system language the package lacks
+// leaves the one in use).
+LPCSTR SystemLanguageCode()
+{
+    int nRow = LanguageRowOf(GetSystemDefaultLangID());
+    return LanguageTable[nRow >= 0 ? nRow : LanguageIndex].pszCode;
+}
+
+std::string Told(const std::string& package, SetupMessageId nId, const std::string& arg = "")
+{
+    return std::string(FormatPackageText(SetupMessageText(nId, package.c_str(), SystemLanguageCode()),
+                                         CWideText::FromAnsi(arg.c_str()))
+                           .ToAnsi());
+}
+
+const char kEscaping[] = "..\\..\\..\\..\\..\\..\\Desktop";
 
 const RefusedRow kRefusedRows[] = {
     {"UnknownKey", "[Setup]\nMode=silent\nColour=blue\n", "Colour: no such key", nullptr},
     {"UnknownSection", "[Setup]\nMode=silent\n%L[Install]\nTarget=%T\\Mouse\n", "[Install]: no such section", nullptr},
     {"KeyBeforeAnySection", "Mode=silent\n[Setup]\nMode=silent\n%L", "Mode=silent: before [Setup], never read", nullptr},
-    {"NoMode", "[Setup]\nTarget=%T\\Mouse\n", "Mode: missing", nullptr},
-    {"BadMode", "[Setup]\nMode=quiet\n", "Mode=quiet: not a value", nullptr},
+    {"NoMode", "[Setup]\nTarget=%T\\Mouse\n", "Mode: missing", nullptr, nullptr, false, true},
+    {"BadMode", "[Setup]\nMode=quiet\n", "Mode=quiet: not a value", nullptr, nullptr, false, true},
     {"BadType", "[Setup]\nMode=silent\nType=3\n", "Type=3: not a value", nullptr},
     {"BadRestart", "[Setup]\nMode=progress\nRestart=soon\n", "Restart=soon: not a value", nullptr},
     {"BadFilesInUse", "[Setup]\nMode=silent\nFilesInUse=kill\n", "FilesInUse=kill: not a value", nullptr},
     {"UnknownLanguage", "[Setup]\nMode=silent\nLanguage=xyz\n", "Language=xyz: not a value", nullptr},
     {"KeyGivenTwice", "[Setup]\nMode=silent\nType=1\ntype=2\n", "Type: given twice", nullptr},
     {"EmptyProgramFolder", "[Setup]\nMode=silent\nProgramFolder=\n", "ProgramFolder: empty", nullptr},
-    {"LanguageWithoutItsFile", "[Setup]\nMode=silent\nLanguage=deu\n", "Language=deu: its file",
-     [](AnswerFileTest&, const std::string& package) {
+    // The page's rule: its file or the English one must give texts.
+    {"LanguageWithoutTexts", "[Setup]\nMode=silent\nLanguage=deu\n", "Language=deu: neither its file",
+     [](RefusedAnswer&, const std::string& package) {
          DeleteFileA((package + "\\txt-0001\\wizardtx.deu").c_str());
+         DeleteFileA((package + "\\txt-0001\\wizardtx.enu").c_str());
+     },
+     [](const std::string& package, const std::string&) {
+         return Told(package, msgLanguageNoTexts, package + "\\txt-0001\\wizardtx.deu");
      }},
-    {"EmptyTarget", "[Setup]\nMode=silent\nTarget=\n", "Target=: no folder given", nullptr},
-    {"RelativeTarget", "[Setup]\nMode=progress\nTarget=Mouse\\Files\n", "not a full path", nullptr},
-    {"MissingDrive", "[Setup]\nMode=silent\nTarget=Q:\\Mouse\n", "Target=Q:\\Mouse: no such drive", nullptr},
-    {"BadCharacter", "[Setup]\nMode=silent\nTarget=%T\\Nimbrel|Mouse\n", "a folder name cannot hold", nullptr},
+    // The blank wizard the wizard's own path refuses.
+    {"PackageWithoutTexts", "[Setup]\nMode=silent\n", "the texts of the language files cannot be read",
+     [](RefusedAnswer&, const std::string& package) {
+         for (const LanguageRow& language : LanguageTable)
+             DeleteFileA(LanguageFilePath(package.c_str(), language.pszCode));
+     },
+     [](const std::string& package, const std::string&) {
+         return std::string(UnusableTextsMessage(LanguageFilePath(package.c_str(), "enu")).ToAnsi());
+     }},
+    {"EmptyTarget", "[Setup]\nMode=silent\nTarget=\n", "Target=: no folder given", nullptr,
+     [](const std::string& package, const std::string&) { return Told(package, msgTargetEmpty); }},
+    {"RelativeTarget", "[Setup]\nMode=progress\nTarget=Mouse\\Files\n", "not a full path", nullptr,
+     [](const std::string& package, const std::string&) { return Told(package, msgTargetNotAbsolute); }},
+    {"MissingDrive", "[Setup]\nMode=silent\nTarget=Q:\\Mouse\n", "Target=Q:\\Mouse: no such drive", nullptr,
+     [](const std::string& package, const std::string&) { return Told(package, msgTargetNoDrive, "Q:\\Mouse"); }},
+    {"BadCharacter", "[Setup]\nMode=silent\nTarget=%T\\Nimbrel|Mouse\n", "a folder name cannot hold", nullptr,
+     [](const std::string& package, const std::string& targetParent) {
+         return Told(package, msgTargetBadName, targetParent + "\\Nimbrel|Mouse");
+     }},
     {"TargetTooLong",
      "[Setup]\nMode=silent\nTarget=%T\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
      "\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
      "\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n",
-     "too long", nullptr},
+     "too long", nullptr, [](const std::string& package, const std::string&) { return Told(package, msgTargetTooLong); }},
+    // 241 characters: the uninstall command fits, the icon's path (+ "\res\notify.ico") does not.
+    {"TargetTooLongForTheIcon", "[Setup]\nMode=silent\nTarget=%I\n",
+     "too long", nullptr, [](const std::string& package, const std::string&) { return Told(package, msgTargetTooLong); }},
+    {"ProgramFolderThatEscapes", "[Setup]\nMode=silent\nTarget=%T\\Mouse\nProgramFolder=..\\..\\..\\..\\..\\..\\Desktop\n",
+     "ProgramFolder=..\\..\\..\\..\\..\\..\\Desktop: not a relative path", nullptr,
+     [](const std::string& package, const std::string&) { return Told(package, msgProgramFolderBadName, kEscaping); }},
+    {"ProgramFolderOverlong", "[Setup]\nMode=silent\nTarget=%T\\Mouse\nProgramFolder=%P\n", "too long for the shortcuts",
+     nullptr, [](const std::string& package, const std::string&) { return Told(package, msgTargetTooLong); }},
+    {"NoProgramsFolderInTheShellFolders", "[Setup]\nMode=silent\nTarget=%T\\Mouse\nProgramFolder=Wheel\n",
+     "the user's Programs folder is not known",
+     [](RefusedAnswer& test, const std::string&) {
+         test.NoPrograms().reset(new NoProgramsValue);
+         EXPECT_TRUE(test.NoPrograms()->Ready());
+     },
+     [](const std::string& package, const std::string&) { return Told(package, msgNoProgramsFolder); }},
+    // The default program folder is checked as well when the answers leave it.
+    {"DefaultProgramFolderWithoutProgramsFolder", "[Setup]\nMode=silent\nTarget=%T\\Mouse\n",
+     "the user's Programs folder is not known",
+     [](RefusedAnswer& test, const std::string&) {
+         test.NoPrograms().reset(new NoProgramsValue);
+         EXPECT_TRUE(test.NoPrograms()->Ready());
+     },
+     nullptr, false, true},
     {"NoRightsForTheDriversFolder", "[Setup]\nMode=silent\nTarget=%T\\Mouse\n", "needs an administrator",
-     [](AnswerFileTest& test, const std::string&) {
-         static_cast<RefusedAnswer&>(test).ReadOnly().reset(new ReadOnlyFolder(std::string(DriversFolder())));
-         EXPECT_TRUE(static_cast<RefusedAnswer&>(test).ReadOnly()->Ready()) << "mounting needs root";
-     }},
+     [](RefusedAnswer& test, const std::string&) {
+         test.ReadOnly().reset(new ReadOnlyFolder(std::string(DriversFolder())));
+         EXPECT_TRUE(test.ReadOnly()->Ready()) << "mounting needs root";
+     },
+     nullptr, false, true},
+    // Files that are no answer file, told in the default log.
+    {"EmptyFile", "", "no section [Setup]", nullptr, nullptr, true, true},
+    {"NoSetupSection", "[Install]\nMode=silent\n", "no section [Setup]", nullptr, nullptr, true, true},
+    {"LogLeavesTheTemporaryFolder", "[Setup]\nMode=silent\nLog=..\\..\\x\n", "Log=..\\..\\x: leaves the temporary folder",
+     nullptr, nullptr, true},
+    {"LogInThePackage", "[Setup]\nMode=silent\nLog=%K\\setupm.ini\n", "setupm.ini: inside the setup package's folder",
+     nullptr, nullptr, true},
 };
 }  // namespace
 
+// Without the wizard nothing is shown: the log says why, and nothing is written.
 TEST_P(RefusedAnswer, EndsWithZeroWritesNothingAndLogsWhy)
 {
     const RefusedRow& row = GetParam();
     if (row.pfnPrepare)
         row.pfnPrepare(*this, m_package);
     ASSERT_FALSE(HasFatalFailure());
-    std::string answers = Replaced(row.pszAnswers, "%T", m_targetParent);
-    if (!Contains(answers, "%L"))
-        answers += "%L";
-    WriteAnswers(Replaced(answers, "%L", std::string("Log=") + kLogName + "\n"));
+    WriteAnswers(Answers(row, nullptr));
     PrefixSnapshot before = TakePrefixSnapshot();
     g_nWindowsMade = 0;
     HHOOK hHook = SetWindowsHookExA(WH_CBT, CountWindows, nullptr, GetCurrentThreadId());
@@ -393,10 +510,46 @@ TEST_P(RefusedAnswer, EndsWithZeroWritesNothingAndLogsWhy)
     EXPECT_EQ(0, nCode);
     EXPECT_EQ(0, g_nWindowsMade) << "nothing is shown for a refused answer";
     EXPECT_EQ((std::map<std::string, std::string>()), changes);
-    std::string log = ReadFileBytes(TempLogPath());
+    std::string log = LogOf(row);
     EXPECT_TRUE(Contains(log, "refused: ")) << log;
     EXPECT_TRUE(Contains(log, row.pszReason)) << log;
     EXPECT_TRUE(Contains(log, "nothing installed")) << log;
+    EXPECT_TRUE(Contains(log, "result code: 0 ")) << log;
+}
+
+// With someone at the machine the same answers are refused in a box, in the language in
+// use, with the text the pages show; nothing is written either.
+TEST_P(RefusedAnswer, AnsweredModeTellsTheRefusalInABox)
+{
+    const RefusedRow& row = GetParam();
+    if (row.bNoBox)
+        return;
+    if (row.pfnPrepare)
+        row.pfnPrepare(*this, m_package);
+    ASSERT_FALSE(HasFatalFailure());
+    WriteAnswers(Answers(row, "answered"));
+    const bool bNoTexts = std::string(row.pszName) == "PackageWithoutTexts";
+    PrefixSnapshot before = TakePrefixSnapshot();
+    std::vector<std::string> told;
+    int nCode = -1;
+    {
+        MessageBoxWatch watch(bNoTexts ? std::string("Setup")
+                                       : std::string(SetupMessageText(msgCaption, m_package.c_str(), SystemLanguageCode())
+                                                         .ToAnsi()
+                                                         .GetString()));
+        nCode = DOINSTALL(m_package.c_str());
+        told = watch.Texts();
+    }
+    std::map<std::string, std::string> changes = Changes(before, TakePrefixSnapshot());
+    EXPECT_EQ(0, nCode);
+    EXPECT_EQ((std::map<std::string, std::string>()), changes);
+    ASSERT_EQ(1u, told.size());
+    if (row.pfnTold)
+        EXPECT_EQ(row.pfnTold(m_package, m_targetParent), told[0]);
+    else
+        EXPECT_EQ(0u, told[0].find("The answer file " + m_package + "\\unattend.ini cannot be used")) << told[0];
+    std::string log = LogOf(row);
+    EXPECT_TRUE(Contains(log, Replaced(row.pszReason, "Mode=silent", "Mode=answered"))) << log;
     EXPECT_TRUE(Contains(log, "result code: 0 ")) << log;
 }
 
@@ -487,7 +640,7 @@ TEST_F(AnswersRun, FailuresOfASilentInstallationReturnZeroAndAreNamedWithTheSyst
     EXPECT_TRUE(FileExists(DriverPath()));
 }
 
-// A log that cannot be written stops nothing; a setup without a Log= writes none.
+// A log that cannot be written stops nothing; a setup without a Log= writes the default log.
 TEST_F(AnswersRun, ALogThatCannotBeWrittenStopsNothing)
 {
     std::string target = m_targetParent + "\\Mouse";
@@ -497,9 +650,142 @@ TEST_F(AnswersRun, ALogThatCannotBeWrittenStopsNothing)
     EXPECT_TRUE(FileExists(target + "\\hookcore.dll"));
     EXPECT_FALSE(FileExists(log));
     EXPECT_FALSE(FolderExists(m_targetParent + "\\no such folder"));
+    EXPECT_TRUE(Contains(ReadFileBytes(DefaultLogPath()), "result code: 12 ")) << "the default log takes its place";
     CleanProduct();
+    DeleteFileA(DefaultLogPath().c_str());
 
     WriteAnswers("[Setup]\nMode=silent\nTarget=" + target + "\n");
     EXPECT_EQ(RestartNowCode(), DOINSTALL(m_package.c_str()));
     EXPECT_FALSE(FileExists(TempLogPath()));
+    std::string text = ReadFileBytes(DefaultLogPath());
+    EXPECT_TRUE(Contains(text, "installation ended without failures")) << text;
+    EXPECT_TRUE(Contains(text, "result code: " + std::to_string(RestartNowCode()) + " ")) << text;
+}
+
+namespace {
+std::string Utf8OfWide(const std::wstring& wide)
+{
+    std::string utf8(4 * wide.size() + 4, '\0');
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), &utf8[0],
+                                static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.resize(n > 0 ? n : 0);
+    return utf8;
+}
+std::wstring WideOfAnsi(const std::string& ansi)
+{
+    std::wstring wide(ansi.size() + 1, L'\0');
+    int n = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? n - 1 : 0);
+    return wide;
+}
+// A text as UTF-16 with its byte-order mark, little- or big-endian.
+std::string Utf16Bytes(const std::wstring& wide, bool bBigEndian)
+{
+    std::string bytes = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (wchar_t c : wide) {
+        char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>((c >> 8) & 0xFF);
+        bytes += bBigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+}
+}  // namespace
+
+// A byte-order mark says how the values are written: they reach the setup in the system
+// code page, as an ANSI file's do; a character the code page lacks refuses the file.
+TEST_F(AnswersRun, ValuesAfterAByteOrderMarkAreTakenInTheirEncoding)
+{
+    std::string name = NonAsciiName();
+    ASSERT_FALSE(name.empty()) << "no character beyond ASCII in this system's code page";
+    // Refused for its "|", so that the log names the value as the setup took it.
+    const std::string target = m_targetParent + "\\" + name + "|x";
+    const std::wstring text = L"[Setup]\r\nMode=silent\r\nTarget=" + WideOfAnsi(target) + L"\r\nLog=answers.log\r\n";
+    const std::wstring lacking = L"[Setup]\r\nMode=silent\r\nTarget=C:\\\u0141\u00f3d\u017a Mysz\r\nLog=answers.log\r\n";
+    BOOL bDefault = FALSE;
+    char szAnsi[64];
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u0141\u017a", -1, szAnsi, sizeof szAnsi, nullptr, &bDefault);
+    ASSERT_TRUE(bDefault) << "the fixture needs a code page without these characters, not " << GetACP();
+    const struct {
+        const char* encoding;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"system code page", "[Setup]\r\nMode=silent\r\nTarget=" + target + "\r\nLog=answers.log\r\n",
+         "Target=" + Utf8Of(target) + ": holds a character"},
+        {"UTF-8", "\xEF\xBB\xBF" + Utf8OfWide(text), "Target=" + Utf8Of(target) + ": holds a character"},
+        {"UTF-16", Utf16Bytes(text, false), "Target=" + Utf8Of(target) + ": holds a character"},
+        {"UTF-16 big-endian", Utf16Bytes(text, true), "Target=" + Utf8Of(target) + ": holds a character"},
+        {"UTF-8, a character the code page lacks", "\xEF\xBB\xBF" + Utf8OfWide(lacking),
+         "Target: holds characters that this system's code page cannot hold"},
+        {"UTF-16, a character the code page lacks", Utf16Bytes(lacking, false),
+         "Target: holds characters that this system's code page cannot hold"},
+        {"UTF-8 that is none", "\xEF\xBB\xBF[Setup]\r\nMode=silent\r\nTarget=C:\\\xC3(\r\nLog=answers.log\r\n",
+         "is not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        WriteAnswers(c.bytes);
+        DeleteFileA(TempLogPath().c_str());
+        PrefixSnapshot before = TakePrefixSnapshot();
+        EXPECT_EQ(0, DOINSTALL(m_package.c_str()));
+        EXPECT_EQ((std::map<std::string, std::string>()), Changes(before, TakePrefixSnapshot()));
+        std::string log = ReadFileBytes(TempLogPath());
+        EXPECT_TRUE(Contains(log, c.reason)) << log;
+        EXPECT_TRUE(Contains(log, "nothing installed")) << log;
+    }
+}
+
+namespace {
+// The name a setup of this release holds while it runs: the global one from NT 5 on.
+std::string RunningSetupName()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    bool bGlobal = version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5;
+    return bGlobal ? "Global\\wizsetup.DOINSTALL" : "wizsetup.DOINSTALL";
+}
+}  // namespace
+
+// Whatever ends an unattended run before it starts, no window waits for a click and the
+// default log says why: another setup running, a source folder too long to use.
+TEST_F(AnswersRun, AnUnattendedRunThatCannotStartShowsNothingAndLogsWhy)
+{
+    std::string longSource = FreshFolder("answer long source");
+    while (longSource.size() < 240)
+        longSource += "\\" + std::string(std::min<size_t>(40, 240 - longSource.size() - 1), 's'),
+            CreateDirectoryA(longSource.c_str(), nullptr);
+    ASSERT_EQ(240u, longSource.size());
+    ASSERT_TRUE(WriteFileBytes(longSource + "\\unattend.ini", "[Setup]\r\nMode=silent\r\n"));
+    const struct {
+        const char* name;
+        std::string source;
+        bool bHeld;
+        std::string reason;
+    } cases[] = {
+        {"another setup runs", m_package, true, "setup not started: another setup is running"},
+        {"source folder too long", longSource, false,
+         "setup not started: The path of the setup package's folder is too long: it has 240 characters"},
+    };
+    for (const char* pszMode : {"silent", "progress"}) {
+        WriteAnswers(std::string("[Setup]\r\nMode=") + pszMode + "\r\n");
+        WriteFileBytes(longSource + "\\unattend.ini", std::string("[Setup]\r\nMode=") + pszMode + "\r\n");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(pszMode) + ": " + c.name);
+            DeleteFileA(DefaultLogPath().c_str());
+            HANDLE hHeld = c.bHeld ? CreateMutexA(nullptr, FALSE, RunningSetupName().c_str()) : nullptr;
+            PrefixSnapshot before = TakePrefixSnapshot();
+            g_nWindowsMade = 0;
+            HHOOK hHook = SetWindowsHookExA(WH_CBT, CountWindows, nullptr, GetCurrentThreadId());
+            int nCode = DOINSTALL(c.source.c_str());
+            UnhookWindowsHookEx(hHook);
+            if (hHeld)
+                CloseHandle(hHeld);
+            EXPECT_EQ(0, nCode);
+            EXPECT_EQ(0, g_nWindowsMade);
+            EXPECT_EQ((std::map<std::string, std::string>()), Changes(before, TakePrefixSnapshot()));
+            std::string log = ReadFileBytes(DefaultLogPath());
+            EXPECT_TRUE(Contains(log, c.reason)) << log;
+            EXPECT_TRUE(Contains(log, "result code: 0 ")) << log;
+        }
+    }
 }

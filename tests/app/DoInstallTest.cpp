@@ -34,6 +34,10 @@ protected:
         ASSERT_TRUE(CopyTree(SamplePackageDir(), m_package));
         m_launch = FreshFolder("doinstall launch");
         ASSERT_TRUE(CopyTree(SampleLaunchDir(), m_launch));
+        // An earlier program's installation left its program folder: the setup names only
+        // a program folder it makes.
+        if (!ShellProgramsFolder().empty())
+            RemoveTree(ShellProgramsFolder() + "\\Nimbrel Wheel Mouse");
         GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
         SetCurrentDirectoryA(m_launch.c_str());
         CoInitialize(nullptr);

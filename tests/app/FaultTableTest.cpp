@@ -15,6 +15,7 @@
 #include "wizard/WizardWindows.h"
 #include "support/MessageBoxWatch.h"
 #include "support/PrefixSnapshot.h"
+#include "support/ShellFolders.h"
 #include "support/TestEnv.h"
 #include "support/UninstallLog.h"
 #include "support/UnixShell.h"
@@ -125,6 +126,7 @@ public:
     std::unique_ptr<SmallDrive> m_drive;
     std::unique_ptr<MappedDrive> m_mapped;
     std::unique_ptr<ReadOnlyFolder> m_readOnly;
+    std::unique_ptr<NoProgramsValue> m_noPrograms;
     // What DOINSTALL is given ("" for the package's folder) and the program folder typed.
     std::string m_source, m_programFolder;
     HANDLE m_hHeld = nullptr;
@@ -149,6 +151,7 @@ protected:
     {
         SetCurrentDirectoryA(m_szOldDir);
         m_readOnly.reset();
+        m_noPrograms.reset();
         m_drive.reset();
         m_mapped.reset();
         if (m_hHeld)
@@ -488,6 +491,25 @@ const FaultRow kRows[] = {
          t.m_programFolder = "..\\..\\..\\..\\..\\..\\Desktop";
          return Typed(t, t.Target(), [](FaultTable& t) { return FaultTable::Told(msgProgramFolderBadName, t.m_programFolder); });
      }},
+    // 241 characters: the uninstall command fits, the uninstall entry's icon
+    // ("<target>\res\notify.ico") does not.
+    {"TargetTooLongForTheUninstallIcon", Run::RefusedAtDestination,
+     [](FaultTable& t) {
+         return Typed(t, "C:\\" + std::string(241 - 3, 'i'), [](FaultTable&) { return FaultTable::Told(msgTargetTooLong); });
+     }},
+    // The shortcuts would go to the current drive's root, where the uninstall does not look.
+    {"NoProgramsFolderInTheShellFolders", Run::RefusedAtProgramFolder,
+     [](FaultTable& t) {
+         t.m_noPrograms.reset(new NoProgramsValue);
+         EXPECT_TRUE(t.m_noPrograms->Ready());
+         return Typed(t, t.Target(), [](FaultTable&) { return FaultTable::Told(msgNoProgramsFolder); });
+     }},
+    // Tidied as the destination page tidies a target.
+    {"ProgramFolderWithDoubledAndFinalBackslashes", Run::Installs,
+     [](FaultTable& t) {
+         t.m_programFolder = std::string(kProductName) + "\\\\Tools\\";
+         return t.Target();
+     }},
     {"TargetWithDoubledAndFinalBackslashes", Run::Installs,
      [](FaultTable& t) { return t.TargetParent() + "\\\\Mouse\\"; }},
     {"PackageAtTheRootOfADrive", Run::Installs,
@@ -644,6 +666,14 @@ TEST_P(FaultTable, TellsTheUserAndWritesNothingItShouldNot)
     }
     if (name == "PackageFileMissing") {
         EXPECT_FALSE(FileExists(Target() + "\\langsel.dll"));
+    }
+    if (name == "ProgramFolderWithDoubledAndFinalBackslashes") {
+        bool bLinkThere = false;
+        WalkFolder(ProgramsFolder() + "\\" + kProductName + "\\Tools", [&bLinkThere](const std::string& path, const WIN32_FIND_DATAA&) {
+            bLinkThere = bLinkThere || (path.size() > 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".lnk") == 0);
+            return true;
+        });
+        EXPECT_TRUE(bLinkThere) << "no shortcut in the tidied program folder";
     }
 }
 

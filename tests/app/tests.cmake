@@ -1,6 +1,6 @@
 # DOINSTALL end to end: the wizard walked on the sample package, the faults a new user meets,
 # the answer files. The entries keep the names they had beside the wizard's own tests.
-add_wine_test(app test_app FILTER "-DoInstall*:Faults/FaultTable.*:Answers*" TIMEOUT 300)
+add_wine_test(app test_app FILTER "-DoInstall*:Faults/FaultTable.*:Answers*:ExampleLog.*" TIMEOUT 300)
 # The table of faults a new user meets (a small disk, read-only mounts, a second setup in
 # another process through the launcher, a newer driver made by the engine tests' files).
 add_dependencies(test_app launcher wizsetup versioned_5_20 versioned_9_1)
@@ -25,3 +25,5 @@ add_wine_test(wizard_doinstall_kor test_app WINVER winme LANG ko_KR.UTF-8 FILTER
 add_wine_test(wizard_answers test_app FILTER "Answers*" TIMEOUT 900)
 add_wine_test(wizard_answers_win98 test_app WINVER win98 FILTER "Answers/AnsweredInstall.*:AnswersRun.*" TIMEOUT 300)
 add_wine_test(wizard_answers_jpn test_app LANG ja_JP.UTF-8 FILTER "Answers/AnsweredInstall.*:AnswersRun.*" TIMEOUT 300)
+# The administrators' page: its example log against a run of its example answers.
+add_wine_test(wizard_answers_example test_app LANG en_US.UTF-8 FILTER "ExampleLog.*")

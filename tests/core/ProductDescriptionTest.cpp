@@ -194,3 +194,73 @@ TEST_F(ProductDescriptionTest, TargetFolderThatDoesNotFitIsLeftEmpty)
     FormDefaultTargetFolder("Software\\WizTest\\Missing");
     EXPECT_STREQ(g_szTargetFolder, "");
 }
+
+namespace {
+// Files the one reading of setupm.ini must read as the system's profile functions do.
+struct ProfileCase {
+    const char* pszName;
+    const char* pszContent;
+};
+const ProfileCase kProfileCases[] = {
+    {"doubled keys and sections", "[Product]\nProduct=First\nPRODUCT=Second\n[Target]\nDir=One\n"
+                                  "[product]\nProduct=Third\nKey=Late\n[Target]\nFolder=Late\n"},
+    {"white space, quotes and case", "  [ Product ]  \r\n  product  =  \"Quoted Name\"  \r\n[TITLE]\r\nmain='Single'\r\n"
+                                     "CaptionBar = a = b \r\n[Target]\r\nDir=\"half\r\n"},
+    {"keys before any section and lines without =", "Product=Outside\n[Product]\nKey\nProduct\n[Display Name]\nName=\n"},
+    {"a byte-order mark and no final line end", "\xEF\xBB\xBF[Product]\nProduct=Marked\n[Target]\nDir=End"},
+    {"a value longer than a path", ""},  // filled in by the test
+};
+}  // namespace
+
+TEST_F(ProductDescriptionTest, OneReadOfTheFileGivesWhatTheProfileFunctionsGive)
+{
+    for (const ProfileCase& c : kProfileCases) {
+        SCOPED_TRACE(c.pszName);
+        std::string content = c.pszContent;
+        if (content.empty())
+            content = "[Title]\nMain=" + std::string(300, 'm') + "\n[Product]\nProduct=P\n";
+        WriteIni(content);
+        ReadProductDescription();
+        const std::string file = m_strSource + "\\setupm.ini";
+        for (const ProductMemberSource& source : ProductMembers) {
+            char szExpected[kPathBufferSize] = "";
+            GetPrivateProfileStringA(source.pszSection, source.pszKey, "", szExpected, sizeof szExpected, file.c_str());
+            EXPECT_EQ(Str(g_product.*source.pMember), szExpected) << source.pszSection << "/" << source.pszKey;
+        }
+    }
+}
+
+// The package check and the product description in one read: a folder it refuses leaves the
+// description empty, one it takes gives the values without the default target folder yet.
+TEST_F(ProductDescriptionTest, ReadSetupPackageTakesWhatIsSetupPackageTakes)
+{
+    struct Row {
+        const char* pszName;
+        const char* pszContent;  // null: no setupm.ini
+        std::string folder;
+        BOOL bTaken;
+    };
+    const Row rows[] = {
+        {"a package", "[Product]\nProduct=Mouse\n[Target]\nDir=Mouse Dir\n", m_strSource, TRUE},
+        {"no product name", "[Product]\nKey=K\n[Target]\nDir=Mouse Dir\n", m_strSource, FALSE},
+        {"no target folder", "[Product]\nProduct=Mouse\n[Target]\nDir=\n", m_strSource, FALSE},
+        {"no setupm.ini", nullptr, m_strSource, FALSE},
+        {"a relative folder", "[Product]\nProduct=Mouse\n[Target]\nDir=Mouse Dir\n", "product", FALSE},
+        {"a folder that is not there", "[Product]\nProduct=Mouse\n[Target]\nDir=Mouse Dir\n", m_strSource + "\\none", FALSE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        DeleteFileA((m_strSource + "\\setupm.ini").c_str());
+        if (row.pszContent)
+            WriteIni(row.pszContent);
+        SetProductString(g_product.pszCaptionBar, "left from before");
+        g_szTargetFolder[0] = '\0';
+        EXPECT_EQ(IsSetupPackage(row.folder.c_str()), row.bTaken);
+        EXPECT_EQ(ReadSetupPackage(row.folder.c_str()), row.bTaken);
+        EXPECT_EQ(Str(g_product.pszProductName), row.bTaken ? "Mouse" : "<null>");
+        EXPECT_EQ(Str(g_product.pszTargetDir), row.bTaken ? "Mouse Dir" : "<null>");
+        EXPECT_EQ(Str(g_product.pszCaptionBar), row.bTaken ? "" : "<null>");
+        EXPECT_STREQ(g_szTargetFolder, "");
+        FreeProductDescription();
+    }
+}

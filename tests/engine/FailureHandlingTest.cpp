@@ -7,6 +7,7 @@
 #include "engine/PackageCopy.h"
 #include "engine/ProductRegistration.h"
 #include "engine/TargetCheck.h"
+#include "engine/TargetForms.h"
 #include "framework/CRegistryAccess.h"
 #include "support/ImportHook.h"
 #include "support/KeySecurity.h"
@@ -137,6 +138,38 @@ TEST_F(TargetCheck, RunValueMustFitToo)
     }
 }
 
+// Whatever target the check takes, every registry value and path the setup forms from it
+// fits; here the package's icon ("<target>\res\notify.ico") is the longest of them.
+TEST_F(TargetCheck, EveryTextFormedFromTheTargetFitsWhereTheCheckTakesIt)
+{
+    WriteFileBytes(m_source + "\\setupm.ini", "[Uninstall]\r\nDisplayIcon=res\\notify.ico\r\n");
+    std::string key = "ptrtray.exe";
+    g_product.pszProductKey = &key[0];
+    const struct {
+        size_t length;
+        TargetProblem problem;
+    } cases[] = {
+        {239, targetUsable},   // the icon's path: 254 bytes
+        {240, targetTooLong},  // 255
+        {241, targetTooLong},  // 256: the uninstall command would still fit
+    };
+    for (const auto& c : cases) {
+        const std::string target = "C:\\" + std::string(c.length - 3, 'd');
+        EXPECT_EQ(CheckTargetFolder(target.c_str()), c.problem) << c.length;
+    }
+    for (size_t nLength = 200; nLength < 260; ++nLength) {
+        const std::string target = "C:\\" + std::string(nLength - 3, 'd');
+        if (CheckTargetFolder(target.c_str()) != targetUsable)
+            continue;
+        for (int n = 0; n < kTargetFormCount; ++n) {
+            CString str;
+            EXPECT_TRUE(FormFromTarget(static_cast<TargetFormId>(n), target.c_str(), str))
+                << TargetFormName(static_cast<TargetFormId>(n)) << " for " << nLength;
+        }
+    }
+    g_product.pszProductKey = nullptr;
+}
+
 // The copy would overwrite the package and the uninstall take parts of it away.
 TEST_F(TargetCheck, PackageFolderAndFoldersInsideItAreRefused)
 {
@@ -186,6 +219,8 @@ TEST_F(TargetCheck, ProgramFolderIsNamesBelowThePrograms)
         {"Nimbrel\\Mouse", programFolderUsable},
         {"Nimbrel\\", programFolderUsable},
         {"Nimbrel..Mouse", programFolderUsable},
+        // Tidied as a target is: single backslashes, none at the end.
+        {"Nimbrel\\\\Mouse", programFolderUsable},
         {longest, programFolderUsable},
         {longest + "a", programFolderTooLong},
         {"..\\..\\..\\..\\..\\..\\Desktop", programFolderBadName},
@@ -197,7 +232,6 @@ TEST_F(TargetCheck, ProgramFolderIsNamesBelowThePrograms)
         {"\\\\server\\share", programFolderBadName},
         {"C:\\Desktop", programFolderBadName},
         {"C:Desktop", programFolderBadName},
-        {"Nimbrel\\\\Mouse", programFolderBadName},
         {"Nimbrel|Mouse", programFolderBadName},
         {"Nimbrel/Mouse", programFolderBadName},
         {"Nimbrel\tMouse", programFolderBadName},
@@ -208,6 +242,9 @@ TEST_F(TargetCheck, ProgramFolderIsNamesBelowThePrograms)
     for (const auto& c : cases)
         EXPECT_EQ(CheckProgramFolder(c.folder.c_str(), programs.c_str()), c.problem) << c.folder;
     EXPECT_EQ(CheckProgramFolder(nullptr, programs.c_str()), programFolderBadName);
+    // Without the user's Programs folder the shortcuts would land in the current drive's root.
+    for (const char* pszPrograms : {"", "Programs", static_cast<const char*>(nullptr)})
+        EXPECT_EQ(CheckProgramFolder("Nimbrel", pszPrograms), programFolderNoBase) << (pszPrograms ? pszPrograms : "null");
     g_szSourceFolder[0] = '\0';
     EXPECT_EQ(std::string(ProgramFolderProblemText(programFolderBadName, "..\\%s").ToAnsi()),
               "The program folder ..\\%s is not allowed: it must be a folder name, or names separated by "

@@ -88,6 +88,23 @@ TEST_F(LegacySetupTest, RunsTheProgramOfTheRelease)
     }
 }
 
+TEST_F(LegacySetupTest, TheLegacyLibraryFindsWhatItImportsBesideItself)
+{
+    if (!g_platform.bWinNtOther)
+        GTEST_SKIP() << "SETUP32.DLL runs on the NT family other than 2000 and XP only";
+    // Neither the test program's folder nor the current folder holds neighbour.dll.
+    ASSERT_EQ(nullptr, GetModuleHandleA("neighbour.dll"));
+    UseFolders(m_root + "\\src dir", m_root + "\\launch dir", m_root + "\\Test Mouse");
+    MakePackage();
+    ASSERT_TRUE(CopyFileA(WindowsPathOf(SETUP32_NEIGHBOUR).c_str(), (m_source + "\\SETUP32.DLL").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(WindowsPathOf(NEIGHBOUR_LIBRARY).c_str(), (m_source + "\\neighbour.dll").c_str(), FALSE));
+    InstallWorker(nullptr);
+    CloseInstallLog();
+    EXPECT_EQ("neighbour=4711\r\n", ReadFileBytes(m_source + "\\SETUP32.LOG"));
+    // Freed after the call, with what it imported.
+    EXPECT_EQ(nullptr, GetModuleHandleA("neighbour.dll"));
+}
+
 TEST_F(LegacySetupTest, LauncherFolderWithoutShortFormIsPassedLongAndQuoted)
 {
     if (!g_platform.IsWin9x())

@@ -124,9 +124,20 @@ TEST_F(ShortcutsTest, NameTakesTheEnglishTextWhereTheLanguageGivesNone)
         LoadTextCatalogue();
         std::vector<LogRecord> records = Run();
         EXPECT_EQ(records, (std::vector<LogRecord>{{251, m_folder + "\\Guide for Wheel Mouse.lnk"}, {252, m_folder}}));
-        DeleteFileA((m_folder + "\\Guide for Wheel Mouse.lnk").c_str());
+        RemoveTree(m_folder);
     }
     g_pszLanguageCode = nullptr;
+}
+
+// A program folder that was there before (the user picked one the page lists) is not the
+// installation's: its links are named, the folder is not, so that the removal leaves it.
+TEST_F(ShortcutsTest, AFolderThatWasThereIsNotNamed)
+{
+    WriteSetupIni("1=ptrtray.exe,Guide for %s\r\n");
+    RemoveTree(m_folder);
+    ASSERT_TRUE(CreateDirectoryA(m_folder.c_str(), nullptr));
+    EXPECT_EQ(Run(), (std::vector<LogRecord>{{251, m_folder + "\\Guide for Wheel Mouse.lnk"}}));
+    EXPECT_TRUE(FileExists(m_folder + "\\Guide for Wheel Mouse.lnk"));
 }
 
 // A language of another code page than the system's gives its text where every character

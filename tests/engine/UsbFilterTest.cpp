@@ -2,6 +2,7 @@
 #include <sstream>
 #include "EngineFixture.h"
 #include "engine/UsbFilterCleanup.h"
+#include "framework/LibraryLoader.h"
 #include "support/RawRegistry.h"
 
 namespace {
@@ -27,17 +28,15 @@ protected:
     void SetUp() override
     {
         Clean();
-        m_double = LoadLibraryA(WindowsPathOf(SETUPDI_DOUBLE).c_str());
-        ASSERT_NE(m_double, nullptr);
-        m_setDevices = reinterpret_cast<void (*)(const char* const*, int)>(GetProcAddress(m_double, "DoubleSetDevices"));
-        m_calls = reinterpret_cast<const char* (*)()>(GetProcAddress(m_double, "DoubleCalls"));
+        ASSERT_TRUE(LoadLibraryAt(m_double, WindowsPathOf(SETUPDI_DOUBLE).c_str()));
+        m_setDevices = LibraryFunction<void(const char* const*, int)>(m_double, "DoubleSetDevices");
+        m_calls = LibraryFunction<const char*()>(m_double, "DoubleCalls");
         ASSERT_TRUE(m_setDevices && m_calls);
     }
     void TearDown() override
     {
         Clean();
-        if (m_double)
-            FreeLibrary(m_double);
+        m_double.Free();
     }
     static void Clean()
     {
@@ -72,7 +71,7 @@ protected:
         return value.bFound ? FilterValue{value.dwType, value.data} : FilterValue{0, ""};
     }
 
-    HMODULE m_double = nullptr;
+    CScopedLibrary m_double;
     void (*m_setDevices)(const char* const*, int) = nullptr;
     const char* (*m_calls)() = nullptr;
 };

@@ -4,6 +4,14 @@ set_target_properties(setupdi_double PROPERTIES PREFIX "")
 target_link_options(setupdi_double PRIVATE ${STATIC_RUNTIME} -Wl,--kill-at)
 add_dependencies(test_engine setupdi_double)
 target_compile_definitions(test_engine PRIVATE SETUPDI_DOUBLE="$<TARGET_FILE:setupdi_double>")
+# A legacy NT library that imports the framework tests' neighbour.dll, both put into the source folder.
+add_library(setup32_neighbour SHARED ${CMAKE_CURRENT_LIST_DIR}/doubles/Setup32Neighbour.cpp)
+target_link_libraries(setup32_neighbour PRIVATE neighbour)
+set_target_properties(setup32_neighbour PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/beside)
+target_link_options(setup32_neighbour PRIVATE ${STATIC_RUNTIME} -Wl,--kill-at)
+add_dependencies(test_engine setup32_neighbour)
+target_compile_definitions(test_engine PRIVATE SETUP32_NEIGHBOUR="$<TARGET_FILE:setup32_neighbour>"
+                                               NEIGHBOUR_LIBRARY="$<TARGET_FILE:neighbour>")
 
 # One uninstall after several installs takes prefix snapshots per case.
 add_wine_test(engine test_engine FILTER "-LegacySetupTest.*:FilesInUseTest.*" TIMEOUT 300)

@@ -161,43 +161,85 @@ TEST(CreateDirectoryPath, CreatesEveryMissingFolder)
     EXPECT_FALSE(CreateDirectoryPath((root + "\\file\\g\\h.txt").c_str(), TRUE));
 }
 
-TEST(LoadLibraryProcs, ResolvesInOrderAndStopsAtTheFirstMissingName)
+std::string ModulePath(HMODULE hModule)
 {
-    HMODULE hModule = nullptr;
-    FARPROC a = nullptr, b = nullptr;
-    ASSERT_TRUE(LoadLibraryProcs(&hModule, "kernel32.dll", 2, &a, "GetTickCount", &b, "Sleep"));
-    EXPECT_EQ(a, GetProcAddress(hModule, "GetTickCount"));
-    EXPECT_EQ(b, GetProcAddress(hModule, "Sleep"));
-    FreeLibrary(hModule);
-
-    FARPROC sentinel = reinterpret_cast<FARPROC>(1);
-    FARPROC c = sentinel, d = sentinel, e = sentinel;
-    EXPECT_FALSE(LoadLibraryProcs(&hModule, "kernel32.dll", 3, &c, "GetTickCount", &d, "NoSuchExport", &e, "Sleep"));
-    EXPECT_NE(hModule, nullptr);
-    EXPECT_NE(c, sentinel);
-    EXPECT_EQ(d, nullptr);
-    EXPECT_EQ(e, sentinel);
-    FreeLibrary(hModule);
-
-    EXPECT_FALSE(LoadLibraryProcs(&hModule, "C:\\wiztest\\no such library.dll", 1, &c, "GetTickCount"));
-    EXPECT_EQ(hModule, nullptr);
+    char path[MAX_PATH] = "";
+    DWORD n = hModule ? GetModuleFileNameA(hModule, path, MAX_PATH) : 0;
+    return std::string(path, n);
 }
 
-TEST(LoadLibraryProcs, AScopedLibraryFreesWhatWasLoadedIntoIt)
+std::string SystemFolder()
 {
-    // A system library nothing else in this program loads.
+    char system[MAX_PATH] = "";
+    GetSystemDirectoryA(system, sizeof system);
+    return system;
+}
+
+TEST(LibraryFunction, GivesTheTypedExportOrNull)
+{
+    HMODULE hKernel = GetModuleHandleA("kernel32.dll");
+    auto pfnTicks = LibraryFunction<decltype(::GetTickCount)>(hKernel, "GetTickCount");
+    ASSERT_NE(nullptr, pfnTicks);
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(hKernel, "GetTickCount")), reinterpret_cast<void*>(pfnTicks));
+    // Called through its own type: the arguments and the result go through as declared.
+    auto pfnLength = LibraryFunction<decltype(::lstrlenA)>(hKernel, "lstrlenA");
+    ASSERT_NE(nullptr, pfnLength);
+    EXPECT_EQ(5, pfnLength("abcde"));
+    EXPECT_EQ(nullptr, LibraryFunction<decltype(::GetTickCount)>(hKernel, "NoSuchExport"));
+    EXPECT_EQ(nullptr, LibraryFunction<decltype(::GetTickCount)>(nullptr, "GetTickCount"));
+
+    // A system library by its path in the system folder, loaded when first asked for.
     const char kLibrary[] = "cabinet.dll";
-    ASSERT_EQ(nullptr, GetModuleHandleA(kLibrary));
-    FARPROC pfn = nullptr;
+    ASSERT_EQ(nullptr, GetModuleHandleA(kLibrary)) << "nothing else in this program loads it";
+    auto pfnVersion = SystemFunction<HRESULT WINAPI(void*)>(kLibrary, "DllGetVersion");
+    ASSERT_NE(nullptr, pfnVersion);
+    EXPECT_EQ(SystemFolder() + "\\" + kLibrary, ModulePath(GetModuleHandleA(kLibrary)));
+    EXPECT_EQ(SystemLibrary(kLibrary), GetModuleHandleA(kLibrary));
+    EXPECT_EQ(nullptr, SystemFunction<HRESULT WINAPI(void*)>("no such library.dll", "DllGetVersion"));
+}
+
+TEST(LoadLibraryAt, LooksForImportsBesideTheLibraryAndTakesFullPathsOnly)
+{
+    const std::string path = WindowsPathOf(NEEDS_NEIGHBOUR);
+    const std::string folder = path.substr(0, path.find_last_of('\\'));
+    // The library's own folder is not where a plain load looks for what it imports.
+    HMODULE hPlain = LoadLibraryA(path.c_str());
+    if (hPlain)
+        FreeLibrary(hPlain);
+    ASSERT_EQ(nullptr, hPlain) << "the fixture shows nothing: its import is found without looking beside it";
     {
         CScopedLibrary library;
-        ASSERT_TRUE(LoadLibraryProcs(library.Receive(), kLibrary, 1, &pfn, "DllGetVersion"));
-        EXPECT_EQ(GetModuleHandleA(kLibrary), library.GetSafeHandle());
+        ASSERT_TRUE(LoadLibraryAt(library, path.c_str())) << GetLastError();
+        auto pfnMark = LibraryFunction<int()>(library, "NeighbourMarkThrough");
+        ASSERT_NE(nullptr, pfnMark);
+        EXPECT_EQ(4711, pfnMark());
+        EXPECT_EQ(folder + "\\neighbour.dll", ModulePath(GetModuleHandleA("neighbour.dll")));
+
+        // A name alone, or a path relative to the current folder, is refused even where it
+        // names the same file; what the owner held before is freed.
+        char before[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, before);
+        ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+        for (const char* pszRelative : {"needs_neighbour.dll", ".\\needs_neighbour.dll", "\\needs_neighbour.dll"}) {
+            SetLastError(0);
+            EXPECT_FALSE(LoadLibraryAt(library, pszRelative)) << pszRelative;
+            EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError()) << pszRelative;
+            EXPECT_EQ(nullptr, library.GetSafeHandle()) << pszRelative;
+        }
+        SetCurrentDirectoryA(before);
+        EXPECT_EQ(nullptr, GetModuleHandleA("needs_neighbour.dll"));
+
+        EXPECT_FALSE(LoadLibraryAt(library, (folder + "\\no such library.dll").c_str()));
+        EXPECT_EQ(nullptr, library.GetSafeHandle());
+
+        ASSERT_TRUE(LoadLibraryAt(library, path.c_str()));
         CScopedLibrary moved(std::move(library));
         EXPECT_EQ(nullptr, library.GetSafeHandle());
-        EXPECT_EQ(GetModuleHandleA(kLibrary), moved.GetSafeHandle());
+        EXPECT_EQ(GetModuleHandleA("needs_neighbour.dll"), moved.GetSafeHandle());
     }
-    EXPECT_EQ(nullptr, GetModuleHandleA(kLibrary));
+    // The owner freed it, and with it what it imported.
+    EXPECT_EQ(nullptr, GetModuleHandleA("needs_neighbour.dll"));
+    EXPECT_EQ(nullptr, GetModuleHandleA("neighbour.dll"));
 }
 
 TEST(SystemLibraryPath, NamesTheFileInTheSystemFolder)

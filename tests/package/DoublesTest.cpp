@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
+#include "framework/LibraryLoader.h"
 #include "support/RawRegistry.h"
 #include "support/KeySecurity.h"
 #include "support/PrefixSnapshot.h"
@@ -51,17 +53,16 @@ TEST(Setup16Double, AppendsItsWholeCommandLinePerRun)
 TEST(Setup32Double, ExportSetupRecordsItsThreeArguments)
 {
     std::string folder = CopyOfPackageFile("legacy 32", "SETUP32.DLL");
-    HMODULE library = LoadLibraryA((folder + "\\SETUP32.DLL").c_str());
-    ASSERT_NE(nullptr, library);
-    using SetupProc = BOOL(WINAPI*)(void*, const char*, int*);
-    auto setup = reinterpret_cast<SetupProc>(GetProcAddress(library, "Setup"));
+    CScopedLibrary library;
+    ASSERT_TRUE(LoadLibraryAt(library, (folder + "\\SETUP32.DLL").c_str()));
+    auto setup = LibraryFunction<BOOL WINAPI(void*, const char*, int*)>(library, "Setup");
     ASSERT_NE(nullptr, setup) << "no undecorated export \"Setup\"";
     int restart = 1, other = -7;
     int object = 0;
     EXPECT_TRUE(setup(&object, "C:\\pkg dir\\winnt", &restart));
     EXPECT_TRUE(setup(nullptr, nullptr, &other));
     EXPECT_TRUE(setup(&object, "", nullptr));
-    FreeLibrary(library);
+    library.Free();
     EXPECT_EQ(1, restart);
     EXPECT_EQ("window=non-null path=C:\\pkg dir\\winnt restart=1\r\n"
               "window=null path=null restart=-7\r\n"
@@ -80,22 +81,39 @@ bool KeyExists(HKEY root, const char* path) { return RawKeyExists(root, path); }
 
 bool RunValueExists(const char* name) { return ReadRawValue(HKEY_LOCAL_MACHINE, kRunKey, name).bFound; }
 
+const char kRunValue[] = "CORVANEAUTO";  // the product's own value name
+
 class Remove00Double : public testing::Test {
 protected:
-    void SetUp() override { m_folder = m_programFolder = FreshFolder("remove test"); }
-    void TearDown() override { DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey); }
+    void SetUp() override
+    {
+        m_folder = m_programFolder = FreshFolder("remove test");
+        m_menu = ShellProgramsFolder() + "\\Nimbrel Double Test";
+        ASSERT_NE(m_menu[0], '\\') << "no Programs folder";
+        RemoveTree(m_menu);
+    }
+    void TearDown() override
+    {
+        DeleteRegistryTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+        RemoveTree(m_menu);
+    }
     // Copies the uninstaller into the folder and runs it silently with this log.
-    int Uninstall(const std::string& log, const char* options = " /S")
+    int Uninstall(const std::string& log, const char* options = " /S /R")
+    {
+        Prepare(log);
+        return RunAndWait("\"" + Program() + "\"" + options);
+    }
+    void Prepare(const std::string& log)
     {
         EXPECT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), Program().c_str(), FALSE));
         WriteFileBytes(m_programFolder + "\\remove00.log", log);
-        return RunAndWait("\"" + Program() + "\"" + options);
     }
     std::string Program() const { return m_programFolder + "\\remove00.exe"; }
-    // The report without its last lines: the program's removal and the end.
+    // The report without its last lines: the program's removal and the end. Read the moment
+    // the program has ended: it is complete by then.
     std::string Report(int exitCode)
     {
-        std::string report = FinishedUninstallReport();
+        std::string report = UninstallReport();
         std::string tail = "self removed " + Program() + "\r\nend " + std::to_string(exitCode) + "\r\n";
         EXPECT_GE(report.size(), tail.size());
         EXPECT_EQ(report.substr(report.size() - std::min(report.size(), tail.size())), tail);
@@ -103,6 +121,7 @@ protected:
     }
     std::string m_folder;
     std::string m_programFolder;  // where the uninstaller runs from
+    std::string m_menu;           // a program folder below the user's Programs
 };
 
 TEST_F(Remove00Double, RemovesWhatAnInstallLogsInLogOrder)
@@ -110,15 +129,15 @@ TEST_F(Remove00Double, RemovesWhatAnInstallLogsInLogOrder)
     const std::string& f = m_folder;
     CreateDirectoryA((f + "\\RES").c_str(), nullptr);
     CreateDirectoryA((f + "\\kept").c_str(), nullptr);
-    CreateDirectoryA((f + "\\menu").c_str(), nullptr);
+    CreateDirectoryA(m_menu.c_str(), nullptr);
     WriteFileBytes(f + "\\prefs.lrd", "x");
     WriteFileBytes(f + "\\RES\\notify.ico", "x");
     WriteFileBytes(f + "\\kept\\MouInfo.ini", "x");
-    WriteFileBytes(f + "\\menu\\Nimbrel Mouse Settings.lnk", "x");
+    WriteFileBytes(m_menu + "\\Nimbrel Mouse Settings.lnk", "x");
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                                              &key, nullptr));
-    RegSetValueExA(key, "NIMBRELDOUBLE", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2);
+    RegSetValueExA(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2);
     RegCloseKey(key);
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_SET_VALUE,
                                              nullptr, &key, nullptr));
@@ -131,9 +150,9 @@ TEST_F(Remove00Double, RemovesWhatAnInstallLogsInLogOrder)
     Record(log, 254, f + "\\RES");
     Record(log, 255, f + "\\remove00.log");
     Record(log, 254, f + "\\kept");
-    Record(log, 253, "NIMBRELDOUBLE");
-    Record(log, 251, f + "\\menu\\Nimbrel Mouse Settings.lnk");
-    Record(log, 252, f + "\\menu");
+    Record(log, 253, kRunValue);
+    Record(log, 251, m_menu + "\\Nimbrel Mouse Settings.lnk");
+    Record(log, 252, m_menu);
     Record(log, 250, kUninstallKey);
     EXPECT_EQ(0, Uninstall(log));
 
@@ -143,9 +162,9 @@ TEST_F(Remove00Double, RemovesWhatAnInstallLogsInLogOrder)
               "254 removed " + f + "\\RES\r\n"
               "255 removed " + f + "\\remove00.log\r\n"
               "254 kept " + f + "\\kept\r\n"
-              "253 removed NIMBRELDOUBLE\r\n"
-              "251 removed " + f + "\\menu\\Nimbrel Mouse Settings.lnk\r\n"
-              "252 removed " + f + "\\menu\r\n"
+              "253 removed CORVANEAUTO\r\n"
+              "251 removed " + m_menu + "\\Nimbrel Mouse Settings.lnk\r\n"
+              "252 removed " + m_menu + "\r\n"
               "250 removed " + kUninstallKey + "\r\n",
               Report(0));
     EXPECT_FALSE(FileExists(Program()));
@@ -153,56 +172,243 @@ TEST_F(Remove00Double, RemovesWhatAnInstallLogsInLogOrder)
     EXPECT_FALSE(FolderExists(f + "\\RES"));
     EXPECT_FALSE(FileExists(f + "\\remove00.log"));
     EXPECT_TRUE(FileExists(f + "\\kept\\MouInfo.ini"));
-    EXPECT_FALSE(FolderExists(f + "\\menu"));
-    EXPECT_FALSE(RunValueExists("NIMBRELDOUBLE"));
+    EXPECT_FALSE(FolderExists(m_menu));
+    EXPECT_FALSE(RunValueExists(kRunValue));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
 
-TEST_F(Remove00Double, StopsAtABadRecordAndActsOnNothingUnsure)
+void SetRegString(const char* path, const char* name, const std::string& value);
+
+// What a small installation in the program's folder made, for the tests that damage or
+// edit its log: a file, a folder with a file, the Run value, the uninstall key and the
+// product key naming the folder. Returns its sound log.
+std::string MakeSmallInstallation(const std::string& f)
 {
-    WriteFileBytes(m_folder + "\\a.txt", "x");
-    WriteFileBytes(m_folder + "\\b.txt", "x");
-    struct Case { const char* what; std::string tail; };
-    const Case cases[] = {
-        {"unknown type", std::string("\x10", 1) + m_folder + "\\b.txt" + std::string(1, '\0')},
-        {"truncated record", std::string("\xff", 1) + m_folder + "\\b.txt"},
+    CreateDirectoryA((f + "\\RES").c_str(), nullptr);
+    WriteFileBytes(f + "\\prefs.lrd", "x");
+    WriteFileBytes(f + "\\RES\\notify.ico", "x");
+    WriteFileBytes(f + "\\MouInfo.ini", "x");
+    SetRegString(kRunKey, kRunValue, "x");
+    SetRegString(kUninstallKey, "DisplayName", "Nimbrel Double Test");
+    SetRegString("Software\\Corvane", "AppPath", f);
+    std::string log;
+    Record(log, 255, f + "\\prefs.lrd");
+    Record(log, 255, f + "\\RES\\notify.ico");
+    Record(log, 254, f + "\\RES");
+    Record(log, 255, f + "\\remove00.log");
+    Record(log, 253, kRunValue);
+    Record(log, 250, kUninstallKey);
+    return log;
+}
+
+bool SmallInstallationGone(const std::string& f)
+{
+    return !FileExists(f + "\\prefs.lrd") && !FolderExists(f + "\\RES") && !FileExists(f + "\\MouInfo.ini") &&
+           !RunValueExists(kRunValue) && !KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey) &&
+           !KeyExists(HKEY_LOCAL_MACHINE, "Software\\Corvane") && !FileExists(f + "\\remove00.exe");
+}
+
+// A damaged log (or uninstall texts file) is checked whole before anything is touched:
+// nothing at all changes, the program and the entry stay, and once the log is whole again
+// the same program removes the product.
+TEST_F(Remove00Double, ADamagedLogChangesNothingAndTheRestoredOneRemovesTheProduct)
+{
+    const std::string& f = m_folder;
+    const std::string sound = MakeSmallInstallation(f);
+    ASSERT_GT(sound.size(), 200u);
+    std::string badType = sound;
+    badType[sound.find('\0') + 1] = '\x10';  // the second record's type byte
+    std::string random(300, '\0');
+    unsigned seed = 26;
+    for (char& ch : random)
+        ch = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    std::string relative;
+    Record(relative, 255, "prefs.lrd");
+    std::string oversized = sound;
+    while (oversized.size() <= (1u << 20))
+        Record(oversized, 255, f + "\\never copied.dll");
+    struct Case {
+        const char* what;
+        std::string log;
+        std::string texts;  // uninst.un2 beside the program ("" none)
+        const char* file;   // the file refused
+        const char* why;
+    } cases[] = {
+        {"cut at 1 byte", sound.substr(0, 1), "", "remove00.log", "record without its end at byte 0"},
+        {"cut at 40 bytes", sound.substr(0, 40), "", "remove00.log", "record without its end at byte "},
+        {"cut at 200 bytes", sound.substr(0, 200), "", "remove00.log", "record without its end at byte "},
+        {"unknown type", badType, "", "remove00.log", "unknown record type at byte "},
+        {"random bytes", random, "", "remove00.log", ""},
+        {"a relative path", sound + relative, "", "remove00.log", "not a path at byte "},
+        {"a log over the limit", oversized, "", "remove00.log", "too large"},
+        {"texts over the limit", sound, "[Uninstall]\r\n" + std::string(1u << 20, 'x'), "uninst.un2", "too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFileBytes(m_folder + "\\a.txt", "x");
-        std::string log;
-        Record(log, 255, m_folder + "\\a.txt");
-        EXPECT_EQ(3, Uninstall(log + c.tail));
-        EXPECT_EQ("255 removed " + m_folder + "\\a.txt\r\nbad record at byte " + std::to_string(log.size())
-                      + "\r\n",
-                  Report(3));
-        EXPECT_TRUE(FileExists(m_folder + "\\b.txt"));
+        Prepare(c.log);
+        if (!c.texts.empty())
+            WriteFileBytes(f + "\\uninst.un2", c.texts);
+        DeleteFileA(UninstallReportPath().c_str());
+        PrefixSnapshot before = TakePrefixSnapshot();
+        EXPECT_EQ(RunAndWait("\"" + Program() + "\" /S /R"), 3);
+        std::string report = UninstallReport();
+        std::string first = "damaged " + f + "\\" + c.file + ": " + c.why;
+        EXPECT_EQ(report.compare(0, first.size(), first), 0) << report;
+        EXPECT_EQ(report.substr(report.find("\r\n") + 2), "end 3\r\n") << report;
+        // Only its report is new.
+        std::vector<std::string> diff = DiffSnapshots(before, TakePrefixSnapshot());
+        ASSERT_EQ(diff.size(), 1u) << testing::PrintToString(diff);
+        EXPECT_EQ(diff[0].substr(0, UninstallReportPath().size() + 3), "+ " + UninstallReportPath() + " ");
+        DeleteFileA((f + "\\uninst.un2").c_str());
     }
+    // The entry still works: with its log restored the product goes.
+    WriteFileBytes(f + "\\remove00.log", sound);
+    EXPECT_EQ(RunAndWait("\"" + Program() + "\" /S /R"), 0) << UninstallReport();
+    EXPECT_TRUE(SmallInstallationGone(f));
+}
+
+// Each record is acted on only where the setup writes its kind of thing, judged after "."
+// and ".." are resolved: a file, a folder, a shortcut, a value and a key of others named in
+// the log stay, the product goes, and the exit code says the removal was incomplete.
+TEST_F(Remove00Double, ActsOnARecordOnlyWhereTheSetupWritesItsKind)
+{
+    const std::string outside = m_folder;
+    m_programFolder = outside + "\\target";
+    const std::string& t = m_programFolder;
+    CreateDirectoryA(t.c_str(), nullptr);
+    std::string log = MakeSmallInstallation(t);
+    Record(log, 254, t);
+    const std::string programs = ShellProgramsFolder();
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    const std::string winIni = std::string(windows) + "\\win.ini";
+    const std::string otherEntry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other Double Test";
+    WriteFileBytes(outside + "\\keep2.txt", "theirs");
+    CreateDirectoryA((outside + "\\targetx").c_str(), nullptr);
+    WriteFileBytes(outside + "\\targetx\\theirs.txt", "theirs");
+    CreateDirectoryA((outside + "\\others").c_str(), nullptr);
+    CreateDirectoryA((outside + "\\menu").c_str(), nullptr);
+    WriteFileBytes(outside + "\\menu\\theirs.lnk", "theirs");
+    const std::string startMenu = programs.substr(0, programs.rfind('\\'));
+    WriteFileBytes(startMenu + "\\theirs.lnk", "theirs");
+    const bool hadWinIni = FileExists(winIni);
+    if (!hadWinIni)
+        WriteFileBytes(winIni, "[windows]\r\n");
+    SetRegString(kRunKey, "OTHERDOUBLE", "theirs");
+    SetRegString((otherEntry + "\\Sub").c_str(), "DisplayName", "theirs");
+    struct Case {
+        int type;
+        std::string text;
+        std::function<bool()> stays;
+    } cases[] = {
+        {255, winIni, [&] { return FileExists(winIni); }},
+        {255, t + "\\..\\keep2.txt", [&] { return FileExists(outside + "\\keep2.txt"); }},
+        {255, t + "x\\theirs.txt", [&] { return FileExists(outside + "\\targetx\\theirs.txt"); }},
+        {254, outside + "\\others", [&] { return FolderExists(outside + "\\others"); }},
+        {254, t + "\\..\\others", [&] { return FolderExists(outside + "\\others"); }},
+        {251, outside + "\\menu\\theirs.lnk", [&] { return FileExists(outside + "\\menu\\theirs.lnk"); }},
+        {251, programs + "\\..\\theirs.lnk", [&] { return FileExists(startMenu + "\\theirs.lnk"); }},
+        {252, outside + "\\menu", [&] { return FolderExists(outside + "\\menu"); }},
+        {253, "OTHERDOUBLE", [&] { return RunValueExists("OTHERDOUBLE"); }},
+        {250, kRunKey, [&] { return RunValueExists("OTHERDOUBLE"); }},
+        {250, otherEntry + "\\Sub", [&] { return KeyExists(HKEY_LOCAL_MACHINE, (otherEntry + "\\Sub").c_str()); }},
+        {250, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+         [&] { return KeyExists(HKEY_LOCAL_MACHINE, otherEntry.c_str()); }},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        Record(log, static_cast<unsigned char>(c.type), c.text);
+        expected += std::to_string(c.type) + " outside " + c.text + "\r\n";
+    }
+    EXPECT_EQ(Uninstall(log), 2);
+    std::string report = UninstallReport();
+    EXPECT_NE(report.find(expected), std::string::npos) << report;
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.stays()) << c.type << " " << c.text;
+    EXPECT_TRUE(SmallInstallationGone(t));
+    EXPECT_FALSE(FolderExists(t));
+
+    DeleteFileA((startMenu + "\\theirs.lnk").c_str());
+    if (!hadWinIni)
+        DeleteFileA(winIni.c_str());
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, otherEntry);
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        RegDeleteValueA(key, "OTHERDOUBLE");
+        RegCloseKey(key);
+    }
+}
+
+// The process that was started ends once the removal is complete: its folder is gone the
+// moment it returns, and of its own it leaves in the temporary folder only the program it
+// could not delete while running, moved into a new folder of its own and marked, with that
+// folder, for deletion at the next restart. Without /R it writes no report.
+TEST_F(Remove00Double, ReturnsOnlyWhenItsFolderIsGoneAndLeavesNothingElseInTemp)
+{
+    m_programFolder = m_folder + "\\target";
+    const std::string& t = m_programFolder;
+    CreateDirectoryA(t.c_str(), nullptr);
+    std::string log = MakeSmallInstallation(t);
+    Record(log, 254, t);
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    DeleteFileA(UninstallReportPath().c_str());
+    const std::vector<std::string> before = NamesInFolder(temp);
+    EXPECT_EQ(Uninstall(log, " /S"), 0);
+    EXPECT_FALSE(FolderExists(t));
+    EXPECT_TRUE(SmallInstallationGone(t));
+    std::vector<std::string> added;
+    for (const std::string& name : NamesInFolder(temp)) {
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            added.push_back(name);
+    }
+    ASSERT_EQ(added.size(), 1u) << testing::PrintToString(added);
+    EXPECT_EQ(added[0].size(), 18u);
+    EXPECT_EQ(added[0].compare(0, 2, "rm"), 0) << added[0];
+    const std::string own = std::string(temp) + added[0];
+    EXPECT_EQ(NamesInFolder(own), std::vector<std::string>{"remove00.exe"});
+    RawValue pending = ReadRawValue(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
+                                    "PendingFileRenameOperations");
+    std::string lower = pending.data;
+    CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
+    std::string ownLower = own;
+    CharLowerBuffA(&ownLower[0], static_cast<DWORD>(ownLower.size()));
+    EXPECT_NE(lower.find(ownLower + "\\remove00.exe"), std::string::npos) << testing::PrintToString(pending.data);
+    EXPECT_NE(lower.find(ownLower + std::string(1, '\0')), std::string::npos) << testing::PrintToString(pending.data);
+    RemoveTree(own);
 }
 
 TEST_F(Remove00Double, ReportsFailuresAndAMissingLog)
 {
     ASSERT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), Program().c_str(), FALSE));
-    EXPECT_EQ(1, RunAndWait("\"" + Program() + "\" /S"));
-    EXPECT_EQ("no log " + m_folder + "\\remove00.log\r\nend 1\r\n", FinishedUninstallReport());
+    EXPECT_EQ(1, RunAndWait("\"" + Program() + "\" /S /R"));
+    EXPECT_EQ("no log " + m_folder + "\\remove00.log\r\nend 1\r\n", UninstallReport());
     EXPECT_TRUE(FileExists(Program()));  // without its log it knows nothing, itself included
 
-    // A key with sub-keys and an empty name are never deleted.
+    // A key with sub-keys is never deleted; an empty name is not the product's value.
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kUninstallKey) + "\\Sub").c_str(), 0,
                                              nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
     RegCloseKey(key);
     std::string log;
     Record(log, 250, kUninstallKey);
-    EXPECT_EQ(2, Uninstall(log));
-    EXPECT_EQ(std::string("250 failed ") + kUninstallKey + "\r\n", Report(2));
-    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
-    // While anything else failed, the uninstall entry stays, so the removal can be run again.
-    DeleteRegistryTree(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\Sub");
     Record(log, 253, "");
     EXPECT_EQ(2, Uninstall(log));
-    EXPECT_EQ(std::string("250 kept ") + kUninstallKey + "\r\n253 failed \r\n", Report(2));
+    EXPECT_EQ(std::string("250 failed ") + kUninstallKey + "\r\n253 outside \r\n", Report(2));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    // While anything else failed (a read-only file), the uninstall entry stays, so the
+    // removal can be run again.
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\Sub");
+    const std::string readOnly = m_folder + "\\locked.txt";
+    ASSERT_TRUE(WriteFileBytes(readOnly, "x"));
+    ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::string failing;
+    Record(failing, 250, kUninstallKey);
+    Record(failing, 255, readOnly);
+    EXPECT_EQ(2, Uninstall(failing));
+    EXPECT_EQ(std::string("250 kept ") + kUninstallKey + "\r\n255 failed " + readOnly + "\r\n", Report(2));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 const char kProductKey[] = "Software\\Corvane";
@@ -272,7 +478,7 @@ TEST_F(Remove00Double, RemovesWhatTheSetupWritesWithoutRecordsAndKeepsTheRest)
         expected += "self removed " + Program() + "\r\n";
         expected += std::string("254") + folderOutcome + target + "\r\n";
         expected += std::string("254") + folderOutcome + parent + "\r\nend 0\r\n";
-        EXPECT_EQ(FinishedUninstallReport(), expected);
+        EXPECT_EQ(UninstallReport(), expected);
 
         EXPECT_FALSE(FileExists(Program()));
         EXPECT_EQ(FolderExists(target), c.userFile);
@@ -359,7 +565,7 @@ TEST_F(Remove00Double, AsksNamingTheProductAndShowsTheOutcome)
 
         STARTUPINFOA startup = {sizeof startup};
         PROCESS_INFORMATION process;
-        std::string line = "\"" + Program() + "\"";
+        std::string line = "\"" + Program() + "\" /R";
         ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                    &process));
         std::wstring caption, text;
@@ -381,7 +587,7 @@ TEST_F(Remove00Double, AsksNamingTheProductAndShowsTheOutcome)
         GetExitCodeProcess(process.hProcess, &code);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        FinishedUninstallReport();
+        UninstallReport();
         EXPECT_EQ(code, answer == IDYES ? 0u : 4u);
         EXPECT_EQ(FileExists(m_folder + "\\prefs.lrd"), answer == IDNO);
         EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, kProductKey), answer == IDNO);
@@ -398,7 +604,7 @@ TEST_F(Remove00Double, WithoutALogTellsTheUserUnlessSilent)
     ASSERT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), Program().c_str(), FALSE));
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process;
-    std::string line = "\"" + Program() + "\"";
+    std::string line = "\"" + Program() + "\" /R";
     ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
     std::wstring caption, text;
     HWND hBox = WaitForMessageBox(process.dwProcessId, caption, text);
@@ -419,7 +625,39 @@ TEST_F(Remove00Double, WithoutALogTellsTheUserUnlessSilent)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     EXPECT_EQ(code, 1u);
-    EXPECT_EQ("no log " + m_folder + "\\remove00.log\r\nend 1\r\n", FinishedUninstallReport());
+    EXPECT_EQ("no log " + m_folder + "\\remove00.log\r\nend 1\r\n", UninstallReport());
+    EXPECT_TRUE(FileExists(Program()));
+}
+
+// A damaged log is told to the user unless silent, naming the file; nothing is touched.
+TEST_F(Remove00Double, ADamagedLogIsToldToTheUserUnlessSilent)
+{
+    WriteFileBytes(m_folder + "\\prefs.lrd", "x");
+    std::string log;
+    Record(log, 255, m_folder + "\\prefs.lrd");
+    Prepare(log + std::string("\x10x", 3));
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process;
+    std::string line = "\"" + Program() + "\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    std::wstring caption, text;
+    HWND hBox = WaitForMessageBox(process.dwProcessId, caption, text);
+    if (hBox)
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    EXPECT_NE(hBox, nullptr);
+    std::wstring path;
+    for (char ch : m_folder + "\\remove00.log")
+        path += static_cast<wchar_t>(static_cast<unsigned char>(ch));
+    EXPECT_EQ(text, L"The record of what Setup installed, " + path +
+                        L", is damaged, so nothing has been removed. Please run Setup again, then remove the product.");
+    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 99);
+    DWORD code = 99;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 3u);
+    EXPECT_TRUE(FileExists(m_folder + "\\prefs.lrd"));
     EXPECT_TRUE(FileExists(Program()));
 }
 
@@ -429,27 +667,27 @@ TEST_F(Remove00Double, WithoutAdministratorRightsRemovesNothing)
 {
     WriteFileBytes(m_folder + "\\prefs.lrd", "x");
     SetRegString(kProductKey, "AppPath", m_folder);
-    SetRegString(kRunKey, "CORVANEDOUBLE", "x");
+    SetRegString(kRunKey, kRunValue, "x");
     std::string log;
     Record(log, 255, m_folder + "\\prefs.lrd");
-    Record(log, 253, "CORVANEDOUBLE");
+    Record(log, 253, kRunValue);
     Record(log, 254, m_folder);
     ASSERT_TRUE(CopyFileA((SamplePackageDir() + "\\remove00.exe").c_str(), Program().c_str(), FALSE));
     WriteFileBytes(m_folder + "\\remove00.log", log);
     DeleteFileA(UninstallReportPath().c_str());
     PrefixSnapshot before = TakePrefixSnapshot();
     ASSERT_TRUE(RestrictKey(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ));
-    int code = RunAndWait("\"" + Program() + "\" /S");
+    int code = RunAndWait("\"" + Program() + "\" /S /R");
     ASSERT_TRUE(RestrictKey(HKEY_LOCAL_MACHINE, kRunKey, KEY_ALL_ACCESS));
     EXPECT_EQ(code, 5);
-    EXPECT_EQ(FinishedUninstallReport(), "no rights\r\nend 5\r\n");
+    EXPECT_EQ(UninstallReport(), "no rights\r\nend 5\r\n");
     // Only its report is new.
     std::vector<std::string> diff = DiffSnapshots(before, TakePrefixSnapshot());
     ASSERT_EQ(diff.size(), 1u) << testing::PrintToString(diff);
     EXPECT_EQ(diff[0].substr(0, UninstallReportPath().size() + 3), "+ " + UninstallReportPath() + " ");
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueA(key, "CORVANEDOUBLE");
+        RegDeleteValueA(key, kRunValue);
         RegCloseKey(key);
     }
     DeleteRegistryTree(HKEY_LOCAL_MACHINE, kProductKey);
@@ -500,7 +738,7 @@ TEST_F(Remove00Double, OnWindows9xDeletesAtRestartThroughWininit)
     DeleteFileA(UninstallReportPath().c_str());
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process;
-    std::string line = "\"" + program + "\" /S";
+    std::string line = "\"" + program + "\" /S /R";
     ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr,
                                nullptr, &startup, &process));
     // The copy runs as remove00.exe from a folder of its own in the temporary folder.

@@ -390,11 +390,13 @@ TEST_F(ProgramFolderPageTest, NamesTheSystemCodePageCannotHoldAreRefusedOnBothPa
                                           : static_cast<UINT>(CProgramFolderPage::IDD));
         SetDlgItemTextW(page.m_hWnd, c.edit, c.typed.c_str());
         std::vector<std::string> told;
+        std::vector<std::wstring> toldWide;
         BOOL bLeft;
         {
             MessageBoxWatch watch("Setup");
             bLeft = page.OnLeavePage(TRUE);
             told = watch.Texts();
+            toldWide = watch.WideTexts();
         }
         EXPECT_FALSE(bLeft);
         ASSERT_EQ(told.size(), 1u);
@@ -402,6 +404,11 @@ TEST_F(ProgramFolderPageTest, NamesTheSystemCodePageCannotHoldAreRefusedOnBothPa
         const std::string end = " holds characters that this system cannot use in folder names. Please type it with "
                                 "other characters.";
         EXPECT_EQ(told[0].substr(told[0].size() - std::min(told[0].size(), end.size())), end);
+        // On the NT family the message names what was typed, in full.
+        if ((GetVersion() & 0x80000000u) == 0) {
+            ASSERT_EQ(toldWide.size(), 1u);
+            EXPECT_NE(toldWide[0].find(L"The name " + c.typed + L" holds"), std::wstring::npos);
+        }
         EXPECT_EQ(GetDlgItem(page.m_hWnd, c.edit), GetFocus());
         EXPECT_EQ(g_szTargetFolder, targetBefore);
         EXPECT_EQ(g_product.pszProgramFolder, folderBefore);

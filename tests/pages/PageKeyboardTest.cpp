@@ -229,3 +229,39 @@ TEST_F(PageKeyboardTest, TheSetupTypeCaptionOfTheFocusedOptionShowsTheFocus)
     state.HideFocus(false);
     EXPECT_FALSE(IsEmpty(Compare(CaptionNow(*captions[0]), plain[0]).bounds)) << "the focus does not show again";
 }
+
+// Where a button is on screen now, once it has painted what is pending.
+Image ButtonNow(HWND hButton)
+{
+    UpdateWindow(hButton);
+    return CaptureClient(hButton);
+}
+
+// One focus rectangle per focused option: the setup type's small option buttons draw none
+// of their own, by the focus set (Tab) or by an arrow key; their caption shows it.
+TEST_F(PageKeyboardTest, TheSetupTypeOptionButtonsDrawNoFocusOfTheirOwn)
+{
+    CSetupTypePage setupType;
+    CreatePage(setupType, CSetupTypePage::IDD);
+    setupType.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    Show(setupType);
+    HWND hNext = GetDlgItem(m_frame.m_hWnd, IDC_FRAME_NEXT);
+    HWND hOptions[] = {setupType.m_btnFirstOption.m_hWnd, setupType.m_btnSecondOption.m_hWnd};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        SendMessageA(hOptions[i], BM_CLICK, 0, 0);
+        SetFocus(hNext);
+        Image plain = ButtonNow(hOptions[i]);
+        if (i == 0) {
+            SetFocus(hOptions[0]);
+        } else {
+            SendMessageA(hOptions[0], BM_CLICK, 0, 0);
+            PressKey(hOptions[0], VK_DOWN);
+        }
+        ASSERT_EQ(GetFocus(), hOptions[i]);
+        ASSERT_TRUE(FocusCueShows(hOptions[i]));
+        EXPECT_TRUE(IsEmpty(Compare(ButtonNow(hOptions[i]), plain).bounds))
+            << "the option button draws a focus rectangle beside its caption's";
+    }
+    Hide(setupType);
+}

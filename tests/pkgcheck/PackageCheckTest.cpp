@@ -85,6 +85,7 @@ struct Fault {
     Severity severity;
     const char* pszFile;
     const char* pszLocation;
+    const char* pszSays = nullptr;  // a part of every finding's message, when given
 };
 
 void Remove(const std::string& path)
@@ -109,7 +110,16 @@ const Fault kFaults[] = {
     {"ValueCutAt259", [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Title", "Main", kLong.c_str()); },
      Severity::error, "setupm.ini", "Title/Main"},
     {"ProgramKeyNotInstalled", [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Product", "Key", "ptrtray2.exe"); },
-     Severity::warning, "setupm.ini", "Product/Key"},
+     Severity::error, "setupm.ini", "Product/Key"},
+    // Each value of [Applications] names an installed file: a typo is copied into MouInfo.ini.
+    {"ApplicationsDllFileTypo", [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Applications", "DllFile", "hookcor.dll"); },
+     Severity::error, "setupm.ini", "Applications/DllFile", "\"hookcor.dll\" is not a file the setup installs"},
+    {"ApplicationsMainNotInstalled",
+     [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Applications", "Main", "ptrtrey.exe"); },
+     Severity::error, "setupm.ini", "Applications/Main", "\"ptrtrey.exe\" is not a file the setup installs"},
+    {"ApplicationsIniFileNotInstalled",
+     [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Applications", "IniFile", "res\\PREFS.INI"); },
+     Severity::error, "setupm.ini", "Applications/IniFile"},
     {"ProductNameTooWide",
      [](auto& p, auto&) {
          EditProfile(p + "\\setupm.ini", "Product", "Product", "Nimbrel Wheel Mouse with Tilt Wheel and Five Programmable Buttons");
@@ -117,7 +127,7 @@ const Fault kFaults[] = {
      Severity::error, "setupm.ini", "Product/Product"},
     {"EntryIconNotInstalled",
      [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Uninstall", "DisplayIcon", "res\\mouse.ico"); },
-     Severity::warning, "setupm.ini", "Uninstall/DisplayIcon"},
+     Severity::error, "setupm.ini", "Uninstall/DisplayIcon"},
     {"EntryAddressNotOnTheWeb",
      [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Uninstall", "URLInfoAbout", "www.example.com"); },
      Severity::warning, "setupm.ini", "Uninstall/URLInfoAbout"},
@@ -135,7 +145,7 @@ const Fault kFaults[] = {
      Severity::error, "setupm.ini", "Icons/2"},
     {"IconPictureNotInstalled",
      [](auto& p, auto&) { EditProfile(p + "\\setupm.ini", "Icons", "1", "ptrtray.exe,Nimbrel Mouse %s,res\\tray.ico"); },
-     Severity::warning, "setupm.ini", "Icons/1"},
+     Severity::error, "setupm.ini", "Icons/1"},
     {"ShortcutNameTooLongForAPath",
      [](auto& p, auto&) {
          EditProfile(p + "\\setupm.ini", "Icons", "2", ("remove00.exe,Uninstall " + std::string(140, 'n')).c_str());
@@ -210,7 +220,7 @@ const Fault kFaults[] = {
      Severity::error, "txt-0001\\wizardtx.enu", "DLG/P5T"},
     {"ButtonTextTooLong",
      [](auto& p, auto&) { EditProfile(p + "\\txt-0001\\wizardtx.enu", "MSG", "2", "Go on to the next page >"); },
-     Severity::error, "txt-0001\\wizardtx.enu", "MSG/2"},
+     Severity::error, "txt-0001\\wizardtx.enu", "MSG/2", "wizard frame, the Next button (control 1002): does not fit"},
     {"CjkTextTooLong",
      [](auto& p, auto&) {
          // "Please select the wheel type of your mouse" several times over, in code page 936.
@@ -269,6 +279,20 @@ const Fault kFaults[] = {
     {"AnswerTargetRefused",
      [](auto& p, auto&) { WriteFileBytes(p + "\\unattend.ini", "[Setup]\r\nMode=silent\r\nTarget=Q:\\Mouse\r\n"); },
      Severity::error, "unattend.ini", "Setup/Target"},
+    // The checks the setup makes of the answers, by the same functions.
+    {"AnswerProgramFolderThatEscapes",
+     [](auto& p, auto&) {
+         WriteFileBytes(p + "\\unattend.ini", "[Setup]\r\nMode=silent\r\nProgramFolder=..\\..\\Desktop\r\n");
+     },
+     Severity::error, "unattend.ini", "Setup/ProgramFolder"},
+    {"AnswerTargetTooLongForTheUninstallIcon",
+     [](auto& p, auto&) {
+         WriteFileBytes(p + "\\unattend.ini", "[Setup]\r\nMode=silent\r\nTarget=C:\\" + std::string(241 - 3, 'i') + "\r\n");
+     },
+     Severity::error, "unattend.ini", "Setup/Target"},
+    {"AnswerLogInThePackage",
+     [](auto& p, auto&) { WriteFileBytes(p + "\\unattend.ini", "[Setup]\r\nMode=silent\r\nLog=" + p + "\\setupm.ini\r\n"); },
+     Severity::error, "unattend.ini", "Setup/Log"},
     {"LegacySetup32NotALibrary", [](auto& p, auto&) { WriteFileBytes(p + "\\SETUP32.DLL", "not a library\r\n"); },
      Severity::warning, "SETUP32.DLL", ""},
     {"LegacySetup32WithoutItsExport",
@@ -316,6 +340,9 @@ TEST_F(PackageCheck, EachSeededFaultIsFoundAtItsPlaceAndNothingElse)
             EXPECT_TRUE(finding.severity == fault.severity && SameText(finding.file, fault.pszFile) &&
                         finding.location == fault.pszLocation)
                 << Describe(findings);
+            if (fault.pszSays) {
+                EXPECT_NE(std::string::npos, finding.message.find(fault.pszSays)) << Describe(findings);
+            }
         }
         EXPECT_EQ(fault.severity == Severity::error ? 2 : 1, findings.ExitCode());
         RemoveTree(options.packageFolder.substr(0, options.packageFolder.find_last_of('\\')));

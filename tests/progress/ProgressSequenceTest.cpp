@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -387,6 +388,146 @@ TEST_F(ProgressSequence, NoticesTheWorkerAtTheFirstPollAndShowsEachStep)
     }
     for (const Snapshot& step : s)
         EXPECT_FALSE(step.bProgressVisible) << "timer " << step.nTimer << ", step " << step.nStep;
+    ExpectLogClosed();
+}
+
+// What the user saw of the dialog: at its first showing, and each time the step label
+// finished a paint, with what the steps had done by then.
+struct LabelPaint {
+    std::string strText;
+    bool bBlue;
+    int nClipPixels;  // pixels of the clip's area around the label that are not the face colour
+    bool bRunValue, bShortcutFolder;
+};
+struct ScreenRecord {
+    bool bShown = false;
+    std::string strCaptionAtShow;
+    bool bBarVisibleAtShow = false;
+    std::vector<LabelPaint> paints;
+    std::string strShortcutFolder;
+    ULONGLONG nStarted = 0;  // file time of the run's start
+};
+ScreenRecord* g_pScreen;
+
+bool ValueExists(const std::string& key, const char* pszName)
+{
+    HKEY hKey;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        return false;
+    bool bFound = RegQueryValueExA(hKey, pszName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(hKey);
+    return bFound;
+}
+bool RunValueExists() { return ValueExists(kRunKey, "CORVANEAUTO"); }
+
+// Whether a shortcut in the folder was written at or after nSince (a file time): a folder
+// left by an earlier run does not count.
+bool ShortcutWrittenSince(const std::string& folder, ULONGLONG nSince)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "\\*.lnk").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool bFound = false;
+    do {
+        ULONGLONG t = (static_cast<ULONGLONG>(fd.ftLastWriteTime.dwHighDateTime) << 32) | fd.ftLastWriteTime.dwLowDateTime;
+        bFound = bFound || t >= nSince;
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return bFound;
+}
+
+ULONGLONG FileTimeNow()
+{
+    FILETIME ft;
+    GetSystemTimeAsFileTime(&ft);
+    return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+// Pixels of the clip control's rectangle outside the label that differ from the face colour.
+int ClipPixelsLeft(HWND hDlg)
+{
+    Image image = CaptureClient(hDlg);
+    RECT rcClip, rcLabel;
+    GetWindowRect(GetDlgItem(hDlg, IDC_PROGRESS_ANIMATE), &rcClip);
+    GetWindowRect(GetDlgItem(hDlg, IDC_PROGRESS_STATUS), &rcLabel);
+    MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rcClip), 2);
+    MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rcLabel), 2);
+    const COLORREF crFace = GetSysColor(COLOR_BTNFACE);
+    int n = 0;
+    for (int y = rcClip.top; y < rcClip.bottom && y < image.nHeight; ++y)
+        for (int x = rcClip.left; x < rcClip.right && x < image.nWidth; ++x) {
+            POINT pt = {x, y};
+            if (x >= 0 && y >= 0 && !PtInRect(&rcLabel, pt) && image.At(x, y) != crFace)
+                ++n;
+        }
+    return n;
+}
+
+LRESULT CALLBACK RecordScreen(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && g_pScreen) {
+        const CWPRETSTRUCT* p = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        // The dialog shows itself inside its WM_INITDIALOG: it is known by its clip control.
+        if (p->message == WM_SHOWWINDOW && p->wParam && !g_pScreen->bShown && !(GetWindowLongA(p->hwnd, GWL_STYLE) & WS_CHILD) &&
+            GetDlgItem(p->hwnd, IDC_PROGRESS_ANIMATE)) {
+            g_hProgressDlg = p->hwnd;
+            char szCaption[512] = "";
+            GetWindowTextA(p->hwnd, szCaption, sizeof szCaption);
+            g_pScreen->bShown = true;
+            g_pScreen->strCaptionAtShow = szCaption;
+            g_pScreen->bBarVisibleAtShow =
+                (GetWindowLongA(GetDlgItem(p->hwnd, IDC_PROGRESS_BAR), GWL_STYLE) & WS_VISIBLE) != 0;
+        } else if (g_hProgressDlg && p->message == WM_PAINT && p->hwnd == GetDlgItem(g_hProgressDlg, IDC_PROGRESS_STATUS) &&
+                   IsWindowVisible(p->hwnd)) {
+            char szText[512] = "";
+            GetWindowTextA(p->hwnd, szText, sizeof szText);
+            g_pScreen->paints.push_back({szText, ShowsColour(p->hwnd, RGB(0, 0, 255)), ClipPixelsLeft(g_hProgressDlg),
+                                         RunValueExists(), ShortcutWrittenSince(g_pScreen->strShortcutFolder, g_pScreen->nStarted)});
+        }
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// Each step's text is on screen, whole and blue with nothing of the clip around it, before
+// the step does its work; the window never shows the template's empty caption or its bar.
+TEST_F(ProgressSequence, EachStepIsOnScreenBeforeItRuns)
+{
+    ScreenRecord screen;
+    screen.strShortcutFolder = ProgramsFolder() + "\\Nimbrel Wheel Mouse";
+    screen.nStarted = FileTimeNow();
+    g_pScreen = &screen;
+    g_hProgressDlg = nullptr;
+    HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROCRET, RecordScreen, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hHook, nullptr);
+    RunProgressDialog();
+    UnhookWindowsHookEx(hHook);
+    g_pScreen = nullptr;
+
+    EXPECT_TRUE(screen.bShown);
+    EXPECT_EQ(screen.strCaptionAtShow, Text("301"));
+    EXPECT_FALSE(screen.bBarVisibleAtShow);
+
+    // Per step: its text, and whether the work of the registration and the shortcut steps
+    // was done (the worker writes the uninstall entry ahead, so the last step leaves no mark).
+    struct Expected {
+        const char* pszKey;
+        bool bRunValue, bShortcutFolder;
+    };
+    const Expected steps[] = {{"302", false, false}, {"304", true, false}, {"306", true, true}};
+    for (const Expected& step : steps) {
+        SCOPED_TRACE(step.pszKey);
+        ASSERT_FALSE(Text(step.pszKey).empty());
+        auto it = std::find_if(screen.paints.begin(), screen.paints.end(),
+                               [&](const LabelPaint& paint) { return paint.strText == Text(step.pszKey); });
+        ASSERT_NE(it, screen.paints.end()) << "the step's text was never painted";
+        EXPECT_TRUE(it->bBlue);
+        EXPECT_EQ(it->nClipPixels, 0) << "pieces of the clip around the label";
+        EXPECT_EQ(it->bRunValue, step.bRunValue);
+        EXPECT_EQ(it->bShortcutFolder, step.bShortcutFolder);
+    }
+    EXPECT_TRUE(RunValueExists());
+    EXPECT_TRUE(ShortcutWrittenSince(screen.strShortcutFolder, screen.nStarted));
     ExpectLogClosed();
 }
 

@@ -10,6 +10,7 @@ installation (the launcher's --end-at, as a power cut or the task manager would)
 either uninstall at once or run the setup again to the end and then uninstall.
 
 usage: round_trip.py BUILD_DIR [--group NAME] [CASE ...]   (Wine prefix: $WINE_TEST_ROOT/prefix)
+       round_trip.py --list   (the cases' names, one a line: the suite runs each as an entry)
 """
 import hashlib
 import os
@@ -76,6 +77,18 @@ CASES = [
     # it; then the machine restarts, and what waited for the restart is gone too.
     dict(name="tray-running-closed", tray=dict(answer=None, code=12)),
     dict(name="tray-running-at-restart", tray=dict(answer="restart", code=65542)),
+    # Records of others' things appended to the log after the install: they stay, the
+    # product goes, and the exit code says the removal was incomplete.
+    dict(name="edited-log", prepare=lambda prefix: others_things(prefix), edit=lambda prefix, target: edit_log(prefix, target),
+         uninstall_code=2, cleanup=lambda prefix: others_things(prefix, remove=True)),
+    # A damaged log: the uninstall changes nothing; with the log restored it removes the product.
+    dict(name="damaged-log", damage=40),
+    # A program folder that was there before, empty, picked on the program folder page, stays.
+    dict(name="existing-program-folder", folder="Halvorsk Tools",
+         prepare=lambda prefix: existing_program_folder(prefix, "Halvorsk Tools"),
+         cleanup=lambda prefix: existing_program_folder(prefix, "Halvorsk Tools", remove=True)),
+    # A reinstall into another target removes the first installation: one uninstall leaves nothing.
+    dict(name="reinstall-elsewhere", installs=2, removals=2, targets=["C:\\Halvorsk\\First Mouse", "C:\\Halvorsk\\Second Mouse"]),
 ]
 # The moments of the launcher's --end-at, each followed by an uninstall at once and by a
 # second setup run to the end and then an uninstall.
@@ -108,6 +121,44 @@ PLATFORM_FILES = [
 
 class Failure(Exception):
     pass
+
+
+RUN_KEY = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"
+
+
+def others_things(prefix, remove=False):
+    """Another program's file beside the target, its empty folder and its Run value."""
+    file = os.path.join(prefix.drive_c, "Program Files", "keep2.txt")
+    folder = os.path.join(prefix.drive_c, "Others Empty")
+    if remove:
+        os.remove(file)
+        os.rmdir(folder)
+        prefix.wine(["reg", "delete", "HKLM\\" + RUN_KEY, "/v", "OTHERPROGRAM", "/f"])
+        return
+    with open(file, "w") as f:
+        f.write("another program's file\n")
+    os.makedirs(folder, exist_ok=True)
+    prefix.wine(["reg", "add", "HKLM\\" + RUN_KEY, "/v", "OTHERPROGRAM", "/d", "C:\\other.exe", "/f"])
+
+
+def edit_log(prefix, target):
+    """Appends well-formed records that name others' things to the installation's log."""
+    log = windows_to_unix(prefix.drive_c, target + "\\remove00.log")
+    records = [(255, "C:\\windows\\win.ini"), (255, target + "\\..\\keep2.txt"), (254, "C:\\Others Empty"),
+               (250, RUN_KEY)]
+    with open(log, "ab") as f:
+        for kind, text in records:
+            f.write(bytes([kind]) + text.encode("ascii") + b"\0")
+
+
+def existing_program_folder(prefix, name, remove=False):
+    programs = os.path.join(prefix.temp_folder(), "..", "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                            "Programs")
+    folder = os.path.join(os.path.normpath(programs), name)
+    if remove:
+        os.rmdir(folder)
+    else:
+        os.makedirs(folder, exist_ok=True)
 
 
 def windows_to_unix(drive_c, path):
@@ -222,7 +273,7 @@ def check_not_installed(prefix, snapshot, vendor_value=None):
         raise Failure("the product is installed before the round trip: " + ", ".join(found))
 
 
-def install(prefix, case, work, end_at=None):
+def install(prefix, case, work, end_at=None, index=0):
     if case.get("answers"):
         args = [os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package"]
         result = prefix.wine(args, case.get("lang"), cwd=os.path.join(work, "launch"))
@@ -239,8 +290,9 @@ def install(prefix, case, work, end_at=None):
     source = case["source_drive"].upper() + ":" if case.get("source_drive") else "C:\\wiztest\\roundtrip\\package"
     args = [os.path.join(launcher, "launcher.exe"), source,
             "--walk", "Z:" + shots.replace("/", "\\")]
-    if case.get("target"):
-        args += ["--target", case["target"]]
+    target = case["targets"][index] if case.get("targets") else case.get("target")
+    if target:
+        args += ["--target", target]
     if case.get("folder"):
         args += ["--program-folder", case["folder"]]
     if end_at:
@@ -350,21 +402,28 @@ def uninstall_command(registry):
     return command.split(" ")[0]
 
 
-def uninstall(prefix, case, registry, cwd=None):
+def uninstall(prefix, case, registry, cwd=None, code=None):
+    """Runs the uninstall entry's program with /S (and /R for its report). It returns once
+    the removal is complete: its program and its folder are gone by then, and its report
+    has its last line; nothing is waited for after the return."""
     exe = uninstall_command(registry)
     report = os.path.join(prefix.temp_folder(), "remove00.out")
     if os.path.exists(report):
         os.remove(report)
-    result = prefix.wine([exe, "/S"], case.get("lang"), cwd=cwd)
-    if result.returncode != 0:
-        raise Failure("the uninstaller ended with %d:\n%s" % (result.returncode, result.stdout.decode("utf-8", "replace")))
-    # The copy in the temporary folder removes the original and its folder once the
-    # original has ended; its last report line says it is done.
-    for _ in range(300):
-        if os.path.exists(report) and b"\r\nend " in b"\r\n" + open(report, "rb").read():
-            return
-        time.sleep(0.1)
-    raise Failure("the uninstaller's copy did not finish")
+    result = prefix.wine([exe, "/S", "/R"], case.get("lang"), cwd=cwd)
+    expected = case.get("uninstall_code", 0) if code is None else code
+    out = result.stdout.decode("utf-8", "replace")
+    text = open(report, "rb").read().decode("ascii", "replace") if os.path.exists(report) else "<no report>"
+    if result.returncode != expected:
+        raise Failure("the uninstaller ended with %d, expected %d:\n%s%s" % (result.returncode, expected, out, text))
+    if "\r\nend %d\r\n" % expected not in "\r\n" + text:
+        raise Failure("the uninstaller returned before its report was complete:\n" + text)
+    program = windows_to_unix(prefix.drive_c, exe)
+    if expected != 3 and os.path.exists(program):
+        raise Failure("the uninstaller returned before its program was removed:\n" + text)
+    folder = os.path.dirname(program)
+    if expected == 0 and not case.get("user_file") and os.path.exists(folder):
+        raise Failure("the uninstaller returned before its folder was removed: %s\n%s" % (os.listdir(folder), text))
 
 
 def planted_paths(work, temp):
@@ -487,6 +546,8 @@ def run_case(prefix, case):
         if os.path.lexists(drive_link):
             os.remove(drive_link)
         os.symlink(os.path.join(work, "package"), drive_link)
+    if case.get("prepare"):
+        case["prepare"](prefix)
     before = prefix.snapshot(lang)
     check_not_installed(prefix, before, case.get("vendor_value"))
 
@@ -497,7 +558,7 @@ def run_case(prefix, case):
         for i in range(installs):
             if i < len(packages) and packages[i]:
                 packages[i](prefix.build, os.path.join(work, "package"))
-            install(prefix, case, work)
+            install(prefix, case, work, index=i)
         finished = installs
         if case.get("end_at"):
             install(prefix, case, work, end_at=case["end_at"])
@@ -526,6 +587,21 @@ def run_case(prefix, case):
         while rel not in ("", "."):
             allowed_files.add(rel)
             rel = os.path.dirname(rel)
+    if case.get("edit"):
+        case["edit"](prefix, target)
+    if case.get("damage") and UNINSTALL_KEY in registry:
+        # Cut the log: the uninstall changes nothing (its report aside), then the whole log
+        # is put back and the same entry removes the product.
+        log = windows_to_unix(prefix.drive_c, target + "\\remove00.log")
+        whole = open(log, "rb").read()
+        with open(log, "wb") as f:
+            f.write(whole[:case["damage"]])
+        installed = prefix.snapshot(lang)
+        uninstall(prefix, case, registry, code=3)
+        report = os.path.relpath(os.path.join(prefix.temp_folder(), "remove00.out"), prefix.drive_c)
+        problems += ["damaged log: " + p for p in compare(installed, prefix.snapshot(lang), {report}, set())]
+        with open(log, "wb") as f:
+            f.write(whole)
     tray = None
     if case.get("tray"):
         tray, tray_problems = reinstall_over_tray(prefix, case, work, target)
@@ -563,9 +639,13 @@ def run_case(prefix, case):
     if tray:  # the restart takes the copies that earlier uninstalls left for it too
         allowed_files.update(p for p in before[0] if re.match(re.escape(rel_temp) + r"/rm[0-9a-f]{16}(/|$)", p))
     problems_copy = []
+    # One for each removal: the entry's, and the earlier installation's that a reinstall
+    # elsewhere removes first.
+    folders = [p for p in copies if "/" not in p[len(rel_temp) + 1:]]
+    alone = all(sorted(p for p in copies if p.startswith(f + "/")) == [f + "/remove00.exe"] for f in folders)
     if tray and copies:
         problems_copy.append("the restart left the uninstaller's copy: %s" % copies)
-    elif UNINSTALL_KEY in registry and not tray and (len(copies) != 2 or copies[1] != copies[0] + "/remove00.exe"):
+    elif UNINSTALL_KEY in registry and not tray and (len(folders) != case.get("removals", 1) or not alone):
         problems_copy.append("the uninstaller's copy is not alone in a new folder of its own: %s" % copies)
     if case.get("log"):
         allowed_files.add(os.path.join(rel_temp, case["log"]))  # the administrator's log
@@ -583,10 +663,16 @@ def run_case(prefix, case):
         prefix.wine(["reg", "delete", "HKLM\\Software\\Corvane", "/f"], lang)
     if case.get("user_file"):  # what the user's file kept goes now, for the tests after this one
         shutil.rmtree(windows_to_unix(prefix.drive_c, target), ignore_errors=True)
+    if case.get("cleanup"):
+        case["cleanup"](prefix)
     return problems
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        for case in CASES:
+            print(case["name"])
+        return 0
     build = os.path.abspath(sys.argv[1])
     wanted = sys.argv[2:]
     group = None
@@ -595,6 +681,10 @@ def main():
     root = os.environ.get("WINE_TEST_ROOT", os.path.join(build, "wine-test"))
     prefix = Prefix(root, build)
     failed = 0
+    unknown = [name for name in wanted if name not in [case["name"] for case in CASES]]
+    if unknown:
+        print("no such case: %s" % ", ".join(unknown))
+        return 2
     for case in CASES:
         if wanted and case["name"] not in wanted:
             continue

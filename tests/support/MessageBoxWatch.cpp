@@ -27,6 +27,19 @@ BOOL CALLBACK FindBoxes(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
+BOOL CALLBACK CollectWideStatics(HWND hWnd, LPARAM lParam)
+{
+    char cls[16] = "";
+    GetClassNameA(hWnd, cls, sizeof cls);
+    wchar_t text[2048] = L"";
+    GetWindowTextW(hWnd, text, 2048);
+    if (lstrcmpiA(cls, "Static") == 0 && text[0]) {
+        auto* pText = reinterpret_cast<std::wstring*>(lParam);
+        *pText += pText->empty() ? std::wstring(text) : L"\n" + std::wstring(text);
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK CollectStatics(HWND hWnd, LPARAM lParam)
 {
     char cls[16] = "";
@@ -74,10 +87,13 @@ void MessageBoxWatch::Run()
                 continue;
             std::string text;
             EnumChildWindows(hBox, CollectStatics, reinterpret_cast<LPARAM>(&text));
+            std::wstring wide;
+            EnumChildWindows(hBox, CollectWideStatics, reinterpret_cast<LPARAM>(&wide));
             const bool bTopmost = (GetWindowLongPtrA(hBox, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_texts.push_back(text);
+                m_wideTexts.push_back(wide);
                 m_topmost.push_back(bTopmost);
             }
             m_answered.push_back(hBox);
@@ -90,6 +106,12 @@ std::vector<std::string> MessageBoxWatch::Texts() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_texts;
+}
+
+std::vector<std::wstring> MessageBoxWatch::WideTexts() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_wideTexts;
 }
 
 std::vector<bool> MessageBoxWatch::Topmost() const

@@ -19,6 +19,8 @@ public:
 
     // The texts of the boxes answered so far, in order.
     std::vector<std::string> Texts() const;
+    // The same read as UTF-16, with every character the boxes showed.
+    std::vector<std::wstring> WideTexts() const;
     // For each of them, whether it stayed on top of other windows.
     std::vector<bool> Topmost() const;
     // All of them, one after another.
@@ -32,6 +34,7 @@ private:
     int m_nAnswer;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_texts;
+    std::vector<std::wstring> m_wideTexts;
     std::vector<bool> m_topmost;
     std::vector<HWND> m_answered;
     HANDLE m_hStop;

@@ -9,11 +9,21 @@ std::string UninstallReportPath()
     return std::string(temp) + "remove00.out";
 }
 
+namespace {
+bool HasEndLine(const std::string& report) { return ("\r\n" + report).find("\r\nend ") != std::string::npos; }
+}  // namespace
+
+std::string UninstallReport()
+{
+    std::string report = ReadFileBytes(UninstallReportPath());
+    return HasEndLine(report) ? report : report + "<no end line>";
+}
+
 std::string FinishedUninstallReport()
 {
     for (int i = 0; i < 300; ++i) {
         std::string report = ReadFileBytes(UninstallReportPath());
-        if (("\r\n" + report).find("\r\nend ") != std::string::npos)
+        if (HasEndLine(report))
             return report;
         Sleep(100);
     }
@@ -25,7 +35,7 @@ int RunUninstaller(const std::string& commandLine, std::string& report)
     DeleteFileA(UninstallReportPath().c_str());
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process;
-    std::string line = commandLine;
+    std::string line = commandLine + " /R";
     report.clear();
     if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                         &process))
@@ -37,6 +47,6 @@ int RunUninstaller(const std::string& commandLine, std::string& report)
         TerminateProcess(process.hProcess, 99);  // an uninstaller that waits for an answer
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    report = FinishedUninstallReport();
+    report = UninstallReport();
     return static_cast<int>(code);
 }

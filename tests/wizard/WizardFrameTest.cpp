@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include "res/resource.h"
 #include "support/WizardTestKit.h"
 #include "core/SetupState.h"
 #include "wizard/WizardWindows.h"
 #include "support/MessageBoxWatch.h"
+#include "support/ScreenCapture.h"
 #include "support/TestEnv.h"
 #include "wizard/CBackdropDlg.h"
 #include "wizard/pages/CDestinationPage.h"
@@ -368,5 +371,97 @@ TEST_F(WizardFrameTest, FinishPageEndsWithItsRestartChoiceWithoutAQuestion)
         EXPECT_EQ(nullptr, FindDialog(Tagged("MSG", "20", kEnu)));
         EXPECT_EQ(c.nResult, Frame().GetResult());
         EXPECT_EQ(c.nResult, m_backdrop->GetResult());
+    }
+}
+
+namespace {
+// A key press as the wizard's message loop delivers it, and what it causes.
+void PressKey(HWND hWnd, UINT nKey)
+{
+    for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+        MSG msg{hWnd, message, nKey, static_cast<LPARAM>(message == WM_KEYUP ? 0xC0000001u : 1u), GetTickCount(), {}};
+        if (!AfxPreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    PumpUntil([] { return !GetQueueStatus(QS_ALLINPUT); }, 1000);
+}
+
+// A button as it is on screen once it has painted what is pending.
+Image ButtonNow(HWND hButton)
+{
+    UpdateWindow(hButton);
+    return CaptureClient(hButton);
+}
+
+// The bounds of the pixels that differ, and whether they all lie on those bounds' edge (an
+// outline such as a focus rectangle). Empty bounds when nothing differs.
+struct Outline {
+    RECT bounds;
+    bool bOnlyOutline;
+    bool Empty() const { return bounds.right <= bounds.left || bounds.bottom <= bounds.top; }
+};
+
+Outline Differing(const Image& a, const Image& b)
+{
+    Outline d{{a.nWidth, a.nHeight, 0, 0}, a.nWidth == b.nWidth && a.nHeight == b.nHeight};
+    if (!d.bOnlyOutline)
+        return d;
+    for (int y = 0; y < a.nHeight; ++y)
+        for (int x = 0; x < a.nWidth; ++x)
+            if (a.At(x, y) != b.At(x, y)) {
+                d.bounds.left = std::min<LONG>(d.bounds.left, x);
+                d.bounds.top = std::min<LONG>(d.bounds.top, y);
+                d.bounds.right = std::max<LONG>(d.bounds.right, x + 1);
+                d.bounds.bottom = std::max<LONG>(d.bounds.bottom, y + 1);
+            }
+    for (int y = d.bounds.top + 1; y < d.bounds.bottom - 1; ++y)
+        for (int x = d.bounds.left + 1; x < d.bounds.right - 1; ++x)
+            d.bOnlyOutline = d.bOnlyOutline && a.At(x, y) == b.At(x, y);
+    return d;
+}
+}  // namespace
+
+// The finish page's restart options show their focus rectangle after the arrow keys moved
+// between them (checking each) as after the focus set there (Tab), on the wizard's own
+// frame after an installation.
+TEST_F(WizardFrameTest, FinishPageOptionsKeepTheirFocusRectangleAfterArrowKeys)
+{
+    GoTo(CWizardFrameDlg::PAGE_FINISH);
+    HWND hFinish = Page(CWizardFrameDlg::PAGE_FINISH);
+    HWND hNow = GetDlgItem(hFinish, IDC_FINISH_RESTART_YES), hLater = GetDlgItem(hFinish, IDC_FINISH_RESTART_NO);
+    HWND hFinishButton = GetDlgItem(m_hFrame, kCancel);
+    // Each checked and without the focus.
+    std::map<HWND, Image> plain;
+    for (HWND hOption : {hLater, hNow}) {
+        SendMessageA(hOption, BM_CLICK, 0, 0);
+        SetFocus(hFinishButton);
+        plain[hOption] = ButtonNow(hOption);
+    }
+    // By the focus set (Tab), checked as the arrow keys leave them.
+    std::map<HWND, Outline> byTab;
+    for (HWND hOption : {hLater, hNow}) {
+        SendMessageA(hOption, BM_CLICK, 0, 0);
+        SetFocus(hFinishButton);
+        SetFocus(hOption);
+        byTab[hOption] = Differing(ButtonNow(hOption), plain[hOption]);
+        ASSERT_FALSE(byTab[hOption].Empty()) << "no focus rectangle after the focus set";
+        EXPECT_TRUE(byTab[hOption].bOnlyOutline);
+    }
+    const struct {
+        UINT nKey;
+        HWND hTo;
+        const char* pszWhat;
+    } steps[] = {{VK_DOWN, hLater, "down"}, {VK_UP, hNow, "down up"}, {VK_DOWN, hLater, "down up down"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.pszWhat);
+        PressKey(GetFocus(), step.nKey);
+        ASSERT_EQ(GetFocus(), step.hTo);
+        ASSERT_EQ(BST_CHECKED, SendMessageA(step.hTo, BM_GETCHECK, 0, 0));
+        Outline byArrow = Differing(ButtonNow(step.hTo), plain[step.hTo]);
+        EXPECT_FALSE(byArrow.Empty()) << "no focus rectangle after the arrow key";
+        EXPECT_TRUE(byArrow.bOnlyOutline);
+        EXPECT_TRUE(EqualRect(&byTab[step.hTo].bounds, &byArrow.bounds)) << "not where the focus set draws it";
     }
 }

@@ -48,6 +48,20 @@ HWND StopWindow(const std::string& name)
     return PageItem(std::atoi(name.c_str()));
 }
 
+// The window that shows a stop's focus: the setup type's option buttons show it on their
+// caption beside them, every other stop on itself.
+HWND FocusShownOn(HWND hStop)
+{
+    if (GetParent(hStop) == Page(2)) {
+        switch (GetDlgCtrlID(hStop)) {
+        case IDC_SETUP_TYPE_FIRST_OPTION: return GetDlgItem(Page(2), IDC_SETUP_TYPE_FIRST_CAPTION);
+        case IDC_SETUP_TYPE_SECOND_OPTION: return GetDlgItem(Page(2), IDC_SETUP_TYPE_SECOND_CAPTION);
+        default: break;
+        }
+    }
+    return hStop;
+}
+
 // Pixels that differ between two captures of one window.
 int Differences(const Image& a, const Image& b)
 {
@@ -102,9 +116,9 @@ TEST_F(WizardKeyboardTest, TabAndShiftTabCycleThroughPageAndFrameAndTheFocusShow
         return [&, nPage] {
             std::vector<std::string>& stops = forward[nPage];
             std::string key = std::to_string(nPage) + ":";
-            unfocused[key + stops.back()] = CaptureClient(StopWindow(stops.back()));
+            unfocused[key + stops.back()] = CaptureClient(FocusShownOn(StopWindow(stops.back())));
             stops.push_back(FocusName());
-            focused[key + stops.back()] = CaptureClient(GetFocus());
+            focused[key + stops.back()] = CaptureClient(FocusShownOn(GetFocus()));
         };
     };
     TimedScript script(90000, EndEverything);

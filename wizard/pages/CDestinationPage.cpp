@@ -3,6 +3,7 @@
 #include "controls/CFolderDialog.h"
 #include "core/PackageText.h"
 #include "core/SetupState.h"
+#include "engine/SetupChoices.h"
 #include "engine/TargetCheck.h"
 #include "framework/Paths.h"
 #include "wizard/pages/PageStyle.h"
@@ -47,26 +48,24 @@ BOOL CDestinationPage::OnLeavePage(BOOL bForward)
 {
     if (!bForward)
         return TRUE;
-    UpdateData(TRUE);
-    if (!ReadTypedName(m_editPath, m_strPath))
-        return FALSE;
-    // Folders are stored without a final backslash and with single ones.
-    m_strPath = TidyFolderPath(m_strPath);
-    if (!AcceptTarget(m_strPath)) {
+    // Read as typed, in full: the choice judges and tidies it (single backslashes, none at
+    // the end) and refuses what does not fit, so nothing is ever cut to fit.
+    ChoiceProblem problem = ChooseTarget(AfxGetWindowText(m_editPath.m_hWnd));
+    if (problem.IsProblem()) {
+        ShowSetupMessage(::GetParent(m_hWnd), ChoiceProblemText(problem));
         m_editPath.SetFocus();
         return FALSE;
     }
-    lstrcpynA(g_szTargetFolder, m_strPath, kPathBufferSize);
+    m_strPath = g_szTargetFolder;
     return TRUE;
 }
 
 BOOL CDestinationPage::AcceptTarget(LPCSTR pszPath)
 {
-    // The check refuses a path that does not fit, so nothing is ever cut to fit.
-    TargetProblem nProblem = CheckTargetFolder(pszPath);
-    if (nProblem == targetUsable)
+    ChoiceProblem problem = CheckTargetChoice(CWideText::FromAnsi(pszPath));
+    if (!problem.IsProblem())
         return TRUE;
-    ShowSetupMessage(::GetParent(m_hWnd), TargetProblemText(nProblem, pszPath));
+    ShowSetupMessage(::GetParent(m_hWnd), ChoiceProblemText(problem));
     return FALSE;
 }
 

@@ -2,6 +2,7 @@
 #include "core/PackageText.h"
 #include "core/SetupMessages.h"
 #include "core/SetupState.h"
+#include "engine/SetupChoices.h"
 #include "wizard/SetupMessageBox.h"
 #include "wizard/pages/CPageHost.h"
 #include "wizard/pages/PageStyle.h"
@@ -34,18 +35,14 @@ void CLanguagePage::OnSelchangeLanguages()
     int nRow = m_listLanguages.GetCurSel();
     if (nRow < 0 || nRow >= kLanguageCount)
         return;
-    if (!LanguageGivesTexts(LanguageTable[nRow].pszCode)) {
+    ChoiceProblem problem = ChooseLanguage(nRow);
+    if (problem.IsProblem()) {
         // Neither its file nor the English one gives a text: every page would be blank.
         // The language in use stays, with its texts, and the user learns why in it.
         m_listLanguages.SetCurSel(LanguageIndex);
-        const CString strFile = LanguageFilePath(g_szSourceFolder, LanguageTable[nRow].pszCode);
-        ShowSetupMessage(::GetParent(m_hWnd),
-                         FormatPackageText(SetupMessageText(msgLanguageNoTexts), CWideText::FromAnsi(strFile)));
+        ShowSetupMessage(::GetParent(m_hWnd), ChoiceProblemText(problem));
         return;
     }
-    LanguageIndex = nRow;
-    g_pszLanguageCode = LanguageTable[nRow].pszCode;
-    LoadTextCatalogue();
 
     // The backdrop and the frame's buttons are the frame's to reword.
     if (CPageHost* pHost = PageHostOf(*this))

@@ -1,7 +1,7 @@
 #include "wizard/pages/CProgramFolderPage.h"
 #include "core/SetupState.h"
 #include "engine/Shortcuts.h"
-#include "engine/TargetCheck.h"
+#include "engine/SetupChoices.h"
 #include "framework/Paths.h"
 #include "framework/CFileFind.h"
 #include "wizard/pages/PageStyle.h"
@@ -44,18 +44,17 @@ BOOL CProgramFolderPage::OnLeavePage(BOOL bForward)
     if (!bForward)
         return TRUE;
     UpdateData(TRUE);
-    if (!ReadTypedName(m_editFolder, m_strFolder))
-        return FALSE;
+    // An empty box keeps the name stored before.
     if (!g_product.pszProgramFolder || m_editFolder.GetWindowTextLength() < 1)
         return TRUE;
     // The shortcuts and the uninstall stay below the Programs folder.
-    ProgramFolderProblem nProblem = CheckProgramFolder(m_strFolder, UserProgramsFolder());
-    if (nProblem != programFolderUsable) {
-        ShowSetupMessage(::GetParent(m_hWnd), ProgramFolderProblemText(nProblem, m_strFolder));
+    ChoiceProblem problem = ChooseProgramFolder(AfxGetWindowText(m_editFolder.m_hWnd));
+    if (problem.IsProblem()) {
+        ShowSetupMessage(::GetParent(m_hWnd), ChoiceProblemText(problem));
         m_editFolder.SetFocus();
         return FALSE;
     }
-    SetProductString(g_product.pszProgramFolder, TidyFolderPath(m_strFolder));
+    m_strFolder = g_product.pszProgramFolder;
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "wizard/pages/CSetupTypePage.h"
 #include "core/SetupState.h"
+#include "engine/SetupChoices.h"
 #include "wizard/pages/PageStyle.h"
 
 BEGIN_MESSAGE_MAP(CSetupTypePage, CWizardPage)
@@ -37,7 +38,7 @@ void CSetupTypePage::OnEnterPage()
 BOOL CSetupTypePage::OnLeavePage(BOOL bForward)
 {
     if (bForward)
-        g_nSetupType = m_btnFirstOption.GetCheck() == BST_CHECKED ? 1 : 0;
+        ChooseSetupType(m_btnFirstOption.GetCheck() == BST_CHECKED ? 1 : 2);
     return TRUE;
 }
 

@@ -42,6 +42,10 @@ BOOL CWizardPage::MoveInRadioGroup(const MSG* pMsg)
         if ((::GetWindowLongA(hTo, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
             ::SendMessageA(hTo, BM_GETCHECK, 0, 0) != BST_CHECKED)
             ::SendMessageA(hTo, BM_CLICK, 0, 0);
+        // The click repaints the buttons piece by piece, which can leave the new one's focus
+        // rectangle out: both are painted whole, the focus included.
+        ::InvalidateRect(hFrom, nullptr, TRUE);
+        ::InvalidateRect(hTo, nullptr, TRUE);
     }
     return TRUE;
 }
