@@ -146,8 +146,12 @@ PACKAGE_IMPORTS = {
         GetSystemTimeAsFileTime QueryPerformanceCounter SetUnhandledExceptionFilter""",
     "msvcrt.dll": """__getmainargs __initenv __p__acmdln __p__commode __p__fmode __set_app_type __setusermatherr
         _cexit _onexit exit fprintf signal strtoul""",
+    # The tray program's icon in the notification area.
+    "shell32.dll": "Shell_NotifyIconA",
+    # The tray program's hidden window, and the uninstaller finding the product's running programs.
+    "user32.dll": "CreateWindowExA EnumWindows GetClassNameA RegisterClassA RegisterWindowMessageA",
 }
-PACKAGE_IMPORTS = {dll: ALLOWED_IMPORTS[dll] | set(names.split()) for dll, names in PACKAGE_IMPORTS.items()}
+PACKAGE_IMPORTS = {dll: ALLOWED_IMPORTS.get(dll, set()) | set(names.split()) for dll, names in PACKAGE_IMPORTS.items()}
 PACKAGE_IMPORTS = dict(ALLOWED_IMPORTS, **PACKAGE_IMPORTS)
 # Texts that only the C++ runtime's exception support and strings put into a library.
 RUNTIME_MARKS = [b"terminate called", b"St9exception", b"basic_string", b"__cxa_", b"pthread"]
