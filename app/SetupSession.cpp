@@ -1,6 +1,7 @@
 #include "app/SetupSession.h"
 
 #include "core/SetupState.h"
+#include "engine/FilesInUse.h"
 
 int MapWizardResult(int nResult)
 {
@@ -10,6 +11,9 @@ int MapWizardResult(int nResult)
     case kWizardRestartNow:
         return g_platform.IsNtFamily() ? kRestartNowNt : kWizardRestartNow;
     case kWizardRestartLater:
+        // A file that waits to be put in place needs the restart the launcher makes.
+        if (FilesWaitForRestart())
+            return g_platform.IsNtFamily() ? kRestartNowNt : kWizardRestartNow;
         return kWizardRestartLater;
     default:
         return 0;

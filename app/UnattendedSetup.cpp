@@ -201,6 +201,7 @@ int RunAnsweredSession(const SetupAnswers& answers, WizardRunner pfnRunWizard)
     FreeTextCatalogue();
     FreeProductDescription();
     g_nRestartAnswer = -1;
+    g_nInUseAnswer = -1;
     RunLog("result code: %d (%s)", nCode, ResultMeaning(nCode));
     CloseRunLog();
     return nCode;

@@ -15,7 +15,7 @@ const char kAnswerSection[] = "Setup";
 const char kDefaultRunLogName[] = "wizsetup.log";
 
 namespace {
-const char* const kKeys[] = {"Mode", "Language", "Type", "Target", "ProgramFolder", "Restart", "Log"};
+const char* const kKeys[] = {"Mode", "Language", "Type", "Target", "ProgramFolder", "Restart", "Log", "FilesInUse"};
 const int kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 CString Text(const TextRange& range) { return CString(range.pBegin, range.Length()); }
@@ -281,6 +281,7 @@ BOOL ReadSetupAnswers(LPCSTR pszSourceFolder, SetupAnswers& answers)
     answers.nLanguageRow = -1;
     answers.nSetupType = 0;
     answers.nRestart = -1;
+    answers.nFilesInUse = -1;
     answers.bHasTarget = answers.bHasProgramFolder = FALSE;
     answers.strTarget.Empty();
     answers.strProgramFolder.Empty();
@@ -302,7 +303,7 @@ BOOL ReadSetupAnswers(LPCSTR pszSourceFolder, SetupAnswers& answers)
     delete[] pText;
     if (!reader.bSetupSeen)
         answers.problems.Add(CString(kAnswerFileName) + ": no section [Setup]");
-    enum { keyMode, keyLanguage, keyType, keyTarget, keyProgramFolder, keyRestart, keyLog };
+    enum { keyMode, keyLanguage, keyType, keyTarget, keyProgramFolder, keyRestart, keyLog, keyFilesInUse };
     const CString* v = reader.values;
 
     if (!reader.given[keyMode]) {
@@ -338,6 +339,11 @@ BOOL ReadSetupAnswers(LPCSTR pszSourceFolder, SetupAnswers& answers)
         if (n < 0)
             answers.problems.Add(BadValue("Restart", v[keyRestart], "now or later"));
         answers.nRestart = n;
+    }
+    if (reader.given[keyFilesInUse]) {
+        answers.nFilesInUse = WordIndex(v[keyFilesInUse], {"close", "restart"});
+        if (answers.nFilesInUse < 0)
+            answers.problems.Add(BadValue("FilesInUse", v[keyFilesInUse], "close or restart"));
     }
     if (reader.given[keyLog]) {
         // Only a log that may be written is kept: a refused one leaves the default log.

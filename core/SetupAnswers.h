@@ -16,6 +16,7 @@ struct SetupAnswers {
     int nLanguageRow = -1;  // row of LanguageTable; -1: the system's language
     int nSetupType = 0;     // 1 (variant 3D) or 2 (4D); 0: what the page selects
     int nRestart = -1;      // 1 now, 0 later; -1: what the finish page selects
+    int nFilesInUse = -1;   // files in use: 0 close the programs, 1 replace at restart; -1: close
     BOOL bHasTarget = FALSE;
     CString strTarget;
     BOOL bHasProgramFolder = FALSE;

@@ -34,6 +34,9 @@ const MessageRow kMessages[kSetupMessageCount] = {
                "Please type it with other characters."},
     {"NOTEXTS", "The texts of this language cannot be read: Setup needs the file %s. "
                 "Setup goes on in the language it shows."},
+    {"INUSE", "These programs of the product are running, and Setup has to replace their files:%s"
+              "Shall Setup close them now and go on? Choose No to go on without closing them: "
+              "the files are then replaced when Windows restarts."},
     {"NOPROGRAMS", "Setup cannot find the Programs folder of your Start menu, where the shortcuts go. "
                    "Please log on as the user who will use the product and start Setup again."},
     {"ANSWERS", "The answer file %s cannot be used, and nothing has been installed: %s"},

@@ -21,6 +21,7 @@ enum SetupMessageId {
     msgMayNotWork,
     msgNameNotInCodePage, // %s: the name typed
     msgLanguageNoTexts,   // %s: the language file of the language picked
+    msgFilesInUse,        // %s: the running programs, one a line, with a blank line before and after
     msgNoProgramsFolder,  // the user's Programs folder is unknown
     msgAnswerRefused,     // %s: the answer file, %s: what is wrong with it (in English)
     kSetupMessageCount

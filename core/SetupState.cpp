@@ -8,6 +8,7 @@ LPCSTR g_pszLanguageCode = nullptr;
 PlatformFlags g_platform;
 int g_nSetupType = 0;
 int g_nRestartAnswer = -1;
+int g_nInUseAnswer = -1;
 char g_szVariant[4] = "3D";
 std::atomic<LONG> g_bWorkerBusy{0};
 CFile g_installLog;

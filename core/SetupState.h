@@ -17,6 +17,9 @@ extern PlatformFlags g_platform;
 extern int g_nSetupType;
 // The finish page's choice that an answer file gives: 1 restart now, 0 later, -1 none.
 extern int g_nRestartAnswer;
+// What to do with files in use that an answer file gives: 0 close the programs that hold
+// them, 1 replace them at the next restart, -1 none (closing, unless someone is asked).
+extern int g_nInUseAnswer;
 extern char g_szVariant[4];
 // Set to 1 before the worker starts, cleared by it (release) after its last write.
 extern std::atomic<LONG> g_bWorkerBusy;

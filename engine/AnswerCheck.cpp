@@ -43,6 +43,8 @@ int AnswerItemsOf(const SetupAnswers& answers, AnswerItem (&items)[kAnswerItemMa
         items[n++] = {choiceProgramFolder, "ProgramFolder", answers.strProgramFolder, 0};
     if (answers.nRestart >= 0)
         items[n++] = {choiceRestart, "Restart", answers.nRestart ? "now" : "later", answers.nRestart};
+    if (answers.nFilesInUse >= 0)
+        items[n++] = {choiceFilesInUse, "FilesInUse", answers.nFilesInUse ? "restart" : "close", answers.nFilesInUse};
     return n;
 }
 
@@ -60,6 +62,8 @@ ChoiceProblem ApplyAnswer(const AnswerItem& item, BOOL bTake)
         return bTake ? ChooseProgramFolder(value) : CheckProgramFolderChoice(value);
     case choiceRestart:
         return bTake ? ChooseRestart(item.nValue) : CheckRestartChoice(item.nValue);
+    case choiceFilesInUse:
+        return bTake ? ChooseFilesInUse(item.nValue) : CheckFilesInUseChoice(item.nValue);
     }
     return ChoiceProblem();
 }

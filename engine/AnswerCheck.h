@@ -15,9 +15,9 @@ struct AnswerItem {
     SetupChoice nChoice;
     LPCSTR pszKey;
     CString strValue;  // as written
-    int nValue;        // language row, setup type or restart answer
+    int nValue;        // language row, setup type, restart or files-in-use answer
 };
-const int kAnswerItemMax = 5;
+const int kAnswerItemMax = 6;
 
 // The answers given, in the order of the pages that ask for them; their number.
 int AnswerItemsOf(const SetupAnswers& answers, AnswerItem (&items)[kAnswerItemMax]);

@@ -7,6 +7,7 @@
 #include "framework/CRegistryAccess.h"
 #include "framework/CScopedHandle.h"
 #include "engine/CSetupFolders.h"
+#include "engine/FilesInUse.h"
 #include "engine/InstallFailures.h"
 #include "core/InstallFileTable.h"
 #include "engine/InstallLog.h"
@@ -343,6 +344,19 @@ void PrepareUninstall()
     WriteUninstallEntryAhead();
 }
 
+// The files of the target folder that the copy replaces: rows 0 to 14 but the log.
+void ResolveTargetFilesInUse()
+{
+    CStringArray destinations;
+    for (int row = rowFirstCommonFile; row <= rowUninstaller; ++row) {
+        char szDestination[kPathBufferSize];
+        if (JoinPath(szDestination, g_szTargetFolder, InstallFileTable[row]) &&
+            GetFileAttributesA(szDestination) != INVALID_FILE_ATTRIBUTES)
+            destinations.Add(szDestination);
+    }
+    ResolveFilesInUse(destinations);
+}
+
 // An installation of the product in another folder (the product key's AppPath names it and
 // its log is there) is removed first, as upgrades do, so that a reinstall elsewhere leaves
 // nothing that no uninstall entry reaches. It is removed by this package's uninstaller,
@@ -418,6 +432,7 @@ void DeployPackage()
         AppendLogRecordAhead(logFile, szLogPath);
     PrepareUninstall();
 
+    ResolveTargetFilesInUse();
     CopyCommonFiles(folders);
     CopyDriver();
     CopyRemoveSupportFiles();
@@ -459,6 +474,7 @@ unsigned WINAPI InstallWorker(void* pParam)
 {
     g_bWorkerBusy.store(1);
     ResetInstallFailures();
+    ResetFilesInUse();
     DeployPackage();
     g_bWorkerBusy.store(0, std::memory_order_release);
     return 0;

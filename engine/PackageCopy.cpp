@@ -1,6 +1,7 @@
 #include "engine/PackageCopy.h"
 
 #include "core/RunLog.h"
+#include "engine/FilesInUse.h"
 #include "engine/InstallFailures.h"
 #include "framework/LibraryLoader.h"
 
@@ -63,6 +64,10 @@ CopyOutcome CopyInstallFile(LPCSTR pszSource, LPCSTR pszDestination)
         return copyDone;
     }
     DWORD dwError = GetLastError();
+    if (bExisted && IsFileInUse(pszDestination) && ReplaceAtRestart(pszSource, pszDestination)) {
+        SetFileAttributesA(pszDestination, dwInPlace);
+        return copyDone;
+    }
     if (!bExisted) {
         // What a copy stopped half-way (a full disk) left behind.
         ClearReadOnly(pszDestination, GetFileAttributesA(pszDestination));

@@ -190,3 +190,19 @@ ChoiceProblem ChooseRestart(int nRestart)
         g_nRestartAnswer = nRestart;
     return problem;
 }
+
+ChoiceProblem CheckFilesInUseChoice(int nFilesInUse)
+{
+    if (nFilesInUse != 0 && nFilesInUse != 1)
+        return Problem(choiceFilesInUse, kNotAChoice, NumberText(nFilesInUse),
+                       "not an answer for files in use (close or restart)");
+    return Usable(choiceFilesInUse, NumberText(nFilesInUse));
+}
+
+ChoiceProblem ChooseFilesInUse(int nFilesInUse)
+{
+    ChoiceProblem problem = CheckFilesInUseChoice(nFilesInUse);
+    if (!problem.IsProblem())
+        g_nInUseAnswer = nFilesInUse;
+    return problem;
+}

@@ -12,6 +12,7 @@ enum SetupChoice {
     choiceTarget,
     choiceProgramFolder,
     choiceRestart,
+    choiceFilesInUse,
 };
 
 // Code of a problem with a name that the system code page cannot hold, for the target and
@@ -48,3 +49,7 @@ ChoiceProblem ChooseProgramFolder(const CWideText& value);
 // 1 restart now, 0 later.
 ChoiceProblem CheckRestartChoice(int nRestart);
 ChoiceProblem ChooseRestart(int nRestart);
+// What is done with files in use: 0 close the programs that hold them, 1 replace them at
+// the next restart.
+ChoiceProblem CheckFilesInUseChoice(int nFilesInUse);
+ChoiceProblem ChooseFilesInUse(int nFilesInUse);

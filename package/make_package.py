@@ -32,7 +32,7 @@ NAME_FORMATS = {("DLG", "P31"), ("DLG", "PF1")}
 MESSAGES = {"CAPTION": 0, "RUNNING": 0, "EMPTY": 0, "RELATIVE": 0, "BADNAME": 1, "TOOLONG": 0,
             "NODRIVE": 1, "NOWRITE": 1, "NOSPACE": 2,
             "ROOT": 1, "INPACKAGE": 1, "FOLDERNAME": 1, "ADMIN": 0, "FAILED": 1, "MAYNOTWORK": 0,
-            "NOCHAR": 1, "NOTEXTS": 1}
+            "NOCHAR": 1, "NOTEXTS": 1, "INUSE": 1}
 MESSAGE_LIMIT = 1023
 
 COMMON_FILES = ["prefs.lrd", "hookcore.dll", "ptrtray.exe", "DEVICE.BMP", "prefs.dat", "ptrui32.dll"]

@@ -12,8 +12,15 @@ target_compile_options(package_removelog PRIVATE ${PRODUCT_COMPILE_OPTIONS})
 
 add_executable(package_setup16 WIN32 ${PACKAGE_DIR}/src/Setup16.cpp)
 add_library(package_setup32 SHARED ${PACKAGE_DIR}/src/Setup32.cpp ${PACKAGE_DIR}/src/Setup32${ARCH_DEF_SUFFIX}.def)
-add_executable(package_remove00 WIN32 ${PACKAGE_DIR}/src/Remove00.cpp ${PACKAGE_DIR}/src/Remove00.rc)
+add_executable(package_remove00 WIN32 ${PACKAGE_DIR}/src/Remove00.cpp ${PACKAGE_DIR}/src/RunningPrograms.cpp
+               ${PACKAGE_DIR}/src/Remove00.rc)
 target_link_libraries(package_remove00 PRIVATE package_removelog)
+# The tray program: the system's own libraries and the C runtime, nothing of the framework.
+add_executable(package_ptrtray WIN32 ${PACKAGE_DIR}/src/PtrTray.cpp)
+target_compile_options(package_ptrtray PRIVATE ${PRODUCT_COMPILE_OPTIONS})
+target_link_libraries(package_ptrtray PRIVATE shell32 user32 kernel32)
+target_link_options(package_ptrtray PRIVATE ${STATIC_RUNTIME} -Wl,--gc-sections -s)
+set_target_properties(package_ptrtray PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PACKAGE_BIN})
 # The shipped programs run on every release the product supports: built as the library is,
 # without exceptions and without the standard library's containers, so that no thread
 # library that needs a later Windows comes with the C++ runtime.
@@ -37,9 +44,10 @@ add_custom_command(
           --binary $<TARGET_FILE:package_setup16>=SETUP16.EXE
           --binary $<TARGET_FILE:package_setup32>=SETUP32.DLL
           --binary $<TARGET_FILE:package_remove00>=remove00.exe
+          --binary $<TARGET_FILE:package_ptrtray>=ptrtray.exe
           --stamp ${PACKAGE_STAMP}
   DEPENDS ${PACKAGE_DIR}/make_package.py ${PACKAGE_DIR}/setupm.ini ${PACKAGE_TEXTS}
-          package_setup16 package_setup32 package_remove00
+          package_setup16 package_setup32 package_remove00 package_ptrtray
   COMMENT "Laying out the sample package"
   VERBATIM)
 add_custom_target(package_layout ALL DEPENDS ${PACKAGE_STAMP})

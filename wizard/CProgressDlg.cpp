@@ -1,9 +1,11 @@
 #include "wizard/CProgressDlg.h"
 
-
 #include <process.h>
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
+#include "core/PackageText.h"
+#include "core/SetupMessages.h"
+#include "engine/FilesInUse.h"
 #include "engine/InstallFailures.h"
 #include "engine/InstallLog.h"
 #include "engine/InstallSequence.h"
@@ -21,6 +23,16 @@ const unsigned kWorkerStackSize = 65536;
 int StepOf(int nIndex) { return CProgressDlg::kStepStartWorker + nIndex; }
 UINT_PTR TimerOf(int nIndex) { return static_cast<UINT_PTR>(nIndex) + 1; }
 const UINT_PTR kStartTimer = 1;
+
+// The progress window that asks about files in use while the worker runs.
+HWND g_hInUseOwner = nullptr;
+
+InUseChoice AskAboutFilesInUse(const CString& strPrograms)
+{
+    CWideText programs = CWideText::FromAnsi("\r\n\r\n" + strPrograms + "\r\n\r\n");
+    BOOL bClose = AskSetupQuestion(g_hInUseOwner, FormatPackageText(SetupMessageText(msgFilesInUse), programs));
+    return bClose ? inUseCloseProgram : inUseReplaceAtRestart;
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CProgressDlg, CDialog)
@@ -38,6 +50,11 @@ CProgressDlg::CProgressDlg() : CDialog(IDD, nullptr), m_nStep(kStepStartWorker)
 
 CProgressDlg::~CProgressDlg()
 {
+    // The worker has ended by now: nobody asks any more.
+    if (m_bTellFailures) {
+        SetInUseQuestion(nullptr);
+        g_hInUseOwner = nullptr;
+    }
     CloseInstallLog();
 }
 
@@ -117,6 +134,11 @@ void CProgressDlg::StartWorkerStep()
     KillTimer(kStartTimer);
     m_progress.SetRange(0, 100);
     m_progress.SetPos(0);
+    // Someone who is told of failures is there to be asked about files in use, too.
+    if (m_bTellFailures) {
+        g_hInUseOwner = m_hWnd;
+        SetInUseQuestion(AskAboutFilesInUse);
+    }
     StartInstallWorker();
     SetTimer(kPollTimer, kPollMs);
 }

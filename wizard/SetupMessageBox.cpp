@@ -17,3 +17,11 @@ void ShowSetupMessage(HWND hOwner, const CWideText& text)
 {
     ShowSetupMessage(hOwner, text, SetupMessageText(msgCaption));
 }
+
+BOOL AskSetupQuestion(HWND hOwner, const CWideText& text)
+{
+    UINT nType = MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND;
+    if (!hOwner)
+        nType |= MB_SYSTEMMODAL | MB_TOPMOST;
+    return AfxMessageBox(hOwner, text, SetupMessageText(msgCaption), nType) == IDYES;
+}

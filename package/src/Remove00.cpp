@@ -4,14 +4,17 @@
 // Then it carries out the records that name what the setup could have made, each only in
 // its own place (anything else is skipped and reported), removes what the setup writes
 // without records (the two support files, MouInfo.ini, PREFS.INI and the product key of
-// this installation), and last itself and the recorded folders that held it. Nothing else
-// is touched: a folder that is not empty, a key with sub-keys stay. It ends when all that
-// is done. See package/README.md for the report and the exit codes.
+// this installation), and last itself and the recorded folders that held it. The product's
+// running programs are asked to close first; a file one still holds goes at the next
+// restart, with the folders that hold it. The uninstall entry goes only when nothing else
+// failed. Nothing else is touched: a folder that is not empty, a key with sub-keys stay.
+// It ends when all that is done. See package/README.md for the report and the exit codes.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include "BesideModule.h"
 #include "RemoveLog.h"
+#include "RunningPrograms.h"
 #include "framework/CString.h"
 #include "framework/LibraryLoader.h"
 #include "framework/PathText.h"
@@ -28,7 +31,7 @@ const char* const kUnloggedFiles[] = {"remove32.dll", "remove16.exe", "MouInfo.i
 // The values the setup writes into the product key; whatever else the key holds is not ours.
 const char* const kProductValues[] = {"InstallName", "SubInstallName", "AppPath", "ProductName", "ProductKey"};
 
-enum ExitCode { kDone = 0, kNoLog = 1, kIncomplete = 2, kDamaged = 3, kCancelled = 4, kNoRights = 5 };
+enum ExitCode { kDone = 0, kNoLog = 1, kIncomplete = 2, kDamaged = 3, kCancelled = 4, kNoRights = 5, kAtRestart = 6 };
 
 CString g_reportPath;  // empty: no report asked for
 
@@ -148,10 +151,20 @@ const char* OutcomeOfRegistry(LONG result)
     return result == ERROR_FILE_NOT_FOUND ? "absent" : "failed";
 }
 
+bool DeleteAtRestart(const CString& path);
+// What is in use goes at the next restart; the folders that hold it then follow it.
+CStringArray g_atRestart;
+
 const char* RemoveFile(const char* path)
 {
     BOOL done = DeleteFileA(path);
-    return OutcomeOf(done, done ? 0 : GetLastError());
+    DWORD error = done ? 0 : GetLastError();
+    if (!done && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && IsHeldByProgram(path) &&
+        DeleteAtRestart(path)) {
+        g_atRestart.Add(path);
+        return "at-restart";
+    }
+    return OutcomeOf(done, error);
 }
 
 const char* RemoveFolder(const char* path)
@@ -481,26 +494,25 @@ bool WriteWholeFile(const CString& path, const char* bytes, size_t size)
 
 // Marks a file or an empty folder for deletion at the next restart. Windows 95, 98 and Me
 // have no call for it: their WININIT.INI takes lines "NUL=<short path>" in section
-// [rename], carried out before the system starts. The lines already there stay.
-void DeleteAtRestart(const CString& path)
+// [rename], carried out before the system starts. The lines already there stay. False
+// when nothing could be marked.
+bool DeleteAtRestart(const CString& path)
 {
-    if (MoveFileExProc moveFileEx = MoveFileExCall()) {
-        moveFileEx(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-        return;
-    }
+    if (MoveFileExProc moveFileEx = MoveFileExCall())
+        return moveFileEx(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
     if (!IsWindows9x())
-        return;
+        return false;
     char shortPath[MAX_PATH];
     DWORD n = GetShortPathNameA(path, shortPath, sizeof shortPath);
     const CString name = n > 0 && n < sizeof shortPath ? CString(shortPath) : path;
     char windows[MAX_PATH];
     n = GetWindowsDirectoryA(windows, sizeof windows);
     if (n == 0 || n >= sizeof windows)
-        return;
+        return false;
     const CString ini = CString(windows) + "\\WININIT.INI";
     FileBytes file;
     if (ReadWholeFile(ini, file) == readTooLarge)
-        return;  // not one of ours to rewrite
+        return false;  // not one of ours to rewrite
     CString bytes(file.data ? file.data : "", static_cast<int>(file.size));
     const CString line = "NUL=" + name + "\r\n";
     // The new line goes at the end of the first [rename] section, after those already there.
@@ -530,7 +542,7 @@ void DeleteAtRestart(const CString& path)
         bytes += "[rename]\r\n" + line;
     else
         bytes = bytes.Left(insertAt) + line + bytes.Mid(insertAt);
-    WriteWholeFile(ini, bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
+    return WriteWholeFile(ini, bytes.GetString(), static_cast<size_t>(bytes.GetLength()));
 }
 
 // A record and what became of it.
@@ -742,11 +754,20 @@ int Uninstall(bool silent)
         return kCancelled;
     }
 
+    // The product's programs that run from here hold their files: they are asked to close.
+    CStringArray running;
+    CloseProductPrograms(folder, running);
+    for (int i = 0; i < running.GetSize(); ++i)
+        Report("program running " + running[i]);
+
     // 3. The removal: files, links and registry entries in log order; then the files the
-    // setup writes without records and the product key; then the folders once they may be
-    // empty, a folder inside another first, the folders that hold this program last.
+    // setup writes without records and the product key; then the uninstall entry, only when
+    // nothing before it failed; then the folders once they may be empty, a folder inside
+    // another first, the folders that hold this program last.
     Item** folders = new Item*[log.Count() ? log.Count() : 1];
     size_t folderCount = 0;
+    Item** entries = new Item*[log.Count() ? log.Count() : 1];
+    size_t entryCount = 0;
     for (size_t i = 0; i < log.Count(); ++i) {
         Item& item = items[i];
         if (item.outcome)
@@ -760,7 +781,7 @@ int Uninstall(bool silent)
             item.outcome = RemoveRunValue(item.path);
             break;
         case removeUninstallKey:
-            item.outcome = RemoveKey(item.path);
+            entries[entryCount++] = &item;
             break;
         default:
             folders[folderCount++] = &item;
@@ -781,6 +802,12 @@ int Uninstall(bool silent)
         extrasFailed = extrasFailed || lstrcmpA(outcome, "failed") == 0;
         extras += CString("key ") + outcome + " HKLM\\" + kProductKey + "\r\n";
     }
+    bool anyFailed = extrasFailed;
+    for (size_t i = 0; i < log.Count() && !anyFailed; ++i)
+        anyFailed = items[i].outcome && lstrcmpA(items[i].outcome, "failed") == 0;
+    for (size_t i = 0; i < entryCount; ++i)
+        entries[i]->outcome = anyFailed ? "kept" : RemoveKey(entries[i]->path);
+    delete[] entries;
     // Longest path first (stable): a folder inside another goes before it.
     for (size_t i = 1; i < folderCount; ++i) {
         Item* item = folders[i];
@@ -793,10 +820,16 @@ int Uninstall(bool silent)
     size_t holdingCount = 0;
     for (size_t i = 0; i < folderCount; ++i) {
         Item* item = folders[i];
-        if (IsInside(item->path, resolvedSelf))
+        bool holdsAtRestart = false;
+        for (int j = 0; j < g_atRestart.GetSize() && !holdsAtRestart; ++j)
+            holdsAtRestart = IsInside(item->path, ResolvedPath(g_atRestart[j]));
+        if (!holdsAtRestart && IsInside(item->path, resolvedSelf)) {
             folders[holdingCount++] = item;  // kept in order, after those already taken
-        else
-            item->outcome = RemoveFolder(item->path);
+            continue;
+        }
+        item->outcome = RemoveFolder(item->path);
+        if (lstrcmpA(item->outcome, "kept") == 0 && holdsAtRestart && DeleteAtRestart(item->path))
+            item->outcome = "at-restart";
     }
 
     int exitCode = kDone;
@@ -823,12 +856,22 @@ int Uninstall(bool silent)
                 exitCode = kIncomplete;
             Report(Number(folders[i]->record->type) + " " + outcome + " " + folders[i]->path);
         }
-        Report("end " + Number(exitCode));
     }
-    if (!silent)
-        texts.Show(exitCode == kDone ? "Done" : "Failed",
-                   exitCode == kDone ? L"The product has been removed." : L"Some components could not be removed.",
-                   nullptr, MB_OK | (exitCode == kDone ? MB_ICONINFORMATION : MB_ICONWARNING));
+    if (exitCode == kDone && g_atRestart.GetSize() > 0)
+        exitCode = kAtRestart;
+    if (moved)
+        Report("end " + Number(exitCode));
+    if (!silent) {
+        if (exitCode == kDone)
+            texts.Show("Done", L"The product has been removed.", nullptr, MB_OK | MB_ICONINFORMATION);
+        else if (exitCode == kAtRestart)
+            texts.Show("AtRestart",
+                       L"The product has been removed, but some of its files are in use: they are removed when "
+                       L"Windows restarts. Please restart Windows to finish.",
+                       nullptr, MB_OK | MB_ICONINFORMATION);
+        else
+            texts.Show("Failed", L"Some components could not be removed.", nullptr, MB_OK | MB_ICONWARNING);
+    }
     if (!moved)
         HandOverSelfRemoval(self, folders, holdingCount, exitCode);
     delete[] folders;

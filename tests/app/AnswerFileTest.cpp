@@ -416,6 +416,7 @@ const RefusedRow kRefusedRows[] = {
     {"BadMode", "[Setup]\nMode=quiet\n", "Mode=quiet: not a value", nullptr, nullptr, false, true},
     {"BadType", "[Setup]\nMode=silent\nType=3\n", "Type=3: not a value", nullptr},
     {"BadRestart", "[Setup]\nMode=progress\nRestart=soon\n", "Restart=soon: not a value", nullptr},
+    {"BadFilesInUse", "[Setup]\nMode=silent\nFilesInUse=kill\n", "FilesInUse=kill: not a value", nullptr},
     {"UnknownLanguage", "[Setup]\nMode=silent\nLanguage=xyz\n", "Language=xyz: not a value", nullptr},
     {"KeyGivenTwice", "[Setup]\nMode=silent\nType=1\ntype=2\n", "Type: given twice", nullptr},
     {"EmptyProgramFolder", "[Setup]\nMode=silent\nProgramFolder=\n", "ProgramFolder: empty", nullptr},

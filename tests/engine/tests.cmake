@@ -14,7 +14,9 @@ target_compile_definitions(test_engine PRIVATE SETUP32_NEIGHBOUR="$<TARGET_FILE:
                                                NEIGHBOUR_LIBRARY="$<TARGET_FILE:neighbour>")
 
 # One uninstall after several installs takes prefix snapshots per case.
-add_wine_test(engine test_engine FILTER "-LegacySetupTest.*" TIMEOUT 300)
+add_wine_test(engine test_engine FILTER "-LegacySetupTest.*:FilesInUseTest.*" TIMEOUT 300)
+# The tray program running while the setup installs again and the uninstaller removes it.
+add_wine_test(engine_files_in_use test_engine FILTER "FilesInUseTest.*")
 # The legacy setup branch of each release.
 foreach(release win98 winme nt40 win2k winxp)
   add_wine_test(engine_${release} test_engine WINVER ${release} FILTER "LegacySetupTest.*")

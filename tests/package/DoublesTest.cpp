@@ -396,6 +396,19 @@ TEST_F(Remove00Double, ReportsFailuresAndAMissingLog)
     EXPECT_EQ(2, Uninstall(log));
     EXPECT_EQ(std::string("250 failed ") + kUninstallKey + "\r\n253 outside \r\n", Report(2));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    // While anything else failed (a read-only file), the uninstall entry stays, so the
+    // removal can be run again.
+    DeleteRegistryTree(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "\\Sub");
+    const std::string readOnly = m_folder + "\\locked.txt";
+    ASSERT_TRUE(WriteFileBytes(readOnly, "x"));
+    ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::string failing;
+    Record(failing, 250, kUninstallKey);
+    Record(failing, 255, readOnly);
+    EXPECT_EQ(2, Uninstall(failing));
+    EXPECT_EQ(std::string("250 kept ") + kUninstallKey + "\r\n255 failed " + readOnly + "\r\n", Report(2));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 const char kProductKey[] = "Software\\Corvane";

@@ -34,7 +34,8 @@ TEST_F(PackageLayout, EveryCopyOfAPackageFileSaysWhichCopyItIs)
 {
     struct Case { std::string path, content; };
     std::vector<Case> cases;
-    for (const char* name : {"prefs.lrd", "hookcore.dll", "ptrtray.exe", "DEVICE.BMP", "prefs.dat",
+    // ptrtray.exe is the tray program itself (with the other programs below).
+    for (const char* name : {"prefs.lrd", "hookcore.dll", "DEVICE.BMP", "prefs.dat",
                              "ptrui32.dll", "remove32.dll", "remove16.exe"})
         cases.push_back({m_package + "\\" + name, Marker(name, "source folder")});
     for (const char* variant : {"3D", "4D"})
@@ -57,12 +58,12 @@ TEST_F(PackageLayout, EveryCopyOfAPackageFileSaysWhichCopyItIs)
 
 TEST_F(PackageLayout, HoldsTheProgramsAndEveryLanguagesTexts)
 {
-    for (const char* name : {"SETUP16.EXE", "SETUP32.DLL", "remove00.exe"})
+    for (const char* name : {"SETUP16.EXE", "SETUP32.DLL", "remove00.exe", "ptrtray.exe"})
         EXPECT_TRUE(FileExists(m_package + "\\" + name)) << name;
     for (const char* code : kLanguages) {
         EXPECT_TRUE(FileExists(m_package + "\\txt-0001\\wizardtx." + code)) << code;
         std::string uninst = m_package + "\\txt-0001\\uninst." + code;
-        for (const char* key : {"Title", "Confirm", "Done"})
+        for (const char* key : {"Title", "Confirm", "Done", "AtRestart"})
             EXPECT_NE("", Profile(uninst, "Uninstall", key)) << uninst << " " << key;
     }
 }

@@ -51,7 +51,7 @@ ALLOWED_IMPORTS = {
         VirtualProtect VirtualQuery WaitForSingleObject WideCharToMultiByte WriteFile
         WritePrivateProfileStringA lstrcmpA lstrcmpiA lstrcpynA lstrlenA lstrlenW
         FormatMessageW GetExitCodeProcess GetFullPathNameA GetLocalTime IsValidCodePage SetEndOfFile
-        SetFilePointer""",
+        SetFilePointer OpenProcess""",
     "msvcrt.dll": """_amsg_exit _beginthreadex _initterm _iob _lock _mbsicmp _mbsupr _stricmp _strnicmp
         _unlock _vsnprintf abort calloc free fwrite malloc memchr memcmp memcpy memmove memset realloc
         strchr strcmp strcpy strlen strncmp strstr vfprintf wcsstr _snprintf""",
@@ -65,7 +65,7 @@ ALLOWED_IMPORTS = {
         MessageBoxW MoveWindow OffsetRect PostMessageA PostQuitMessage RedrawWindow ReleaseDC
         ScreenToClient SendMessageA SetActiveWindow SetCursor SetDlgItemTextA SetFocus SetTimer
         SetWindowLongA SetWindowPos SetWindowTextA ShowWindow SystemParametersInfoA TranslateMessage
-        UpdateWindow wsprintfW""",
+        UpdateWindow wsprintfW FindWindowA GetWindowThreadProcessId""",
 }
 ALLOWED_IMPORTS = {dll: set(names.split()) for dll, names in ALLOWED_IMPORTS.items()}
 
@@ -83,6 +83,8 @@ RUNTIME_LOOKUPS = {
         "GetVersionExA": "all",
         # From Windows 95 OSR2 on; the free space then comes from GetDiskFreeSpaceA.
         "GetDiskFreeSpaceExA": "optional",
+        # Looked up on the NT family only; Windows 9x takes the replacement from WININIT.INI.
+        "MoveFileExA": "nt",
     },
     "ole32.dll": {name: "all" for name in "CoCreateInstance CoInitialize CoUninitialize".split()},
     "setupapi.dll": {
@@ -144,8 +146,12 @@ PACKAGE_IMPORTS = {
         GetSystemTimeAsFileTime QueryPerformanceCounter SetUnhandledExceptionFilter""",
     "msvcrt.dll": """__getmainargs __initenv __p__acmdln __p__commode __p__fmode __set_app_type __setusermatherr
         _cexit _onexit exit fprintf signal strtoul""",
+    # The tray program's icon in the notification area.
+    "shell32.dll": "Shell_NotifyIconA",
+    # The tray program's hidden window, and the uninstaller finding the product's running programs.
+    "user32.dll": "CreateWindowExA EnumWindows GetClassNameA RegisterClassA RegisterWindowMessageA",
 }
-PACKAGE_IMPORTS = {dll: ALLOWED_IMPORTS[dll] | set(names.split()) for dll, names in PACKAGE_IMPORTS.items()}
+PACKAGE_IMPORTS = {dll: ALLOWED_IMPORTS.get(dll, set()) | set(names.split()) for dll, names in PACKAGE_IMPORTS.items()}
 PACKAGE_IMPORTS = dict(ALLOWED_IMPORTS, **PACKAGE_IMPORTS)
 # Texts that only the C++ runtime's exception support and strings put into a library.
 RUNTIME_MARKS = [b"terminate called", b"St9exception", b"basic_string", b"__cxa_", b"pthread"]

@@ -72,6 +72,11 @@ CASES = [
     # Stored as "C:\Halvorsk\Mouse": the uninstall finds its own values by that path.
     dict(name="backslashes", target="C:\\Halvorsk\\\\Mouse\\"),
     dict(name="drive-root", source_drive="p"),
+    # The tray program runs from the target when the setup installs again (answered: close it,
+    # the default, or replace its file at the next restart) and when the uninstaller removes
+    # it; then the machine restarts, and what waited for the restart is gone too.
+    dict(name="tray-running-closed", tray=dict(answer=None, code=12)),
+    dict(name="tray-running-at-restart", tray=dict(answer="restart", code=65542)),
     # Records of others' things appended to the log after the install: they stay, the
     # product goes, and the exit code says the removal was incomplete.
     dict(name="edited-log", prepare=lambda prefix: others_things(prefix), edit=lambda prefix, target: edit_log(prefix, target),
@@ -299,6 +304,60 @@ def install(prefix, case, work, end_at=None, index=0):
             raise Failure("the setup did not end at %s (exit code %d):\n%s" % (end_at, result.returncode, out))
     elif "did not finish" in out or not re.search(r"DOINSTALL returned (6|12|65542)\b", out):
         raise Failure("the walk did not install:\n" + out)
+
+
+def start_tray(prefix, target):
+    """Starts the installed tray program and waits until its window is there."""
+    program = windows_to_unix(prefix.drive_c, target + "\\ptrtray.exe")
+    process = subprocess.Popen(["wine", program], env=prefix.env, cwd=os.path.dirname(program),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(60):
+        windows = prefix.wine(["winedbg", "--command", "info wnd"]).stdout.decode("utf-8", "replace")
+        if re.search(r"\bptrtray\.exe\b", windows, re.I):
+            return process
+        if process.poll() is not None:
+            raise Failure("the tray program ended at once with %d" % process.returncode)
+        time.sleep(0.5)
+    process.kill()
+    raise Failure("the tray program shows no window")
+
+
+def reinstall_over_tray(prefix, case, work, target):
+    """With the tray program running: an answered setup into the same target, then the
+    tray program running again for the uninstaller to meet. Returns the tray's process."""
+    tray = case["tray"]
+    process = start_tray(prefix, target)
+    answers = os.path.join(work, "package", "unattend.ini")
+    with open(answers, "w", newline="") as f:
+        f.write("[Setup]\r\nMode=silent\r\nTarget=%s\r\nRestart=later\r\nLog=tray.log\r\n" % target
+                + ("FilesInUse=%s\r\n" % tray["answer"] if tray["answer"] else ""))
+    log = os.path.join(prefix.temp_folder(), "tray.log")
+    if os.path.exists(log):
+        os.remove(log)
+    result = prefix.wine([os.path.join(prefix.build, "launcher.exe"), "C:\\wiztest\\roundtrip\\package"],
+                         case.get("lang"), cwd=os.path.join(work, "launch"))
+    os.remove(answers)
+    out = result.stdout.decode("utf-8", "replace")
+    text = open(log, "rb").read().decode("utf-8", "replace") if os.path.exists(log) else ""
+    os.remove(log)
+    program = target + "\\ptrtray.exe"
+    problems = []
+    if not re.search(r"DOINSTALL returned %d\b" % tray["code"], out):
+        problems.append("the setup over the running tray program did not return %d:\n%s" % (tray["code"], out))
+    if "file in use: %s (a running program of the product)" % program not in text:
+        problems.append("the setup did not find the tray program running:\n" + text)
+    if tray["answer"] == "restart":
+        if process.poll() is not None or "file replaced at restart: %s " % program not in text:
+            problems.append("the tray program's file was not left for the restart:\n" + text)
+    else:
+        if "program closed: " + program not in text:
+            problems.append("the setup did not close the tray program:\n" + text)
+        try:
+            process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            problems.append("the tray program still runs after the setup closed it")
+        process = start_tray(prefix, target)
+    return process, problems
 
 
 def reg_text(data):
@@ -543,8 +602,23 @@ def run_case(prefix, case):
         problems += ["damaged log: " + p for p in compare(installed, prefix.snapshot(lang), {report}, set())]
         with open(log, "wb") as f:
             f.write(whole)
+    tray = None
+    if case.get("tray"):
+        tray, tray_problems = reinstall_over_tray(prefix, case, work, target)
+        problems += tray_problems
+        finished += 1
+        registry = prefix.registry(lang)
     if UNINSTALL_KEY in registry:
         uninstall(prefix, case, registry, cwd=os.path.join(work, "cwd") if planted else None)
+    if tray:
+        try:
+            tray.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            tray.kill()
+            problems.append("the uninstaller did not close the tray program")
+        # What waits for the restart (the uninstaller's copy and its folder, a file the setup
+        # left for it) goes now.
+        prefix.wine(["wineboot", "-r"], lang)
     after = prefix.snapshot(lang)
     if planted:
         unplant(prefix, work, temp)
@@ -562,12 +636,16 @@ def run_case(prefix, case):
     # folder of its own that it was put in, made fresh.
     copies = sorted(p for p in set(after[0]) - set(before[0]) if re.match(re.escape(rel_temp) + r"/rm[0-9a-f]{16}(/|$)", p))
     allowed_files.update(copies)
+    if tray:  # the restart takes the copies that earlier uninstalls left for it too
+        allowed_files.update(p for p in before[0] if re.match(re.escape(rel_temp) + r"/rm[0-9a-f]{16}(/|$)", p))
     problems_copy = []
     # One for each removal: the entry's, and the earlier installation's that a reinstall
     # elsewhere removes first.
     folders = [p for p in copies if "/" not in p[len(rel_temp) + 1:]]
     alone = all(sorted(p for p in copies if p.startswith(f + "/")) == [f + "/remove00.exe"] for f in folders)
-    if UNINSTALL_KEY in registry and (len(folders) != case.get("removals", 1) or not alone):
+    if tray and copies:
+        problems_copy.append("the restart left the uninstaller's copy: %s" % copies)
+    elif UNINSTALL_KEY in registry and not tray and (len(folders) != case.get("removals", 1) or not alone):
         problems_copy.append("the uninstaller's copy is not alone in a new folder of its own: %s" % copies)
     if case.get("log"):
         allowed_files.add(os.path.join(rel_temp, case["log"]))  # the administrator's log

@@ -53,8 +53,8 @@ BOOL CALLBACK CollectStatics(HWND hWnd, LPARAM lParam)
 }
 }  // namespace
 
-MessageBoxWatch::MessageBoxWatch(std::string caption, DWORD nProcessId)
-    : m_caption(std::move(caption)), m_nProcessId(nProcessId), m_hStop(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+MessageBoxWatch::MessageBoxWatch(std::string caption, DWORD nProcessId, int nAnswer)
+    : m_caption(std::move(caption)), m_nProcessId(nProcessId), m_nAnswer(nAnswer), m_hStop(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
     m_thread = std::thread([this] { Run(); });
 }
@@ -97,7 +97,7 @@ void MessageBoxWatch::Run()
                 m_topmost.push_back(bTopmost);
             }
             m_answered.push_back(hBox);
-            PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+            PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(m_nAnswer), 0);
         }
     }
 }

@@ -8,9 +8,11 @@
 // Answers (with OK) every message box with the caption that appears while the watch lives,
 // from a thread of its own, so it works inside any modal loop; keeps what each one said.
 // By default only this process's boxes are answered; nProcessId names another process.
+// nAnswer is the button pressed (IDYES or IDNO for a question).
 class MessageBoxWatch {
 public:
-    explicit MessageBoxWatch(std::string caption = "Setup", DWORD nProcessId = GetCurrentProcessId());
+    explicit MessageBoxWatch(std::string caption = "Setup", DWORD nProcessId = GetCurrentProcessId(),
+                             int nAnswer = IDOK);
     ~MessageBoxWatch();
     MessageBoxWatch(const MessageBoxWatch&) = delete;
     MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
@@ -29,6 +31,7 @@ private:
 
     std::string m_caption;
     DWORD m_nProcessId;
+    int m_nAnswer;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_texts;
     std::vector<std::wstring> m_wideTexts;
