@@ -168,8 +168,9 @@ TEST(PathText, CompareNoCaseByCharStopsAtTheTextsEnd)
         EXPECT_EQ(Sign(CompareNoCaseByChar(a.Text(), nA, b.Text(), nB)), c.expected);
         EXPECT_EQ(Sign(CompareNoCaseByChar(b.Text(), nB, a.Text(), nA)), -c.expected);
         EXPECT_EQ(Sign(Folded(c.a).compare(Folded(c.b))), c.expected);
-        if (c.a.find('\0') == std::string::npos)
+        if (c.a.find('\0') == std::string::npos) {
             EXPECT_EQ(Sign(CString(c.a.c_str()).CompareNoCase(c.b.c_str())), c.expected);
+        }
     }
     EXPECT_GT(nRun, 0);
 }
