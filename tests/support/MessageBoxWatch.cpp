@@ -54,15 +54,32 @@ BOOL CALLBACK CollectStatics(HWND hWnd, LPARAM lParam)
 }  // namespace
 
 MessageBoxWatch::MessageBoxWatch(std::string caption, DWORD nProcessId, int nAnswer)
-    : m_caption(std::move(caption)), m_nProcessId(nProcessId), m_nAnswer(nAnswer), m_hStop(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    : m_caption(std::move(caption)),
+      m_nProcessId(nProcessId),
+      m_nAnswer(nAnswer),
+      m_hStop(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_hStopped(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        Run();
+        SetEvent(m_hStopped);
+    });
 }
 
 MessageBoxWatch::~MessageBoxWatch()
 {
     SetEvent(m_hStop);
+    // Reading a caption waits for the thread its window belongs to, which may be this one:
+    // it answers such reads (sent messages only) until the watch has stopped, or the two
+    // threads would wait for each other.
+    for (;;) {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (MsgWaitForMultipleObjectsEx(1, &m_hStopped, INFINITE, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0)
+            break;
+    }
     m_thread.join();
+    CloseHandle(m_hStopped);
     CloseHandle(m_hStop);
 }
 

@@ -9,6 +9,8 @@
 // from a thread of its own, so it works inside any modal loop; keeps what each one said.
 // By default only this process's boxes are answered; nProcessId names another process.
 // nAnswer is the button pressed (IDYES or IDNO for a question).
+// Ending the watch takes the sent messages of the thread that ends it (the watch reads the
+// captions of that thread's windows), and no other message.
 class MessageBoxWatch {
 public:
     explicit MessageBoxWatch(std::string caption = "Setup", DWORD nProcessId = GetCurrentProcessId(),
@@ -38,5 +40,6 @@ private:
     std::vector<bool> m_topmost;
     std::vector<HWND> m_answered;
     HANDLE m_hStop;
+    HANDLE m_hStopped;  // set by the watch's thread as it ends
     std::thread m_thread;
 };

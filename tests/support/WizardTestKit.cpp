@@ -1,6 +1,7 @@
 #include "support/WizardTestKit.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -127,7 +128,92 @@ bool ItemEnabled(HWND hParent, int nId)
     return IsWindowEnabled(GetDlgItem(hParent, nId)) != FALSE;
 }
 
+namespace {
+BOOL CALLBACK AddVisibleWindow(HWND hWnd, LPARAM lParam)
+{
+    if (IsWindowVisible(hWnd))
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
+
+std::vector<HWND> VisibleThreadWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), AddVisibleWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+bool Holds(const std::vector<HWND>& windows, HWND hWnd)
+{
+    return std::find(windows.begin(), windows.end(), hWnd) != windows.end();
+}
+
+std::string Described(HWND hWnd)
+{
+    char cls[64] = "";
+    GetClassNameA(hWnd, cls, sizeof cls);
+    return "\"" + WindowText(hWnd) + "\" (" + cls + ")";
+}
+
+// What Click watches while its click runs: the thread timer fires only inside a loop the
+// click has entered, which is where an unexpected window would wait for an answer.
+struct ClickGuard {
+    std::string button;
+    std::vector<HWND> before;
+    std::vector<HWND> cancelled;
+    DWORD nCancelledAt = 0;
+};
+
+std::map<UINT_PTR, ClickGuard*>& ClickGuards()
+{
+    static std::map<UINT_PTR, ClickGuard*> guards;
+    return guards;
+}
+
+void CALLBACK OnClickGuardTimer(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    auto it = ClickGuards().find(nId);
+    if (it == ClickGuards().end())
+        return;
+    ClickGuard& guard = *it->second;
+    for (HWND hWnd : VisibleThreadWindows()) {
+        if (Holds(guard.before, hWnd) || Holds(guard.cancelled, hWnd))
+            continue;
+        const std::string opened = Described(hWnd);
+        ADD_FAILURE() << "the click on \"" << guard.button << "\" opened " << opened << "; it is cancelled";
+        guard.cancelled.push_back(hWnd);
+        guard.nCancelledAt = GetTickCount();
+        char cls[16] = "";
+        GetClassNameA(hWnd, cls, sizeof cls);
+        if (lstrcmpA(cls, "#32770") == 0)
+            PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+        else
+            PostMessageA(hWnd, WM_CLOSE, 0, 0);
+    }
+    for (HWND hWnd : guard.cancelled) {
+        if (IsWindow(hWnd) && IsWindowVisible(hWnd) && GetTickCount() - guard.nCancelledAt > kClickWindowEndsWithinMs) {
+            std::fprintf(stderr, "the click on \"%s\" opened %s, which did not close when cancelled; the test program stops here\n",
+                         guard.button.c_str(), Described(hWnd).c_str());
+            std::fflush(stdout);
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+    }
+}
+}  // namespace
+
 void Click(HWND hParent, int nId)
+{
+    HWND hButton = GetDlgItem(hParent, nId);
+    ClickGuard guard{WindowText(hButton), VisibleThreadWindows(), {}, 0};
+    UINT_PTR nTimer = SetTimer(nullptr, 0, 20, OnClickGuardTimer);
+    ClickGuards()[nTimer] = &guard;
+    SendMessageA(hButton, BM_CLICK, 0, 0);
+    KillTimer(nullptr, nTimer);
+    ClickGuards().erase(nTimer);
+}
+
+void ClickThatOpens(HWND hParent, int nId)
 {
     SendMessageA(GetDlgItem(hParent, nId), BM_CLICK, 0, 0);
 }

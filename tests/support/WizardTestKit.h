@@ -29,8 +29,15 @@ std::string WindowText(HWND hWnd);
 std::string ItemText(HWND hParent, int nId);
 bool ItemVisible(HWND hParent, int nId);
 bool ItemEnabled(HWND hParent, int nId);
-// What a mouse click on a button does.
+// What a mouse click on a button does, for a click that opens no window: one that opens
+// while the click runs fails the test and is cancelled (Cancel, or closed), so that a
+// question nobody expected fails the test instead of hanging it. Should that window stay,
+// the program stops with exit code 3 after kClickWindowEndsWithinMs.
 void Click(HWND hParent, int nId);
+const DWORD kClickWindowEndsWithinMs = 5000;
+// The same for a click that opens windows the test answers itself (a MessageBoxWatch, a
+// script).
+void ClickThatOpens(HWND hParent, int nId);
 void PostClick(HWND hParent, int nId);
 // A key pressed on the window that has the focus, through the thread's message loop.
 void PostKey(UINT nKey);

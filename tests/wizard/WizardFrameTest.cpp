@@ -52,14 +52,20 @@ protected:
     HWND Page(int nIndex) { return Frame().GetPageList().GetPage(nIndex)->GetSafeHwnd(); }
     void Next() { Click(m_hFrame, kNext); }
     void Back() { Click(m_hFrame, kBack); }
+    // Next where a message box, answered by a MessageBoxWatch, is expected.
+    void NextAnswered() { ClickThatOpens(m_hFrame, kNext); }
     void GoTo(int nPage)
     {
         while (Frame().GetPageIndex() < nPage) {
-            // The tagged package installs no file: the progress window says so, and is answered.
-            std::unique_ptr<MessageBoxWatch> watch;
-            if (Frame().GetPageIndex() == CWizardFrameDlg::PAGE_READY)
-                watch.reset(new MessageBoxWatch);
-            Next();
+            if (Frame().GetPageIndex() != CWizardFrameDlg::PAGE_READY) {
+                Next();
+                continue;
+            }
+            // The installation runs behind its progress window; the tagged package installs
+            // no file, which that window says in a box that is answered.
+            MessageBoxWatch watch;
+            NextAnswered();
+            EXPECT_EQ(1u, watch.Texts().size()) << watch.AllText();
         }
     }
     // Indices of the visible pages among those made.
@@ -217,7 +223,7 @@ TEST_F(WizardFrameTest, DestinationIsStoredByNextWhenUsableAndDiscardedByBack)
     for (const char* pszTyped : {"relative\\ not checked ", "", "C:\\wiztest\\a|b"}) {
         MessageBoxWatch watch;
         SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, pszTyped);
-        Next();
+        NextAnswered();
         EXPECT_EQ(1u, watch.Texts().size()) << pszTyped;
         EXPECT_EQ(CWizardFrameDlg::PAGE_DESTINATION, g_pWizardFrame->GetPageIndex()) << pszTyped;
         EXPECT_STREQ("C:\\wiztest\\Typed Folder", g_szTargetFolder);
@@ -249,7 +255,7 @@ TEST_F(WizardFrameTest, DestinationLongerThanTheInstallationFitsIsRefused)
         SetDlgItemTextA(hPage, IDC_DESTINATION_PATH, tooLong.c_str());
         ASSERT_EQ(tooLong, ItemText(hPage, IDC_DESTINATION_PATH));
         MessageBoxWatch watch;
-        Next();
+        NextAnswered();
         EXPECT_EQ(1u, watch.Texts().size()) << nLength;
         EXPECT_EQ(fits, g_szTargetFolder) << "the previous folder stays";
     }
@@ -271,7 +277,7 @@ TEST_F(WizardFrameTest, EmptyProgramFolderKeepsTheOldName)
     for (const char* pszTyped : {"..\\..\\Desktop", "\\Desktop", "C:\\Desktop"}) {
         MessageBoxWatch watch;
         SetDlgItemTextA(hPage, IDC_PROGRAM_FOLDER_EDIT, pszTyped);
-        Next();
+        NextAnswered();
         EXPECT_EQ(1u, watch.Texts().size()) << pszTyped;
         EXPECT_EQ(CWizardFrameDlg::PAGE_PROGRAM_FOLDER, g_pWizardFrame->GetPageIndex()) << pszTyped;
         EXPECT_STREQ("My Tools\\Mouse", g_product.pszProgramFolder);
@@ -313,7 +319,7 @@ TEST_F(WizardFrameTest, ExitConfirmationShowsItsTextsAndOkStaysOnThePage)
         return true;
     });
     answer.Start();
-    Click(m_hFrame, kCancel);
+    ClickThatOpens(m_hFrame, kCancel);
     ASSERT_TRUE(answer.Finished());
     EXPECT_EQ((std::vector<std::string>{Tagged("MSG", "23", kEnu), Tagged("MSG", "24", kEnu),
                                         Tagged("MSG", "25", kEnu), Tagged("MSG", "21", kEnu),
@@ -339,7 +345,7 @@ TEST_F(WizardFrameTest, CancelInTheExitConfirmationEndsFrameAndBackdropWithTwo)
         if (nHow)
             SendMessageA(m_hFrame, WM_SYSCOMMAND, SC_CLOSE, 0);
         else
-            Click(m_hFrame, kCancel);
+            ClickThatOpens(m_hFrame, kCancel);
         PumpUntil([&] { return m_backdrop->GetResult() != -1; });
         EXPECT_EQ(2, Frame().GetResult());
         EXPECT_EQ(2, m_backdrop->GetResult());

@@ -35,16 +35,9 @@ protected:
             PostKey(nKey);
         };
     }
-    // A step that lets the loop run for nMs.
-    static TimedScript::Step Pause(DWORD nMs)
-    {
-        auto start = std::make_shared<DWORD>(0);
-        return [start, nMs] {
-            if (!*start)
-                *start = GetTickCount();
-            return GetTickCount() - *start >= nMs;
-        };
-    }
+    // A step done once the loop has taken every key and posted message, and nothing they set
+    // off waits (a question they opened runs a loop of its own, in which this step is done).
+    static bool Settled() { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }
 };
 }  // namespace
 
@@ -61,7 +54,7 @@ TEST_F(WizardModalTest, EnterActsOnTheFocusedButtonAndEscapeDoesNothing)
         .WaitFor([] { return PageIndex() == 1; })
         .Do(KeyOn(kNext, VK_ESCAPE))
         .Do(KeyOn(kCancel, VK_ESCAPE))
-        .Then(Pause(300))
+        .WaitFor(Settled)
         .Do([&] { bStayed = PageIndex() == 1 && !Confirming() && IsWindowVisible(Frame()); })
         // Enter and Escape reaching the backdrop itself.
         .Do([] {
@@ -69,13 +62,13 @@ TEST_F(WizardModalTest, EnterActsOnTheFocusedButtonAndEscapeDoesNothing)
             PostKey(VK_RETURN);
             PostKey(VK_ESCAPE);
         })
-        .Then(Pause(300))
+        .WaitFor(Settled)
         .Do([&] { bFocusBack = FocusInFrame() && IsWindowVisible(g_pBackdropDlg->GetSafeHwnd()); })
         .Do(KeyOn(kCancel, VK_RETURN))
         .WaitFor([] { return Confirming(); })
         .Do([] { PostClick(FindDialog(Tagged("MSG", "20", "enu")), IDOK); })
         .WaitFor([] { return !Confirming(); })
-        .Then(Pause(200))
+        .WaitFor(Settled)
         .Do(KeyOn(kCancel, VK_RETURN))
         .WaitFor([] { return Confirming(); })
         .Do([] { PostClick(FindDialog(Tagged("MSG", "20", "enu")), IDCANCEL); });
