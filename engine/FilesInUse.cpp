@@ -65,17 +65,6 @@ void SetInUseQuestion(InUseQuestion pfnQuestion)
     g_pfnInUseQuestion = pfnQuestion;
 }
 
-BOOL IsFileInUse(LPCSTR pszPath)
-{
-    HANDLE hFile = CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile != INVALID_HANDLE_VALUE) {
-        CloseHandle(hFile);
-        return FALSE;
-    }
-    DWORD dwError = GetLastError();
-    return dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION;
-}
-
 void ResolveFilesInUse(const CStringArray& destinations)
 {
     CStringArray programs;

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/CString.h"
 #include "framework/CStringArray.h"
+#include "framework/ProgramWindows.h"
 
 // Files the setup replaces while a running program holds them (the tray program, started
 // at every logon): the program is closed, or the file is replaced at the next restart.
@@ -15,9 +16,6 @@ typedef InUseChoice (*InUseQuestion)(const CString& strPrograms);
 // Set while a window runs the installation for someone at the machine; without one the
 // answer file's choice holds (g_nInUseAnswer), closing when it gives none.
 void SetInUseQuestion(InUseQuestion pfnQuestion);
-
-// Whether another process holds the file open (a running program holds its own file).
-BOOL IsFileInUse(LPCSTR pszPath);
 
 // Before the copy: the files of destinations (full paths) that are in use, and the running
 // programs among them, go to the log; the programs are closed when so chosen. Whatever stays

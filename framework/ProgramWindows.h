@@ -6,6 +6,10 @@
 // path; the close message to that window ends it. That is how the setup and the
 // uninstaller find it by the file they replace or remove.
 
+// Whether another process holds the file so that it can be neither written nor deleted (a
+// running program's image, a file opened without sharing).
+BOOL IsFileInUse(LPCSTR pszPath);
+
 // The window of the program running from pszPath, or null.
 HWND FindProgramWindow(LPCSTR pszPath);
 

@@ -159,7 +159,7 @@ const char* RemoveFile(const char* path)
 {
     BOOL done = DeleteFileA(path);
     DWORD error = done ? 0 : GetLastError();
-    if (!done && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && IsHeldByProgram(path) &&
+    if (!done && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && IsFileInUse(path) &&
         DeleteAtRestart(path)) {
         g_atRestart.Add(path);
         return "at-restart";

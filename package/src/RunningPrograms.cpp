@@ -36,17 +36,6 @@ BOOL CALLBACK CollectProgram(HWND window, LPARAM param)
 }
 }  // namespace
 
-bool IsHeldByProgram(const char* path)
-{
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-        return false;
-    }
-    DWORD error = GetLastError();
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-}
-
 void CloseProductPrograms(const CString& folder, CStringArray& running)
 {
     Search search;
@@ -56,7 +45,7 @@ void CloseProductPrograms(const CString& folder, CStringArray& running)
         const CString& path = search.paths[i];
         bool ended = CloseProgramAt(path, kCloseWaitMs) != programStillRunning;
         const DWORD start = GetTickCount();
-        while (ended && IsHeldByProgram(path) && GetTickCount() - start < kReleaseWaitMs)
+        while (ended && IsFileInUse(path) && GetTickCount() - start < kReleaseWaitMs)
             Sleep(50);
         if (!ended)
             running.Add(path);
