@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "res/resource.h"
+#include "support/ProductTraces.h"
 #include "support/WizardTestKit.h"
 #include "app/DoInstall.h"
 #include "core/PackageText.h"
@@ -136,15 +137,7 @@ protected:
     // Everything an installation writes, so that the next one starts from the same prefix.
     void CleanProduct()
     {
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\Corvane");
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP");
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE,
-                           std::string("Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\") + kProductName);
-        HKEY hKey;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &hKey) == ERROR_SUCCESS) {
-            RegDeleteValueA(hKey, "CORVANEAUTO");
-            RegCloseKey(hKey);
-        }
+        RemoveProductRegistration(kProductName);
         for (const char* pszFolder : {kProductName, "Answered Mouse", "Dossier", "Wheel"})
             RemoveTree(ShellProgramsFolder() + "\\" + pszFolder);
         RemoveTree(DriverPath());

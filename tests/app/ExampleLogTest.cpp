@@ -6,6 +6,7 @@
 #include "app/DoInstall.h"
 #include "core/SetupState.h"
 #include "engine/TargetCheck.h"
+#include "support/ProductTraces.h"
 #include "support/TestEnv.h"
 
 // The administrators' page shows an answer file and the log of a run of it: the same
@@ -104,16 +105,7 @@ protected:
     // What the run makes, so that it starts from a prefix without the product.
     void CleanProduct()
     {
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\Corvane");
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP");
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE,
-                           std::string("Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\") + kProductName);
-        HKEY hKey;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_SET_VALUE,
-                          &hKey) == ERROR_SUCCESS) {
-            RegDeleteValueA(hKey, "CORVANEAUTO");
-            RegCloseKey(hKey);
-        }
+        RemoveProductRegistration(kProductName);
         RemoveTree(ShellProgramsFolder() + "\\" + kProductName);
         RemoveTree(std::string(DriversFolder()) + "\\PTRFILT.SYS");
         RemoveTree(DefaultTargetFolder());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "res/resource.h"
+#include "support/ProductTraces.h"
 #include "support/RawRegistry.h"
 #include "support/WizardTestKit.h"
 #include "app/DoInstall.h"
@@ -172,15 +173,7 @@ protected:
 
     static void CleanProduct()
     {
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\Corvane");
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP");
-        DeleteRegistryTree(HKEY_LOCAL_MACHINE,
-                           std::string("Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\") + kProductName);
-        HKEY hKey;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &hKey) == ERROR_SUCCESS) {
-            RegDeleteValueA(hKey, "CORVANEAUTO");
-            RegCloseKey(hKey);
-        }
+        RemoveProductRegistration(kProductName);
         RemoveTree(ProgramsFolder() + "\\" + kProductName);
         RemoveTree(DriverPath());
     }

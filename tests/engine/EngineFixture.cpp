@@ -8,6 +8,7 @@
 #include "engine/InstallWorker.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
+#include "support/ProductTraces.h"
 #include "support/RawRegistry.h"
 
 const char EngineTest::kProductName[] = "Test Mouse Suite";
@@ -45,16 +46,7 @@ std::string ProfileString(const std::string& file, const char* section, const ch
 // and the programs that run after this one find the prefix without it too.
 void EngineTest::RemoveRegistration()
 {
-    DeleteRegistryTree(HKEY_LOCAL_MACHINE, "Software\\Corvane");
-    DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\QUELVINSETUP");
-    DeleteRegistryTree(HKEY_LOCAL_MACHINE,
-                       std::string("Software\\Microsoft\\windows\\CurrentVersion\\Uninstall\\") + kProductName);
-    HKEY hRun;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_SET_VALUE,
-                      &hRun) == ERROR_SUCCESS) {
-        RegDeleteValueA(hRun, "CORVANEAUTO");
-        RegCloseKey(hRun);
-    }
+    RemoveProductRegistration(kProductName);
 }
 
 void EngineTest::SetUp()
