@@ -727,18 +727,6 @@ TEST_F(AnswersRun, ValuesAfterAByteOrderMarkAreTakenInTheirEncoding)
     }
 }
 
-namespace {
-// The name a setup of this release holds while it runs: the global one from NT 5 on.
-std::string RunningSetupName()
-{
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
-    bool bGlobal = version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5;
-    return bGlobal ? "Global\\wizsetup.DOINSTALL" : "wizsetup.DOINSTALL";
-}
-}  // namespace
-
 // Whatever ends an unattended run before it starts, no window waits for a click and the
 // default log says why: another setup running, a source folder too long to use.
 TEST_F(AnswersRun, AnUnattendedRunThatCannotStartShowsNothingAndLogsWhy)

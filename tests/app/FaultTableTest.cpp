@@ -325,15 +325,6 @@ std::string MachineText(const char* pszKey, const char* pszName)
     return value.bFound && value.dwType == REG_SZ ? std::string(value.data.c_str()) : "<none>";
 }
 
-// The name a setup of this release holds while it runs: the global one from NT 5 on.
-std::string RunningSetupName()
-{
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
-    bool bGlobal = version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5;
-    return bGlobal ? "Global\\wizsetup.DOINSTALL" : "wizsetup.DOINSTALL";
-}
 
 // The system language's code, as the setup picks it.
 LPCSTR SystemLanguageCode()

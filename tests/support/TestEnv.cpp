@@ -203,3 +203,12 @@ std::string ShellProgramsFolder()
                  "Programs", RRF_RT_REG_SZ, nullptr, sz, &cb);
     return sz;
 }
+
+std::string RunningSetupName()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    bool bGlobal = version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 5;
+    return bGlobal ? "Global\\wizsetup.DOINSTALL" : "wizsetup.DOINSTALL";
+}

@@ -38,3 +38,6 @@ void DeleteRegistryTree(HKEY root, const std::string& path);
 std::string ShellProgramsFolder();
 // Pumps the thread's messages for about nMilliseconds.
 void PumpMessages(DWORD nMilliseconds);
+
+// The name a setup of this release holds while it runs: the global one from NT 5 on.
+std::string RunningSetupName();
