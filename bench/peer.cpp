@@ -1,11 +1,13 @@
 // One run of an installer program watched from outside, the same way for this project's
 // setup (through its launcher) and for a peer installer, so that their figures compare:
-//   peer.exe ours|nsis HOOK-DLL TARGET-FOLDER PROGRAM [ARGUMENTS]
+//   peer.exe ours|nsis|floor|bare HOOK-DLL TARGET-FOLDER PROGRAM [ARGUMENTS]
 // It starts the program with the hook library on its first thread, notes when its first
 // window is put on screen and when its first page is complete (no paint pending in any of
 // its windows, the frame drawn, the screen showing the window as drawn), presses Next up to
 // the installation with the default answers, times the installation up to the finish page
-// and ends the program there. Prints one line of name=value pairs; times in ms from the
+// and ends the program there. "floor" is bench_startup --floor-peer (the wizard's first windows
+// without the library): it is timed up to its complete page and ended with the frame's Cancel;
+// "bare" is bench_startup --bare, timed up to its main. Prints one line of name=value pairs; times in ms from the
 // process start, working sets in MB.
 #include <windows.h>
 #include <psapi.h>
@@ -234,11 +236,14 @@ BOOL CALLBACK FindRestartLater(HWND hWnd, LPARAM lParam)
 
 int main(int argc, char** argv)
 {
-    if (argc < 5 || (std::strcmp(argv[1], "ours") != 0 && std::strcmp(argv[1], "nsis") != 0)) {
-        std::fprintf(stderr, "usage: peer ours|nsis HOOK-DLL TARGET-FOLDER PROGRAM [ARGUMENTS]\n");
+    if (argc < 5 || (std::strcmp(argv[1], "ours") != 0 && std::strcmp(argv[1], "nsis") != 0 &&
+                     std::strcmp(argv[1], "floor") != 0 && std::strcmp(argv[1], "bare") != 0)) {
+        std::fprintf(stderr, "usage: peer ours|nsis|floor|bare HOOK-DLL TARGET-FOLDER PROGRAM [ARGUMENTS]\n");
         return 2;
     }
     const bool bOurs = std::strcmp(argv[1], "ours") == 0;
+    const bool bFloor = std::strcmp(argv[1], "floor") == 0;
+    const bool bBare = std::strcmp(argv[1], "bare") == 0;
     QueryPerformanceFrequency(&g_freq);
     HANDLE hMap = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(PeerShared), PEER_SHARED_NAME);
     g_pShared = hMap ? static_cast<PeerShared*>(MapViewOfFile(hMap, FILE_MAP_WRITE, 0, 0, sizeof(PeerShared))) : nullptr;
@@ -267,6 +272,12 @@ int main(int argc, char** argv)
     CloseHandle(pi.hThread);
     if (!hHookHandle)
         Fail("cannot hook the program's thread");
+    if (bBare) {
+        if (WaitForSingleObject(g_hProcess, 30000) != WAIT_OBJECT_0 || !g_pShared->qpcMain.QuadPart)
+            Fail("the bare program did not reach its main and end within 30 s");
+        std::printf("peer=bare main=%.1f\n", MsSince(g_start, g_pShared->qpcMain));
+        return 0;
+    }
 
     HWND hWizard = WaitForWizard(30000);
     if (!hWizard || !WaitComplete(hWizard, 30000))
@@ -274,6 +285,15 @@ int main(int argc, char** argv)
     const double msComplete = MsNow();
     const double mbUi = PeakMb();
     const double msMapped = g_pShared->qpcMapped.QuadPart ? MsSince(g_start, g_pShared->qpcMapped) : -1;
+    const double msWindow = g_pShared->qpcWindow.QuadPart ? MsSince(g_start, g_pShared->qpcWindow) : -1;
+    if (bFloor) {
+        PostMessageA(hWizard, WM_COMMAND, MAKEWPARAM(kOursCancel, BN_CLICKED), 0);
+        if (WaitForSingleObject(g_hProcess, 30000) != WAIT_OBJECT_0)
+            Fail("the floor did not end from its Cancel");
+        std::printf("peer=floor window=%.1f mapped=%.1f complete=%.1f peak_ui=%.2f\n", msWindow, msMapped, msComplete,
+                    mbUi);
+        return 0;
+    }
 
     double msInstall = -1, msPollWait = -1;
     if (bOurs) {
@@ -349,7 +369,7 @@ int main(int argc, char** argv)
     DWORD dwExit = 0;
     GetExitCodeProcess(g_hProcess, &dwExit);
     UnhookWindowsHookEx(hHookHandle);
-    std::printf("peer=%s mapped=%.1f complete=%.1f peak_ui=%.2f install=%.1f poll_wait=%.1f peak_finish=%.2f exit=%lu\n",
-                argv[1], msMapped, msComplete, mbUi, msInstall, msPollWait, mbFinish, dwExit);
+    std::printf("peer=%s window=%.1f mapped=%.1f complete=%.1f peak_ui=%.2f install=%.1f poll_wait=%.1f peak_finish=%.2f exit=%lu\n",
+                argv[1], msWindow, msMapped, msComplete, mbUi, msInstall, msPollWait, mbFinish, dwExit);
     return 0;
 }

@@ -8,6 +8,9 @@
 //                        (backdrop, frame, first page), shown, focused and painted the way the
 //                        library does it, by this program and with none of the library's code:
 //                        what the window system alone costs for them.
+//   startup.exe --floor-peer DLL
+//                        the same windows for bench_peer, which watches them from outside and
+//                        ends them with the frame's Cancel: no window before them, no watcher.
 //   startup.exe --hold   keeps a window open until it is ended: Wine closes the desktop of a
 //                        prefix in which no program has windows, and the next program then
 //                        waits for a new one, so a run of measurements keeps one open.
@@ -31,6 +34,7 @@
 #include <vector>
 #include "FrameOnScreen.h"
 #include "FrameTrack.h"
+#include "PeerShared.h"
 #include "framework/LibraryLoader.h"
 
 namespace {
@@ -418,11 +422,25 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--bare") == 0) {
+        // Started by bench_peer: it times the start from outside, by the same clock.
+        if (HANDLE hMap = OpenFileMappingA(FILE_MAP_WRITE, FALSE, PEER_SHARED_NAME)) {
+            if (auto* pShared = static_cast<PeerShared*>(MapViewOfFile(hMap, FILE_MAP_WRITE, 0, 0, sizeof(PeerShared))))
+                pShared->qpcMain = g_at[kMain];
+        }
         std::printf("bare=%.1f\n", static_cast<double>(nMainNs - std::atoll(argv[2])) / 1e6);
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--floor-peer") == 0) {
+        CScopedLibrary library;
+        g_hTemplates = LoadLibraryAt(library, argv[2]) ? library.Detach() : nullptr;
+        g_pfnShowWindow = ShowWindow;
+        g_hWake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        SetWindowsHookExA(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
+        return g_hTemplates ? FloorInstall("") : 1;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: startup --bare LAUNCH-NS | startup DLL SOURCE-FOLDER LAUNCH-NS | startup --floor DLL LAUNCH-NS\n");
+        std::fprintf(stderr, "usage: startup --bare LAUNCH-NS | startup DLL SOURCE-FOLDER LAUNCH-NS | startup --floor DLL LAUNCH-NS"
+                             " | startup --floor-peer DLL\n");
         return 2;
     }
     // A launcher is a program with windows of its own: the window system is up before it

@@ -144,6 +144,8 @@ def main():
         fmt(median(new, "launch_to_complete")))
     row("process start to first window mapped (ms)", fmt(median(base, "launch_to_mapped")),
         fmt(median(new, "launch_to_mapped")))
+    row("  the same first windows without the library, from process start, complete (ms)",
+        fmt(median(floor, "launch_to_complete")), fmt(median(floor, "launch_to_complete")))
     row("language-file reads / setupm.ini reads",
         f"{fmt(median(base, 'text_reads'), 0)} / {fmt(median(base, 'product_reads'), 0)}" if base else "-",
         f"{fmt(median(new, 'text_reads'), 0)} / {fmt(median(new, 'product_reads'), 0)}")

@@ -4,7 +4,8 @@
 usage: peer-table.py RUNS ARCH NSIS-TARGET OUR-DLL [NSIS-EMPTY NSIS-1X NSIS-20X]
 
 RUNS holds one line a run from bench_peer, prefixed with who ran (ours, base: the baseline
-build of this setup, nsis) and the payload's scale. Medians with min-max; a ratio is a
+build of this setup, nsis; floor: the wizard's first windows made from the library's templates
+without its code, bare: a trivial program's start) and the payload's scale. Medians with min-max; a ratio is a
 figure of this setup over NSIS's, of the same route and payload.
 """
 import os
@@ -12,6 +13,7 @@ import statistics
 import sys
 
 FIGURES = [
+    ("window", "process start -> first window message (ms)", 1),
     ("mapped", "process start -> first window mapped (ms)", 1),
     ("complete", "process start -> first page complete (ms)", 1),
     ("peak_ui", "peak working set, UI up (MB)", 2),
@@ -71,6 +73,15 @@ def main():
             line += f"{show(a, digits):>26}{show(b, digits):>26}"
             print(line + (f"{ratio(c, b):>10}" if has_base else "") + f"{ratio(a, b):>10}")
         print()
+    floor, bare = runs.get(("floor", "1"), []), runs.get(("bare", "1"), [])
+    nsis1 = runs.get(("nsis", "1"), [])
+    print(f"the window system's own share, timed the same way: {len(floor)} runs of the floor, {len(bare)} bare starts")
+    print(f"{'':{width}}{'floor':>26}{'NSIS (1x)':>26}{'floor/NSIS':>12}")
+    for key, label, digits in FIGURES[:4]:
+        a, b = stat(floor, key), stat(nsis1, key)
+        print(f"{label:{width}}{show(a, digits):>26}{show(b, digits):>26}{ratio(a, b):>12}")
+    print(f"{'bare process start of a trivial program (ms)':{width}}{show(stat(bare, 'main'), 1):>26}")
+    print()
     ours_size = os.path.getsize(our_dll)
     print(f"{'file size (bytes)':{width}}{'ours: wizsetup.dll':>26}{'NSIS, empty payload':>26}")
     if nsis_files:

@@ -64,7 +64,7 @@ rm -rf "$launch" "$drive/package1" "$drive/package20" "$drive/peer"
 mkdir -p "$launch" "$drive/peer"
 cp "$build/wizsetup.dll" "$build/launcher.exe" "$launch/"
 [ -f "$build/launchdir/PTRFILT.SYS" ] && cp "$build/launchdir/PTRFILT.SYS" "$launch/"
-cp "$build/bench/bench_peer.exe" "$build/bench/bench_peerhook.dll" "$drive/peer/"
+cp "$build/bench/bench_peer.exe" "$build/bench/bench_peerhook.dll" "$build/bench/bench_startup.exe" "$drive/peer/"
 # Figures of the 32-bit and the x86-64 build are never compared with each other.
 if [ -n "$baseline" ]; then
   if [ "$(pe_machine "$baseline/wizsetup.dll")" != "$(pe_machine "$build/wizsetup.dll")" ]; then
@@ -91,11 +91,17 @@ programs=$(find "$drive/users" -maxdepth 6 -type d -name Programs -path '*Start 
 folder=$(sed -n 's/^Folder=//p' "$build/package/setupm.ini" | tr -d '\r' | head -n1)
 clean() { rm -rf "$ours_target" "$nsis_target" "${programs:-/nonexistent}/$folder" "${programs:-/nonexistent}/Nimbrel Peer"; }
 
-peer() {  # peer ours|base|nsis 1|20 OUTPUT
+peer() {  # peer ours|base|nsis|floor|bare 1|20 OUTPUT
   local kind=$1 scale=$2 out=$3 line dir=launch
   clean
   [ "$kind" = base ] && dir=launch-base
-  if [ "$kind" != nsis ]; then
+  if [ "$kind" = floor ] || [ "$kind" = bare ]; then
+    # The window system's own share: the first windows from the templates, and a bare start.
+    local args=(--bare 0)
+    [ "$kind" = bare ] || args=(--floor-peer 'C:\launch\wizsetup.dll')
+    line=$(cd "$drive/peer" && "$top/scripts/wine-run.sh" "$drive/peer/bench_peer.exe" "$kind" 'C:\peer\bench_peerhook.dll' \
+      - 'C:\peer\bench_startup.exe' "${args[@]}" 2>/dev/null | tr -d '\r' | tail -n1) || true
+  elif [ "$kind" != nsis ]; then
     line=$(cd "$drive/peer" && "$top/scripts/wine-run.sh" "$drive/peer/bench_peer.exe" ours 'C:\peer\bench_peerhook.dll' \
       "C:\\Program Files\\$target_dir" "C:\\$dir\\launcher.exe" "C:\\package$scale" 2>/dev/null | tr -d '\r' | tail -n1) || true
   else
@@ -174,6 +180,8 @@ if [ -n "$nsis" ]; then
 fi
 
 [ -z "$baseline" ] || peer base 1 "$work/warmup.txt"
+peer floor 1 "$work/warmup.txt"
+peer bare 1 "$work/warmup.txt"
 
 # The programs take turns, each payload in each round.
 : >"$work/runs.txt"
@@ -183,6 +191,8 @@ for _ in $(seq "${BENCH_RUNS:-11}"); do
     [ -z "$baseline" ] || peer base $scale "$work/runs.txt"
     [ -z "$nsis" ] || peer nsis $scale "$work/runs.txt"
   done
+  peer floor 1 "$work/runs.txt"
+  peer bare 1 "$work/runs.txt"
 done
 clean
 python3 "$top/scripts/peer-table.py" "$work/runs.txt" "$WIZSETUP_ARCH" "$target" "$build/wizsetup.dll" \

@@ -82,6 +82,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK PeerCallWndRet(int nCode, WPAR
     PeerShared* p = nCode == HC_ACTION ? Shared() : nullptr;
     if (p) {
         const CWPRETSTRUCT& m = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (!p->qpcWindow.QuadPart)
+            QueryPerformanceCounter(&p->qpcWindow);
         if (m.message == g_nProbe) {
             p->nProbeAnswer = Completeness(p, m.hwnd);
             InterlockedIncrement(&p->nProbes);
