@@ -17,9 +17,10 @@
 // LAUNCH-NS is the wall clock in nanoseconds since 1970 when the process was started.
 //
 // The phases are told apart by what the library does, seen from outside it: its first use
-// of setupm.ini (after the platform detection), its first use of a language file (after the
-// product description), the creation of the backdrop, of the frame and the first page it
-// shows (seen in its imports and by a hook on window creation);
+// of setupm.ini (after the answer file, the mutex and the package check), its first use of a
+// language file (after the product file, the platform, the language and the product
+// description), the creation of the backdrop, of the frame and the first page it shows
+// (seen in its imports and by a hook on window creation);
 // the page counts as painted once no visible window of the wizard has anything left to
 // paint in its client area and the wizard's thread is back in its message loop, and as
 // complete once the frame's caption and border are drawn as well (what a user sees).

@@ -18,9 +18,9 @@ from pe_image import Image
 KB = 1024
 CODE_AND_DATA = (".text", ".rdata", ".data", ".eh_frame")
 PHASES = [
-    ("platform", "platform"),
-    ("product", "product description"),
-    ("texts", "45 texts"),
+    ("platform", "answer file, mutex, package check"),
+    ("product", "setupm.ini, platform, language, product"),
+    ("texts", "45 texts, icon, to the backdrop's creation"),
     ("backdrop", "backdrop"),
     ("frame", "frame and pages"),
     ("paint", "first paint"),
@@ -29,9 +29,9 @@ MARKS = [
     ("main", "process started"),
     ("windows", "first window of the process, no DLL yet"),
     ("loaded", "DLL loaded"),
-    ("product", "platform"),
-    ("texts", "product description"),
-    ("backdrop", "45 texts"),
+    ("product", "answer file, mutex, package check"),
+    ("texts", "setupm.ini, platform, language, product"),
+    ("backdrop", "45 texts, icon, to the backdrop's creation"),
     ("frame", "backdrop"),
     ("shown", "frame and pages"),
     ("painted", "first paint"),
