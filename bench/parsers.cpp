@@ -2,7 +2,8 @@
 // initialization files, the uninstall log and the uninstall texts, 256 shortcuts, an export
 // table of 65,535 sections and 1,000,000 names), in the shapes that cost it most (many keys,
 // many sections, one long line, many tiny lines or records, double-byte texts whose second
-// byte is 0x5C), each of which must take under a second.
+// byte is 0x5C), each of which must take under a second. The uninstaller's removal walk is
+// not among them: it acts on the system as it goes.
 //   scripts/wine-run.sh build/bench/bench_parsers.exe <package folder>
 // Run it under a double-byte system code page too (WIZ_LANG=ja_JP.UTF-8).
 #include <windows.h>
@@ -157,10 +158,13 @@ double Seconds(const std::function<void()>& run)
 }
 
 int g_nOver = 0;
+size_t g_nPrepared = 0;  // the input's size, for a row whose input its preparation makes
 
 void Row(const char* pszWhat, size_t nBytes, const std::function<void()>& prepare, const std::function<void()>& run)
 {
+    g_nPrepared = 0;
     prepare();
+    nBytes = nBytes ? nBytes : g_nPrepared;
     const double d = Seconds(run);
     g_nOver += d >= 1.0;
     std::printf("%-58s %9zu bytes %8.3f s  %s\n", pszWhat, nBytes, d, d < 1.0 ? "under 1 s" : "OVER 1 s");
@@ -250,8 +254,8 @@ int main(int argc, char** argv)
         }
         many = Records(kMiB, logFile, [&](size_t i) { return here + "d" + Hex(i % 1000) + "\\" + Hex(i / 1000); });
         bytes = many;
+        g_nPrepared = many.size();
     }, measure);
-    std::printf("%61s(%zu bytes)\n", "", many.size());
     // Every file named by its long name and by its short one.
     std::string names;
     Row("installed size: long and short names of 6,000 files", 0, [&]() {
@@ -267,8 +271,8 @@ int main(int argc, char** argv)
         }
         names = Records(kMiB, logFile, [&](size_t i) { return texts[i % texts.size()]; });
         bytes = names;
+        g_nPrepared = names.size();
     }, measure);
-    std::printf("%61s(%zu bytes)\n", "", names.size());
 
     // The uninstaller's reader of the log: every record checked before anything is removed.
     auto removeLog = [&]() {
