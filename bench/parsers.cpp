@@ -238,6 +238,18 @@ int main(int argc, char** argv)
     Row("installed size: each file in a missing folder of its own", scattered.size(), earlier(scattered), measure);
     const std::string nested = Records(kMiB, logFile, [](size_t i) { return "C:\\f" + Hex(i) + "\\a\\x"; });
     Row("installed size: each in a missing folder and parent of its own", nested.size(), earlier(nested), measure);
+    const std::string deep = Records(kMiB, logFile, [](size_t i) {
+        std::string path = "C:\\f" + Hex(i);
+        for (int d = 0; d < 120; ++d)
+            path += "\\a";
+        return path + "\\x";
+    });
+    Row("installed size: each 120 folders deep in a missing folder of its own", deep.size(), earlier(deep), measure);
+    std::string deepest = "C:";
+    while (deepest.size() + 4 < kMiB)
+        deepest += "\\a";
+    deepest = Records(kMiB, logFile, [&](size_t) { return deepest; });
+    Row("installed size: one file 524,000 folders deep", deepest.size(), earlier(deepest), measure);
     const std::string below = Records(kMiB, logFile, [&](size_t i) { return here + "m" + Hex(i) + "\\x"; });
     Row("installed size: each in a missing folder in an existing one", below.size(), earlier(below), measure);
     const std::string wide = Records(kMiB, logFile, [](size_t i) { return "C:\\\x83\x5C" + Hex(i) + "\\\x83\x5C"; });
@@ -371,6 +383,10 @@ int main(int argc, char** argv)
          }},
         {"language file", "txt-0001\\wizardtx.enu", "MSG", [&]() {
              LoadTextCatalogue();
+             for (int i = 0; i < kCatalogueEntryCount; ++i) {
+                 CatalogueTextW(static_cast<CatalogueEntry>(i));
+                 CatalogueSystemText(static_cast<CatalogueEntry>(i));
+             }
              for (int i = 0; i < kSetupMessageCount; ++i)
                  SetupMessageText(static_cast<SetupMessageId>(i), g_folder.c_str(), "enu");
              FreeTextCatalogue();
@@ -384,7 +400,8 @@ int main(int argc, char** argv)
         {"setupm.ini's Icons", "setupm.ini", "Icons", []() { LongestShortcutName(); }},
         {"unattend.ini", "unattend.ini", "Setup", [&]() {
              SetupAnswers result;
-             ReadSetupAnswers(g_folder.c_str(), result);
+             if (ReadSetupAnswers(g_folder.c_str(), result))
+                 RunLogPathOf(result.strLog);
          }},
         {"checker on setupm.ini", "setupm.ini", "Product", [&]() {
              CFindings findings;

@@ -460,8 +460,12 @@ private:
                 while (nCommon < nLength && nCommon < nPrevious && pKey[nCommon] == pPrevious[nCommon])
                     ++nCommon;
                 int nParentLength = -1;
-                if (nLength >= 2 && pKey[1] == ':' && (pKey[0] | 0x20) >= 'a' && (pKey[0] | 0x20) <= 'z' &&
-                    (nLength == 2 || pKey[2] == '\\')) {
+                // A folder whose search does not fit a path is searched by itself, as
+                // before; so the folders above others stay few and their keys short.
+                const bool bWalk = nLength + 2 < MAX_PATH && nLength >= 2 && pKey[1] == ':' &&
+                                   (pKey[0] | 0x20) >= 'a' && (pKey[0] | 0x20) <= 'z' &&
+                                   (nLength == 2 || pKey[2] == '\\');
+                if (bWalk) {
                     for (LPCSTR p = pKey + 2; *p; p = NextChar(p)) {
                         if (*p != '\\')
                             continue;
@@ -480,8 +484,9 @@ private:
                     m_pFolders[n].nEnd = end;
                 }
                 ++n;
+                // Only a folder whose folders above were made spares making them again.
                 pPrevious = pKey;
-                nPrevious = nLength;
+                nPrevious = bWalk ? nLength : 0;
                 first = end;
             }
             if (nPass == 0) {
