@@ -1,6 +1,9 @@
 // Times every parser of a file from outside on the largest input it accepts (1 MiB for the
-// initialization files and the uninstall log, 256 shortcuts, an export table of 65,535
-// sections and 1,000,000 names), each of which must take under a second.
+// initialization files, the uninstall log and the uninstall texts, 256 shortcuts, an export
+// table of 65,535 sections and 1,000,000 names), in the shapes that cost it most (many keys,
+// many sections, one long line, many tiny lines or records, double-byte texts whose second
+// byte is 0x5C), each of which must take under a second. The uninstaller's removal walk is
+// not among them: it acts on the system as it goes.
 //   scripts/wine-run.sh build/bench/bench_parsers.exe <package folder>
 // Run it under a double-byte system code page too (WIZ_LANG=ja_JP.UTF-8).
 #include <windows.h>
@@ -9,16 +12,22 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "RemoveLog.h"
+#include "core/CProfileReader.h"
+#include "core/PackageText.h"
 #include "core/ProductDescription.h"
 #include "core/SetupAnswers.h"
+#include "core/SetupMessages.h"
 #include "core/SetupState.h"
 #include "core/TextCatalogue.h"
+#include "engine/CSetupFolders.h"
 #include "engine/InstallLog.h"
 #include "engine/ProductRegistration.h"
 #include "engine/Shortcuts.h"
 #include "pkgcheck/ExportTable.h"
 #include "pkgcheck/Finding.h"
 #include "pkgcheck/PackageCheck.h"
+#include "pkgcheck/ProfileFile.h"
 
 namespace {
 const size_t kMiB = 1 << 20;
@@ -149,10 +158,13 @@ double Seconds(const std::function<void()>& run)
 }
 
 int g_nOver = 0;
+size_t g_nPrepared = 0;  // the input's size, for a row whose input its preparation makes
 
 void Row(const char* pszWhat, size_t nBytes, const std::function<void()>& prepare, const std::function<void()>& run)
 {
+    g_nPrepared = 0;
     prepare();
+    nBytes = nBytes ? nBytes : g_nPrepared;
     const double d = Seconds(run);
     g_nOver += d >= 1.0;
     std::printf("%-58s %9zu bytes %8.3f s  %s\n", pszWhat, nBytes, d, d < 1.0 ? "under 1 s" : "OVER 1 s");
@@ -199,38 +211,118 @@ int main(int argc, char** argv)
     Row("earlier log: every record twice, in another case", cased.size(), earlier(cased), reinstall);
     const std::string lead = Records(kMiB, logFolder, [](size_t i) { return "C:\\\x83\x5C" + Hex(i % 40000) + "\x81"; });
     Row("earlier log: double-byte texts ending in a lead byte", lead.size(), earlier(lead), reinstall);
-    const std::string files = Records(kMiB, logFile, [](size_t i) { return "C:\\f\\" + Hex(i); });
-    Row("installed size: a log of file records", files.size(), earlier(files), [&]() {
+    const std::string tiny = Records(kMiB, logFolder, [](size_t i) { return std::string(1, static_cast<char>('a' + i % 26)); });
+    Row("earlier log: tiny records", tiny.size(), earlier(tiny), reinstall);
+    Row("earlier log's folders (reinstall's own-folder check)", distinct.size(), earlier(distinct), [&]() {
+        Put("remove00.log", bytes);
+        CSetupFolders folders;
+        folders.ReadEarlierLog(log.c_str());
+        folders.IsOwn(CString("C:\\f\\000001"));
+    });
+
+    // The installed size as the uninstall entry measures it, on earlier logs of file records.
+    auto measure = [&]() {
         Put("remove00.log", bytes);
         CreateInstallLog(log.c_str());
         InstalledSizeKB();
         CloseInstallLog();
-    });
-
-    // The worst case of the measure: no two files in one folder, each folder searched.
-    const std::string scattered = Records(kMiB, logFile, [](size_t i) { return "C:\\f" + Hex(i) + "\\x"; });
-    Row("installed size: file records, each in a folder of its own", scattered.size(), earlier(scattered), [&]() {
-        Put("remove00.log", bytes);
-        CreateInstallLog(log.c_str());
-        InstalledSizeKB();
-        CloseInstallLog();
-    });
-
-    auto icons = [&](size_t nEntries) {
-        return [&, nEntries]() {
-            std::string ini = "[Target]\r\nFolder=Nimbrel Wheel Mouse\r\n[Icons]\r\n";
-            for (size_t i = 1; i <= nEntries; ++i)
-                ini += std::to_string(i) + "=ptrtray.exe,Nimbrel Tool " + std::to_string(i) + "\r\n";
-            bytes = ini;
-            Put("setupm.ini", ini);
-        };
     };
-    Row("Icons: 256 entries (all the setup reads)", 0, icons(256), []() { LongestShortcutName(); });
-    Row("Icons: 16,000 entries", 0, icons(16000), []() { LongestShortcutName(); });
-    Row("checker on Icons: 16,000 entries", 0, icons(16000), [&]() {
+    const std::string files = Records(kMiB, logFile, [](size_t i) { return "C:\\f\\" + Hex(i); });
+    Row("installed size: files in one missing folder", files.size(), earlier(files), measure);
+    const std::string here = g_folder + "\\";
+    const std::string oneFolder = Records(kMiB, logFile, [&](size_t i) { return here + Hex(i); });
+    Row("installed size: files in one existing folder", oneFolder.size(), earlier(oneFolder), measure);
+
+    // Worst cases of the measure: no two files in one folder, each folder missing.
+    const std::string scattered = Records(kMiB, logFile, [](size_t i) { return "C:\\f" + Hex(i) + "\\x"; });
+    Row("installed size: each file in a missing folder of its own", scattered.size(), earlier(scattered), measure);
+    const std::string nested = Records(kMiB, logFile, [](size_t i) { return "C:\\f" + Hex(i) + "\\a\\x"; });
+    Row("installed size: each in a missing folder and parent of its own", nested.size(), earlier(nested), measure);
+    const std::string deep = Records(kMiB, logFile, [](size_t i) {
+        std::string path = "C:\\f" + Hex(i);
+        for (int d = 0; d < 120; ++d)
+            path += "\\a";
+        return path + "\\x";
+    });
+    Row("installed size: each 120 folders deep in a missing folder of its own", deep.size(), earlier(deep), measure);
+    std::string deepest = "C:";
+    while (deepest.size() + 4 < kMiB)
+        deepest += "\\a";
+    deepest = Records(kMiB, logFile, [&](size_t) { return deepest; });
+    Row("installed size: one file 524,000 folders deep", deepest.size(), earlier(deepest), measure);
+    const std::string below = Records(kMiB, logFile, [&](size_t i) { return here + "m" + Hex(i) + "\\x"; });
+    Row("installed size: each in a missing folder in an existing one", below.size(), earlier(below), measure);
+    const std::string wide = Records(kMiB, logFile, [](size_t i) { return "C:\\\x83\x5C" + Hex(i) + "\\\x83\x5C"; });
+    Row("installed size: double-byte names, each in a folder of its own", wide.size(), earlier(wide), measure);
+
+    // Files that are there: 1,000 folders of 10 files, the log naming 20 files in each.
+    std::string many;
+    Row("installed size: files in 1,000 existing folders", 0, [&]() {
+        for (int d = 0; d < 1000; ++d) {
+            const std::string folder = "d" + Hex(d);
+            CreateDirectoryA((here + folder).c_str(), nullptr);
+            for (int f = 0; f < 10; ++f)
+                Put(folder + "\\" + Hex(f), std::string(100 + f, 'x'));
+        }
+        many = Records(kMiB, logFile, [&](size_t i) { return here + "d" + Hex(i % 1000) + "\\" + Hex(i / 1000); });
+        bytes = many;
+        g_nPrepared = many.size();
+    }, measure);
+    // Every file named by its long name and by its short one.
+    std::string names;
+    Row("installed size: long and short names of 6,000 files", 0, [&]() {
+        CreateDirectoryA((here + "names").c_str(), nullptr);
+        std::vector<std::string> texts;
+        for (int f = 0; f < 6000; ++f) {
+            const std::string name = "names\\long file name " + Hex(f) + ".data";
+            Put(name, std::string(f % 500, 'x'));
+            char szShort[MAX_PATH] = "";
+            GetShortPathNameA((here + name).c_str(), szShort, sizeof szShort);
+            texts.push_back(here + name);
+            texts.push_back(szShort);
+        }
+        names = Records(kMiB, logFile, [&](size_t i) { return texts[i % texts.size()]; });
+        bytes = names;
+        g_nPrepared = names.size();
+    }, measure);
+
+    // The uninstaller's reader of the log: every record checked before anything is removed.
+    auto removeLog = [&]() {
+        RemoveLog parsed;
+        ParseRemoveLog(bytes.data(), bytes.size(), parsed);
+        volatile size_t n = parsed.Count();
+        (void)n;
+    };
+    Row("uninstaller's log: file records", files.size(), earlier(files), removeLog);
+    const std::string tinyPaths = Records(kMiB, logFile, [](size_t i) { return std::string("C:\\") + static_cast<char>('a' + i % 26); });
+    Row("uninstaller's log: tiny path records", tinyPaths.size(), earlier(tinyPaths), removeLog);
+    const std::string tinyValues = Records(kMiB, logRunValue, [](size_t i) { return std::string(1, static_cast<char>('a' + i % 26)); });
+    Row("uninstaller's log: one-character records", tinyValues.size(), earlier(tinyValues), removeLog);
+    const std::string longPath = Records(kMiB, logFile, [](size_t) { return "C:\\" + std::string(kMiB - 6, 'a'); });
+    Row("uninstaller's log: one record of 1 MiB", longPath.size(), earlier(longPath), removeLog);
+    Row("uninstaller's log: double-byte paths", wide.size(), earlier(wide), removeLog);
+
+    auto icons = [](size_t nEntries) {
+        std::string ini = "[Target]\r\nFolder=Nimbrel Wheel Mouse\r\n[Icons]\r\n";
+        for (size_t i = 1; i <= nEntries; ++i)
+            ini += std::to_string(i) + "=ptrtray.exe,Nimbrel Tool " + std::to_string(i) + "\r\n";
+        return ini;
+    };
+    const std::string icons256 = icons(256), icons16000 = icons(16000);
+    Row("Icons: 256 entries (all the setup reads)", icons256.size(), [&]() { Put("setupm.ini", icons256); },
+        []() { LongestShortcutName(); });
+    Row("Icons: 16,000 entries", icons16000.size(), [&]() { Put("setupm.ini", icons16000); },
+        []() { LongestShortcutName(); });
+    Row("checker on Icons: 16,000 entries", icons16000.size(), [&]() { Put("setupm.ini", icons16000); }, [&]() {
         CFindings findings;
         CheckProductDescription(g_folder, findings);
         CheckShortcutPaths(g_folder, findings);
+    });
+    const std::string iconValue = "ptrtray.exe," + std::string(kMiB - 12, 'n');
+    Row("Icons: one value of 1 MiB", iconValue.size(), []() {}, [&]() {
+        IconEntry entry;
+        if (ParseIconEntry(CString(iconValue.c_str()), entry))
+            FormatPackageText(entry.strName, "Settings");
     });
 
     const std::string image = LargeExportTable(65535, 1000000);
@@ -241,26 +333,108 @@ int main(int argc, char** argv)
             std::printf("  (read %zu names)\n", names.size());
     });
 
-    const std::string language = Lines(kMiB, [](size_t i) { return "K" + Hex(i) + "=" + std::string(40, 'x'); },
-                                       "[MSG]\r\n");
-    Row("language file: 1 MiB of keys", language.size(), [&]() { Put("txt-0001\\wizardtx.enu", language); },
-        []() {
-            LoadTextCatalogue();
-            FreeTextCatalogue();
-        });
-    Row("setupm.ini: 1 MiB of keys", language.size(), [&]() { Put("setupm.ini", language); }, []() {
-        ReadProductDescription();
-        FreeProductDescription();
-    });
-    const std::string answers = Lines(kMiB, [](size_t i) { return "Key" + Hex(i) + "=value"; }, "[Setup]\r\nMode=silent\r\n");
-    Row("unattend.ini: 1 MiB of unknown keys", answers.size(), [&]() { Put("unattend.ini", answers); }, [&]() {
-        SetupAnswers result;
-        ReadSetupAnswers(g_folder.c_str(), result);
-    });
-    Row("checker on setupm.ini: 1 MiB of keys", language.size(), [&]() { Put("setupm.ini", language); }, [&]() {
-        CFindings findings;
-        CheckProductDescription(g_folder, findings);
-    });
+    // The initialization files, each in every shape of 1 MiB, with the section its reader reads.
+    struct Shape {
+        const char* pszName;
+        std::function<std::string(const std::string& section)> make;
+    };
+    const Shape shapes[] = {
+        {"keys", [](const std::string& section) {
+             return Lines(kMiB, [](size_t i) { return "K" + Hex(i) + "=" + std::string(40, 'x'); }, "[" + section + "]\r\n");
+         }},
+        {"sections", [](const std::string& section) {
+             return Lines(kMiB, [&](size_t i) { return i % 2 ? "[" + section + "]" : "[S" + Hex(i) + "]\r\nK=v"; });
+         }},
+        {"one line", [](const std::string& section) {
+             return "[" + section + "]\r\nK=" + std::string(kMiB - section.size() - 6, 'x');
+         }},
+        {"empty lines", [](const std::string& section) {
+             return Lines(kMiB, [](size_t) { return std::string(); }, "[" + section + "]\r\n");
+         }},
+        {"tiny keys", [](const std::string& section) {
+             return Lines(kMiB, [](size_t i) { return std::string(1, static_cast<char>('a' + i % 26)); }, "[" + section + "]\r\n");
+         }},
+        {"double-byte keys", [](const std::string& section) {
+             return Lines(kMiB, [](size_t i) { return "\x83\x5C" + Hex(i) + "=\x83\x5C\x83\x5C\x83\x5C"; },
+                          "[" + section + "]\r\n");
+         }},
+    };
+    struct Reader {
+        const char* pszName;
+        const char* pszFile;
+        const char* pszSection;
+        std::function<void()> run;
+    };
+    class TouchingReader : public CProfileReader {
+    public:
+        size_t nTouched = 0;
+
+    protected:
+        int OnSection(const TextRange& name) override { return static_cast<int>(name.Length() % 7); }
+        void OnKey(int, const TextRange& name, const TextRange& value, BOOL) override
+        {
+            nTouched += name.Length() + LimitedValue(value, 259, GetACP()).Length();
+        }
+    };
+    const Reader readers[] = {
+        {"the setup's reader of initialization files", "plain.ini", "MSG", [&]() {
+             TouchingReader reader;
+             reader.Read(bytes.data(), static_cast<DWORD>(bytes.size()));
+         }},
+        {"language file", "txt-0001\\wizardtx.enu", "MSG", [&]() {
+             LoadTextCatalogue();
+             for (int i = 0; i < kCatalogueEntryCount; ++i) {
+                 CatalogueTextW(static_cast<CatalogueEntry>(i));
+                 CatalogueSystemText(static_cast<CatalogueEntry>(i));
+             }
+             for (int i = 0; i < kSetupMessageCount; ++i)
+                 SetupMessageText(static_cast<SetupMessageId>(i), g_folder.c_str(), "enu");
+             FreeTextCatalogue();
+         }},
+        {"setupm.ini", "setupm.ini", "Product", [&]() {
+             ReadProductDescription();
+             IsSetupPackage(g_folder.c_str());
+             LongestShortcutName();
+             FreeProductDescription();
+         }},
+        {"setupm.ini's Icons", "setupm.ini", "Icons", []() { LongestShortcutName(); }},
+        {"unattend.ini", "unattend.ini", "Setup", [&]() {
+             SetupAnswers result;
+             if (ReadSetupAnswers(g_folder.c_str(), result))
+                 RunLogPathOf(result.strLog);
+         }},
+        {"checker on setupm.ini", "setupm.ini", "Product", [&]() {
+             CFindings findings;
+             CheckProductDescription(g_folder, findings);
+             CheckShortcutPaths(g_folder, findings);
+         }},
+        {"checker's reader (code page 932)", "checked.ini", "DLG", [&]() {
+             CProfileFile file;
+             if (file.Load(g_folder + "\\checked.ini", 932))
+                 file.Value("DLG", "P31", 16);
+         }},
+        {"uninstall texts", "uninst.un2", "Uninstall", [&]() {
+             UninstallTexts texts;
+             if (ParseUninstallTexts(bytes.data(), bytes.size(), texts))
+                 for (const char* key : {"CodePage", "Confirm", "Done", "missing"})
+                     texts.Get(key);
+         }},
+    };
+    const std::string setupIni = g_folder + "\\setupm.ini.bench";
+    CopyFileA((g_folder + "\\setupm.ini").c_str(), setupIni.c_str(), FALSE);
+    for (const Reader& reader : readers) {
+        for (const Shape& shape : shapes) {
+            const std::string content = shape.make(reader.pszSection);
+            const std::string what = std::string(reader.pszName) + ": " + shape.pszName;
+            Row(what.c_str(), content.size(), [&]() {
+                bytes = content;
+                Put(reader.pszFile, content);
+            }, reader.run);
+        }
+        // The next reader finds the package's own files again.
+        CopyFileA(setupIni.c_str(), (g_folder + "\\setupm.ini").c_str(), FALSE);
+        Copy(package + "\\txt-0001\\wizardtx.enu", "txt-0001\\wizardtx.enu");
+    }
     std::printf("%d over a second\n", g_nOver);
     return g_nOver ? 1 : 0;
 }

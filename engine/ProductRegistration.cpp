@@ -283,8 +283,35 @@ int NameInListing(const CString& strPath)
     return chLast == '.' || chLast == ' ' ? -1 : nSlash + 1;
 }
 
+// Whether the last name of a folder's path, the nLength bytes at pName, is looked up as it
+// stands, so that the listing of the folder above tells whether it is there: no empty name,
+// dots alone, ending in a dot or blank, wildcard, separator, stream or control character.
+BOOL IsPlainName(LPCSTR pName, int nLength)
+{
+    if (nLength <= 0)
+        return FALSE;
+    BOOL bDotsOnly = TRUE;
+    char chLast = '\0';
+    for (LPCSTR p = pName; p < pName + nLength; p = NextChar(p)) {
+        const BYTE b = static_cast<BYTE>(*p);
+        if (NextChar(p) - p == 1) {
+            if (b < 0x20 || std::strchr("/\\:*?\"<>|", b))
+                return FALSE;
+            bDotsOnly = bDotsOnly && b == '.';
+            chLast = static_cast<char>(b);
+        } else {
+            bDotsOnly = FALSE;
+            chLast = '\0';
+        }
+    }
+    return !bDotsOnly && chLast != '.' && chLast != ' ';
+}
+
 // The sizes of files, folder by folder: one listing of each folder gives the sizes of all
-// of its files that are named, so that the searches are as many as the folders.
+// of its files that are named, so that the searches are as many as the folders. A folder
+// whose files the log names, and every folder above it on a drive, is known once: a folder
+// listed tells which of the folders below it are there, so that one below a missing one,
+// or not in the listing of the one above, is not searched at all.
 class CFolderSizes {
 public:
     explicit CFolderSizes(int nCapacity)
@@ -298,6 +325,7 @@ public:
     {
         delete[] m_pFiles;
         delete[] m_pOrder;
+        delete[] m_pFolders;
     }
     CFolderSizes(const CFolderSizes&) = delete;
     CFolderSizes& operator=(const CFolderSizes&) = delete;
@@ -323,12 +351,33 @@ public:
     {
         std::sort(m_pOrder, m_pOrder + m_nCount, [this](int a, int b) { return Compare(a, b) < 0; });
         unsigned long long nBytes = 0;
-        for (int first = 0; first < m_nCount;) {
-            int end = first + 1;
-            while (end < m_nCount && m_pFiles[m_pOrder[end]].strFolderKey == m_pFiles[m_pOrder[first]].strFolderKey)
-                ++end;
-            nBytes += FolderTotal(first, end);
-            first = end;
+        if (!MakeFolders()) {
+            // Without memory for the folders above: each folder by its own listing.
+            for (int first = 0; first < m_nCount;) {
+                const int end = GroupEnd(first);
+                Folder folder;
+                folder.nSource = m_pOrder[first];
+                folder.nLength = m_pFiles[folder.nSource].strFolder.GetLength();
+                folder.nFirst = first;
+                folder.nEnd = end;
+                nBytes += List(folder);
+                first = end;
+            }
+            return nBytes;
+        }
+        // Sorted, a folder comes after every folder above it.
+        for (int i = 0; i < m_nFolders; ++i) {
+            Folder& folder = m_pFolders[i];
+            if (folder.nParent >= 0) {
+                const Folder& parent = m_pFolders[folder.nParent];
+                if (parent.nState == stateMissing || (parent.nState == stateListed && !folder.bSeen)) {
+                    folder.nState = stateMissing;
+                    continue;
+                }
+            }
+            // A folder only above others is listed when that spares searches of two or more.
+            if (folder.nFirst >= 0 || folder.nChildren >= 2)
+                nBytes += List(folder);
         }
         return nBytes;
     }
@@ -339,11 +388,144 @@ private:
         CString strFolderKey;
         CString strNameKey;
     };
+    enum FolderState : BYTE { stateUnknown, stateMissing, stateListed, stateUnlisted };
+    // A folder: the first nLength bytes of a file's folder text.
+    struct Folder {
+        int nSource = 0;
+        int nLength = 0;
+        int nParentLength = -1;  // of the folder above whose listing tells about it; -1: none
+        int nFirst = -1;         // order positions of its files nFirst..nEnd-1; -1: none
+        int nEnd = -1;
+        int nParent = -1;
+        int nChildren = 0;       // folders below it that its listing tells about
+        FolderState nState = stateUnknown;
+        bool bSeen = false;      // in the listing of the folder above
+    };
 
     int Compare(int a, int b) const
     {
         const int c = std::strcmp(m_pFiles[a].strFolderKey, m_pFiles[b].strFolderKey);
         return c != 0 ? c : std::strcmp(m_pFiles[a].strNameKey, m_pFiles[b].strNameKey);
+    }
+
+    int GroupEnd(int first) const
+    {
+        int end = first + 1;
+        while (end < m_nCount && m_pFiles[m_pOrder[end]].strFolderKey == m_pFiles[m_pOrder[first]].strFolderKey)
+            ++end;
+        return end;
+    }
+
+    LPCSTR KeyOf(const Folder& folder) const { return m_pFiles[folder.nSource].strFolderKey.GetString(); }
+
+    static int CompareBytes(LPCSTR pA, int nA, LPCSTR pB, int nB)
+    {
+        const int c = std::memcmp(pA, pB, static_cast<size_t>(nA < nB ? nA : nB));
+        return c != 0 ? c : (nA == nB ? 0 : (nA < nB ? -1 : 1));
+    }
+
+    // The folder with the key of nLength bytes at pKey, or -1.
+    int FindFolder(LPCSTR pKey, int nLength) const
+    {
+        int lo = 0, hi = m_nFolders;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (CompareBytes(KeyOf(m_pFolders[mid]), m_pFolders[mid].nLength, pKey, nLength) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < m_nFolders && CompareBytes(KeyOf(m_pFolders[lo]), m_pFolders[lo].nLength, pKey, nLength) == 0
+                   ? lo
+                   : -1;
+    }
+
+    // Every folder of a file, and every folder above one on a drive ("X:\..."), once, in
+    // the order of their keys; FALSE without memory.
+    BOOL MakeFolders()
+    {
+        // Two passes: the first counts, the second fills. A folder above one is made by the
+        // first folder below it in the order only: those below it follow one another.
+        for (int nPass = 0; nPass < 2; ++nPass) {
+            int n = 0;
+            LPCSTR pPrevious = "";
+            int nPrevious = 0;
+            for (int first = 0; first < m_nCount;) {
+                const int end = GroupEnd(first);
+                const int nSource = m_pOrder[first];
+                const CString& strKey = m_pFiles[nSource].strFolderKey;
+                const LPCSTR pKey = strKey.GetString();
+                const int nLength = strKey.GetLength();
+                int nCommon = 0;
+                while (nCommon < nLength && nCommon < nPrevious && pKey[nCommon] == pPrevious[nCommon])
+                    ++nCommon;
+                int nParentLength = -1;
+                // A folder whose search does not fit a path is searched by itself, as
+                // before; so the folders above others stay few and their keys short.
+                const bool bWalk = nLength + 2 < MAX_PATH && nLength >= 2 && pKey[1] == ':' &&
+                                   (pKey[0] | 0x20) >= 'a' && (pKey[0] | 0x20) <= 'z' &&
+                                   (nLength == 2 || pKey[2] == '\\');
+                if (bWalk) {
+                    for (LPCSTR p = pKey + 2; *p; p = NextChar(p)) {
+                        if (*p != '\\')
+                            continue;
+                        const int nAt = static_cast<int>(p - pKey);
+                        if (nAt + 1 > nCommon) {
+                            if (nPass == 1)
+                                Place(m_pFolders[n], nSource, nAt, nParentLength);
+                            ++n;
+                        }
+                        nParentLength = nAt;
+                    }
+                }
+                if (nPass == 1) {
+                    Place(m_pFolders[n], nSource, nLength, nParentLength);
+                    m_pFolders[n].nFirst = first;
+                    m_pFolders[n].nEnd = end;
+                }
+                ++n;
+                // Only a folder whose folders above were made spares making them again.
+                pPrevious = pKey;
+                nPrevious = bWalk ? nLength : 0;
+                first = end;
+            }
+            if (nPass == 0) {
+                m_pFolders = new (std::nothrow) Folder[n ? n : 1];
+                if (!m_pFolders)
+                    return FALSE;
+            }
+            m_nFolders = n;
+        }
+        // A folder of files that is above another too is kept once, with its files.
+        std::sort(m_pFolders, m_pFolders + m_nFolders, [this](const Folder& a, const Folder& b) {
+            const int c = CompareBytes(KeyOf(a), a.nLength, KeyOf(b), b.nLength);
+            return c != 0 ? c < 0 : a.nFirst > b.nFirst;
+        });
+        int nKept = 0;
+        for (int i = 0; i < m_nFolders; ++i) {
+            if (nKept > 0 && CompareBytes(KeyOf(m_pFolders[nKept - 1]), m_pFolders[nKept - 1].nLength,
+                                          KeyOf(m_pFolders[i]), m_pFolders[i].nLength) == 0)
+                continue;
+            m_pFolders[nKept++] = m_pFolders[i];
+        }
+        m_nFolders = nKept;
+        for (int i = 0; i < m_nFolders; ++i) {
+            Folder& folder = m_pFolders[i];
+            if (folder.nParentLength < 0 ||
+                !IsPlainName(KeyOf(folder) + folder.nParentLength + 1, folder.nLength - folder.nParentLength - 1))
+                continue;
+            folder.nParent = FindFolder(KeyOf(folder), folder.nParentLength);
+            if (folder.nParent >= 0)
+                ++m_pFolders[folder.nParent].nChildren;
+        }
+        return TRUE;
+    }
+
+    static void Place(Folder& folder, int nSource, int nLength, int nParentLength)
+    {
+        folder.nSource = nSource;
+        folder.nLength = nLength;
+        folder.nParentLength = nParentLength;
     }
 
     // The file of order positions first..end-1 (one folder) named nameKey, or -1.
@@ -360,15 +542,43 @@ private:
         return lo < end && m_pFiles[m_pOrder[lo]].strNameKey == strNameKey ? lo : -1;
     }
 
-    unsigned long long FolderTotal(int first, int end)
+    // Marks the folder below this one that a name of its listing names.
+    void MarkSeen(const Folder& folder, LPCSTR pszName)
+    {
+        if (!pszName[0])
+            return;
+        CString strKey = CString(KeyOf(folder), folder.nLength) + "\\" + pszName;
+        FoldCase(strKey.GetBuffer() + folder.nLength + 1, strKey.GetLength() - folder.nLength - 1);
+        const int i = FindFolder(strKey, strKey.GetLength());
+        if (i >= 0)
+            m_pFolders[i].bSeen = true;
+    }
+
+    // Lists the folder once: the sizes of its files, and which folders below it are there.
+    unsigned long long List(Folder& folder)
     {
         unsigned long long nBytes = 0;
         WIN32_FIND_DATAA data;
-        HANDLE hFind = FindFirstFileA(m_pFiles[m_pOrder[first]].strFolder + "\\*", &data);
-        if (hFind == INVALID_HANDLE_VALUE)
+        const CString& strText = m_pFiles[folder.nSource].strFolder;
+        const CString strSearch = CString(strText.GetString(), folder.nLength) + "\\*";
+        HANDLE hFind = FindFirstFileA(strSearch, &data);
+        if (hFind == INVALID_HANDLE_VALUE) {
+            const DWORD dwError = GetLastError();
+            folder.nState = dwError == ERROR_PATH_NOT_FOUND || dwError == ERROR_FILE_NOT_FOUND ? stateMissing
+                                                                                                : stateUnlisted;
             return 0;
+        }
+        bool bWhole = true;
         do {
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            if (folder.nChildren > 0) {
+                // A name the code page cannot show may be any folder's: the listing then
+                // tells nothing about what is missing.
+                if (std::strchr(data.cFileName, '?'))
+                    bWhole = false;
+                MarkSeen(folder, data.cFileName);
+                MarkSeen(folder, data.cAlternateFileName);
+            }
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || folder.nFirst < 0)
                 continue;
             // A file named by its long name and by its short one counts once.
             int nFound = -1;
@@ -376,12 +586,15 @@ private:
                 CString strKey(pszName);
                 FoldCase(strKey.GetBuffer(), strKey.GetLength());
                 if (!strKey.IsEmpty() && nFound < 0)
-                    nFound = Find(first, end, strKey);
+                    nFound = Find(folder.nFirst, folder.nEnd, strKey);
             }
             if (nFound >= 0)
                 nBytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         } while (FindNextFileA(hFind, &data));
+        if (GetLastError() != ERROR_NO_MORE_FILES)
+            bWhole = false;
         FindClose(hFind);
+        folder.nState = bWhole ? stateListed : stateUnlisted;
         return nBytes;
     }
 
@@ -389,6 +602,8 @@ private:
     int* m_pOrder;
     int m_nCapacity = 0;
     int m_nCount = 0;
+    Folder* m_pFolders = nullptr;
+    int m_nFolders = 0;
 };
 }  // namespace
 

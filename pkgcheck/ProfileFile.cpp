@@ -1,11 +1,24 @@
 #include "pkgcheck/ProfileFile.h"
 
 #include <windows.h>
+#include <cctype>
 
 bool SameName(const std::string& a, const std::string& b)
 {
     return _stricmp(a.c_str(), b.c_str()) == 0;
 }
+
+namespace {
+// A name as SameName compares it: _stricmp lowers byte by byte as tolower does, and ends
+// at a zero byte.
+std::string NameKey(const std::string& name)
+{
+    std::string key(name.c_str());
+    for (char& ch : key)
+        ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+    return key;
+}
+}  // namespace
 
 bool CProfileFile::Load(const std::string& path, UINT nCodePage)
 {
@@ -13,6 +26,7 @@ bool CProfileFile::Load(const std::string& path, UINT nCodePage)
     m_nCodePage = nCodePage;
     m_bytes.clear();
     m_sections.clear();
+    m_sectionIndex.clear();
     HANDLE hFile = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return false;
@@ -29,7 +43,7 @@ bool CProfileFile::Load(const std::string& path, UINT nCodePage)
 int CProfileFile::OnSection(const TextRange& name)
 {
     std::string section(name.pBegin, name.pEnd);
-    if (FindSection(section))
+    if (!m_sectionIndex.emplace(NameKey(section), m_sections.size()).second)
         return -1;
     m_sections.push_back({section, {}});
     return static_cast<int>(m_sections.size() - 1);
@@ -45,11 +59,8 @@ void CProfileFile::OnKey(int nSection, const TextRange& name, const TextRange& v
 
 const CProfileFile::Section* CProfileFile::FindSection(const std::string& section) const
 {
-    for (const Section& candidate : m_sections) {
-        if (SameName(candidate.name, section))
-            return &candidate;
-    }
-    return nullptr;
+    const auto found = m_sectionIndex.find(NameKey(section));
+    return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
 }
 
 const CProfileFile::Key* CProfileFile::FindKey(const std::string& section, const std::string& key) const

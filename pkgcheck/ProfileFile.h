@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "core/CProfileReader.h"
 
@@ -39,6 +40,9 @@ private:
     UINT m_nCodePage = 1252;
     std::string m_bytes;
     std::vector<Section> m_sections;
+    // The sections by name in the case SameName ignores, so that a file of many sections
+    // is read in linear time.
+    std::unordered_map<std::string, size_t> m_sectionIndex;
 };
 
 bool SameName(const std::string& a, const std::string& b);

@@ -552,6 +552,38 @@ struct Item {
     const char* outcome = nullptr;
 };
 
+// Orders items by the length of their paths, longest first, equal ones in the order they
+// had: a merge sort, so that a log of many folders costs n log n steps, not n squared.
+void SortLongestFirst(Item** items, size_t count)
+{
+    Item** spare = static_cast<Item**>(malloc(sizeof(Item*) * (count ? count : 1)));
+    if (!spare) {
+        for (size_t i = 1; i < count; ++i) {
+            Item* item = items[i];
+            size_t j = i;
+            for (; j > 0 && items[j - 1]->path.GetLength() < item->path.GetLength(); --j)
+                items[j] = items[j - 1];
+            items[j] = item;
+        }
+        return;
+    }
+    for (size_t width = 1; width < count; width *= 2) {
+        for (size_t lo = 0; lo < count; lo += 2 * width) {
+            const size_t mid = lo + width < count ? lo + width : count;
+            const size_t hi = lo + 2 * width < count ? lo + 2 * width : count;
+            size_t a = lo, b = mid, k = lo;
+            while (a < mid && b < hi)
+                spare[k++] = items[b]->path.GetLength() > items[a]->path.GetLength() ? items[b++] : items[a++];
+            while (a < mid)
+                spare[k++] = items[a++];
+            while (b < hi)
+                spare[k++] = items[b++];
+        }
+        memcpy(items, spare, sizeof(Item*) * count);
+    }
+    free(spare);
+}
+
 // On the NT family a running program's file can be moved, not deleted: it goes into a
 // folder of its own in the temporary folder, marked with it for deletion at the restart.
 bool MoveSelfAside(const CString& self)
@@ -809,13 +841,7 @@ int Uninstall(bool silent)
         entries[i]->outcome = anyFailed ? "kept" : RemoveKey(entries[i]->path);
     delete[] entries;
     // Longest path first (stable): a folder inside another goes before it.
-    for (size_t i = 1; i < folderCount; ++i) {
-        Item* item = folders[i];
-        size_t j = i;
-        for (; j > 0 && folders[j - 1]->path.GetLength() < item->path.GetLength(); --j)
-            folders[j] = folders[j - 1];
-        folders[j] = item;
-    }
+    SortLongestFirst(folders, folderCount);
     const CString resolvedSelf = ResolvedPath(self);
     size_t holdingCount = 0;
     for (size_t i = 0; i < folderCount; ++i) {

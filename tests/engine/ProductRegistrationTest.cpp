@@ -215,4 +215,28 @@ TEST_F(ProductRegistrationTest, InstalledSizeCountsEachLoggedFileOnce)
     EXPECT_EQ(InstalledSizeKB(), (nBytes + 1023) / 1024) << shortName;
     CloseInstallLog();
 }
+
+// A folder is found through the listing of the folder above it: named by its short name or
+// in another case it counts; below a folder that is not there, or not in the listing of
+// the one above, nothing does.
+TEST_F(ProductRegistrationTest, InstalledSizeFindsFoldersInTheListingAbove)
+{
+    const std::string t = m_target;
+    for (const std::string& folder : {t, t + "\\Long Folder Name", t + "\\Long Folder Name\\Inner", t + "\\Other"})
+        CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(t + "\\Long Folder Name\\a.bin", std::string(2000, 'a')));
+    ASSERT_TRUE(WriteFileBytes(t + "\\Long Folder Name\\Inner\\b.bin", std::string(3000, 'b')));
+    ASSERT_TRUE(WriteFileBytes(t + "\\Other\\c.bin", std::string(4000, 'c')));
+    char szShort[MAX_PATH] = "";
+    ASSERT_NE(0u, GetShortPathNameA((t + "\\Long Folder Name").c_str(), szShort, sizeof szShort));
+    const std::string shortFolder = t + std::string(szShort).substr(std::string(szShort).rfind('\\'));
+    ASSERT_NE(shortFolder, t + "\\Long Folder Name");
+    lstrcpynA(g_szTargetFolder, t.c_str(), kPathBufferSize);
+    ASSERT_TRUE(CreateInstallLog((m_root + "\\size.log").c_str()));
+    for (const std::string& file : {shortFolder + "\\a.bin", t + "\\LONG FOLDER NAME\\INNER\\B.BIN", t + "\\Other\\c.bin",
+                                    t + "\\Other\\Missing\\x.bin", t + "\\Missing\\x.bin", t + "\\Missing\\Below\\x.bin"})
+        AppendLogRecord(logFile, file.c_str());
+    EXPECT_EQ(InstalledSizeKB(), (2000u + 3000 + 4000 + 1023) / 1024) << shortFolder;
+    CloseInstallLog();
+}
 }  // namespace
