@@ -38,9 +38,10 @@ const UINT kFrameCancel = 1010;  // the frame's Cancel button
 const UINT kFrameNext = 1002;    // and its Next button
 
 enum Mark { kMain, kWindows, kLoaded, kCall, kProduct, kTexts, kBackdrop, kFrame, kPageShown, kPainted, kComplete,
-            kMapped, kMarkCount };
+            kMapped, kBackdropShown, kFrameShown, kLoop, kMarkCount };
 const char* const kMarkNames[kMarkCount] = {"main",  "windows", "loaded", "call",  "product",  "texts",
-                                            "backdrop", "frame", "shown", "painted", "complete", "mapped"};
+                                            "backdrop", "frame", "shown", "painted", "complete", "mapped",
+                                            "backdrop_shown", "frame_shown", "loop"};
 
 LARGE_INTEGER g_freq;
 LARGE_INTEGER g_at[kMarkCount];
@@ -314,6 +315,66 @@ void CountMessage(HWND hWnd, UINT nMsg)
     }
 }
 
+// Time spent drawing, per window until the page is complete: WM_NCPAINT, WM_ERASEBKGND and
+// WM_PAINT from the moment the window gets one until it returns (nested ones included).
+// Controls are told apart by their identifier, which the library and the floor share.
+struct DrawTiming {
+    HWND hWnd;
+    UINT nMsg;
+    LARGE_INTEGER start;
+};
+DrawTiming g_drawing[32];
+int g_nDrawing = 0;
+struct DrawTotal {
+    char szName[24];
+    double ms;
+};
+DrawTotal g_drawTotals[24];
+int g_nDrawTotals = 0;
+
+bool IsDrawMessage(UINT nMsg)
+{
+    return nMsg == WM_NCPAINT || nMsg == WM_ERASEBKGND || nMsg == WM_PAINT;
+}
+
+void DrawStarts(HWND hWnd, UINT nMsg)
+{
+    if (!IsDrawMessage(nMsg) || g_marked[kComplete] || !g_marked[kCall] || g_nDrawing == 32)
+        return;
+    g_drawing[g_nDrawing].hWnd = hWnd;
+    g_drawing[g_nDrawing].nMsg = nMsg;
+    QueryPerformanceCounter(&g_drawing[g_nDrawing++].start);
+}
+
+void DrawEnds(HWND hWnd, UINT nMsg)
+{
+    if (!IsDrawMessage(nMsg) || g_nDrawing == 0 || g_drawing[g_nDrawing - 1].hWnd != hWnd ||
+        g_drawing[g_nDrawing - 1].nMsg != nMsg)
+        return;
+    LARGE_INTEGER end;
+    QueryPerformanceCounter(&end);
+    const DrawTiming& t = g_drawing[--g_nDrawing];
+    if (g_marked[kComplete])
+        return;
+    char szName[24];
+    Role role = RoleOf(hWnd);
+    if (role == roleControl)
+        wsprintfA(szName, "control%d", GetDlgCtrlID(hWnd));
+    else
+        wsprintfA(szName, "%s", role == roleBackdrop ? "backdrop" : role == roleFrame ? "frame" : role == rolePage ? "page" : "other");
+    int i = 0;
+    while (i < g_nDrawTotals && std::strcmp(g_drawTotals[i].szName, szName) != 0)
+        ++i;
+    if (i == g_nDrawTotals) {
+        if (g_nDrawTotals == 24)
+            return;
+        lstrcpynA(g_drawTotals[g_nDrawTotals++].szName, szName, sizeof szName);
+    }
+    // Nested drawing of another window is counted there too: each figure is inclusive.
+    g_drawTotals[i].ms += 1000.0 * static_cast<double>(end.QuadPart - t.start.QuadPart) /
+                          static_cast<double>(g_freq.QuadPart);
+}
+
 // The library's own calls of the window system, counted by its imports until the page is
 // complete (the floor's are this program's, and left out).
 enum CountedCall { callSetWindowPos, callSetFocus, callRedraw, callInvalidate, callUpdate, callFont, callBrush,
@@ -406,9 +467,20 @@ LRESULT CALLBACK GetMessageHook(int nCode, WPARAM wParam, LPARAM lParam)
     if (nCode == HC_ACTION && wParam == PM_REMOVE) {
         const MSG& msg = *reinterpret_cast<const MSG*>(lParam);
         CountMessage(msg.hwnd, msg.message);
+        if (g_marked[kFrameShown])
+            SetMark(kLoop);
     }
     if (nCode == HC_ACTION && g_marked[kPageShown] && !g_marked[kComplete])
         SetEvent(g_hWake);
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK CallWndHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION) {
+        const CWPSTRUCT& m = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        DrawStarts(m.hwnd, m.message);
+    }
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
@@ -417,9 +489,12 @@ LRESULT CALLBACK CallWndRetHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
     if (nCode == HC_ACTION) {
         const CWPRETSTRUCT& m = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        DrawEnds(m.hwnd, m.message);
         if (m.message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(m.lParam)->flags & SWP_SHOWWINDOW) &&
-            (m.hwnd == g_hBackdrop || m.hwnd == g_hFrame))
+            (m.hwnd == g_hBackdrop || m.hwnd == g_hFrame)) {
             SetMark(kMapped);
+            SetMark(m.hwnd == g_hBackdrop ? kBackdropShown : kFrameShown);
+        }
         g_frameTrack.Note(m);
         CountMessage(m.hwnd, m.message);
     }
@@ -603,12 +678,14 @@ int main(int argc, char** argv)
     g_hWake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     HHOOK hGetMessage = SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, nullptr, g_dwUiThread);
     HHOOK hCallWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetHook, nullptr, g_dwUiThread);
+    HHOOK hCallWnd = SetWindowsHookExA(WH_CALLWNDPROC, CallWndHook, nullptr, g_dwUiThread);
     HANDLE hWatcher = CreateThread(nullptr, 0, Watcher, nullptr, 0, nullptr);
 
     SetMark(kCall);
     int nResult = pfnDoInstall(argv[2]);
     g_bReturned = true;
     WaitForSingleObject(hWatcher, INFINITE);
+    UnhookWindowsHookEx(hCallWnd);
     UnhookWindowsHookEx(hCallWndRet);
     UnhookWindowsHookEx(hGetMessage);
     UnhookWindowsHookEx(hCbt);
@@ -639,7 +716,13 @@ int main(int argc, char** argv)
                 static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kComplete),
                 static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kMapped),
                 static_cast<long>(g_frameTrack.nNcPaints));
-    for (int i = 0; i < kMarkCount; ++i) {
+    // The first paint in steps: the backdrop shown, the frame shown, back in the message
+    // loop (the first message taken after), all painted.
+    if (g_marked[kBackdropShown] && g_marked[kFrameShown] && g_marked[kLoop])
+        std::printf(" to_backdrop_shown=%.2f to_frame_shown=%.2f to_loop=%.2f loop_to_painted=%.2f",
+                    MsBetween(kPageShown, kBackdropShown), MsBetween(kBackdropShown, kFrameShown),
+                    MsBetween(kFrameShown, kLoop), MsBetween(kLoop, kPainted));
+    for (int i = 0; i <= kMapped; ++i) {
         if (i != kCall)
             std::printf(" peak_%s=%.2f commit_%s=%.2f modules_%s=%lu", kMarkNames[i], Mb(g_peak[i]),
                         kMarkNames[i], Mb(g_commit[i]), kMarkNames[i], g_modules[i]);
@@ -654,6 +737,8 @@ int main(int argc, char** argv)
         for (int r = 0; r < kRoleCount; ++r)
             std::printf(" msg_%s_%c=%ld", kCounted[i].pszName, kRoleLetters[r], static_cast<long>(g_nMessages[i][r]));
     }
+    for (int i = 0; i < g_nDrawTotals; ++i)
+        std::printf(" drawms_%s=%.3f", g_drawTotals[i].szName, g_drawTotals[i].ms);
     if (!bFloor) {
         for (int i = 0; i < kCallCount; ++i)
             std::printf(" call_%s=%ld", kCallNames[i], static_cast<long>(g_nCalls[i]));

@@ -119,6 +119,16 @@ def print_counts(new, base, floor):
             total = statistics.median(sum(r.get(f"msg_{msg}_{x}", 0) for x in ROLES) for r in rows)
             cells.append(f"{total:g} ({'/'.join(f'{v:g}' for v in per_role)})")
         print(f"WM_{msg.upper():19}" + "".join(f"{c:>26}" for c in cells))
+    print("first paint in steps (ms): page shown > backdrop shown > frame shown > back in the loop > painted")
+    for key in ("to_backdrop_shown", "to_frame_shown", "to_loop", "loop_to_painted"):
+        values = [median(rows, key) for _, rows in builds]
+        print(f"  {key.replace('_', ' '):20}" + "".join(f"{'-' if v is None else f'{v:.2f}':>26}" for v in values))
+    names = sorted({k[len("drawms_"):] for _, rows in builds for r in rows for k in r if k.startswith("drawms_")})
+    if names:
+        print("drawing per window (ms in WM_NCPAINT, WM_ERASEBKGND and WM_PAINT, nested included)")
+        for name in names:
+            values = [statistics.median(r.get("drawms_" + name, 0) for r in rows) for _, rows in builds]
+            print(f"  {name:20}" + "".join(f"{v:>26.2f}" for v in values))
     print("the library's calls" + "".join(f"{'':>26}" for _ in builds))
     for call in CALLS:
         print(f"  {call:20}" + "".join(f"{med(rows, 'call_' + call):>26}" for _, rows in builds))
