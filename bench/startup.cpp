@@ -43,9 +43,10 @@ const UINT kFrameCancel = 1010;  // the frame's Cancel button
 const UINT kFrameNext = 1002;    // and its Next button
 
 enum Mark { kMain, kWindows, kLoaded, kCall, kProduct, kTexts, kBackdrop, kFrame, kPageShown, kPainted, kComplete,
-            kMapped, kMarkCount };
+            kMapped, kBackdropShown, kFrameShown, kLoop, kMarkCount };
 const char* const kMarkNames[kMarkCount] = {"main",  "windows", "loaded", "call",  "product",  "texts",
-                                            "backdrop", "frame", "shown", "painted", "complete", "mapped"};
+                                            "backdrop", "frame", "shown", "painted", "complete", "mapped",
+                                            "backdrop_shown", "frame_shown", "loop"};
 
 LARGE_INTEGER g_freq;
 LARGE_INTEGER g_at[kMarkCount];
@@ -54,6 +55,7 @@ SIZE_T g_peak[kMarkCount];     // peak working set when the mark was made
 SIZE_T g_commit[kMarkCount];   // committed private memory when the mark was made
 DWORD g_modules[kMarkCount];   // modules loaded when the mark was made
 int g_nProductReads = 0, g_nTextReads = 0, g_nPagesCreated = 0, g_nPagesAtPaint = 0, g_nPagesAtComplete = 0;
+LONG g_nWindowsCreated = 0;  // every window of the thread, controls included, before the page is complete
 
 std::atomic<HWND> g_hBackdrop{nullptr}, g_hFrame{nullptr}, g_hPage{nullptr};
 std::atomic<bool> g_bReturned{false};
@@ -205,6 +207,8 @@ LRESULT CALLBACK CbtHook(int nCode, WPARAM wParam, LPARAM lParam)
     if (nCode == HCBT_CREATEWND) {
         HWND hWnd = reinterpret_cast<HWND>(wParam);
         const CREATESTRUCTA* pcs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        if (g_marked[kCall] && !g_marked[kComplete])
+            ++g_nWindowsCreated;
         if (IsDialog(hWnd, pcs)) {
             bool bChild = (pcs->style & WS_CHILD) != 0;
             if (!g_hBackdrop && !bChild) {
@@ -264,6 +268,192 @@ bool AllPainted()
 // Whether the screen shows the whole frame, caption and border included, as it is drawn.
 bool FrameOnScreen() { return WindowOnScreenAsDrawn(g_hFrame); }
 
+// --- what the window system did for the wizard, counted until the page is complete ---
+
+// Whose message it was: the two top-level windows, a page, a control of the frame or of a
+// page, or a window of the thread that is none of these (the input method's, for one).
+enum Role { roleBackdrop, roleFrame, rolePage, roleControl, roleOther, kRoleCount };
+const char kRoleLetters[kRoleCount + 1] = "bfpco";
+struct CountedMessage {
+    UINT nMsg;
+    const char* pszName;
+};
+const CountedMessage kCounted[] = {
+    {WM_SHOWWINDOW, "showwindow"}, {WM_WINDOWPOSCHANGED, "poschanged"}, {WM_ACTIVATE, "activate"},
+    {WM_NCACTIVATE, "ncactivate"}, {WM_SETFOCUS, "setfocus"},         {WM_KILLFOCUS, "killfocus"},
+    {WM_IME_SETCONTEXT, "ime_setcontext"}, {WM_IME_NOTIFY, "ime_notify"}, {WM_NCPAINT, "ncpaint"},
+    {WM_ERASEBKGND, "erasebkgnd"}, {WM_PAINT, "paint"},         {WM_CTLCOLORSTATIC, "ctlcolor"},
+    {WM_SETFONT, "setfont"},       {WM_SETTEXT, "settext"},     {WM_TIMER, "timer"},
+};
+const int kCountedCount = sizeof kCounted / sizeof kCounted[0];
+LONG g_nMessages[kCountedCount][kRoleCount];
+LONG g_nAllMessages = 0;
+
+Role RoleOf(HWND hWnd)
+{
+    HWND hFrame = g_hFrame;
+    if (hWnd == g_hBackdrop)
+        return roleBackdrop;
+    if (hWnd == hFrame)
+        return roleFrame;
+    HWND hParent = GetAncestor(hWnd, GA_PARENT);
+    if (hFrame && hParent == hFrame) {
+        char szClass[16];
+        return GetClassNameA(hWnd, szClass, sizeof szClass) && std::strcmp(szClass, "#32770") == 0 ? rolePage
+                                                                                                    : roleControl;
+    }
+    if (hFrame && hParent && GetAncestor(hParent, GA_PARENT) == hFrame)
+        return roleControl;
+    return roleOther;
+}
+
+void CountMessage(HWND hWnd, UINT nMsg)
+{
+    if (g_marked[kComplete] || !g_marked[kCall])
+        return;
+    ++g_nAllMessages;
+    for (int i = 0; i < kCountedCount; ++i) {
+        if (kCounted[i].nMsg == nMsg) {
+            ++g_nMessages[i][RoleOf(hWnd)];
+            return;
+        }
+    }
+}
+
+// Time spent drawing, per window until the page is complete: WM_NCPAINT, WM_ERASEBKGND and
+// WM_PAINT from the moment the window gets one until it returns (nested ones included).
+// Controls are told apart by their identifier, which the library and the floor share.
+struct DrawTiming {
+    HWND hWnd;
+    UINT nMsg;
+    LARGE_INTEGER start;
+};
+DrawTiming g_drawing[32];
+int g_nDrawing = 0;
+struct DrawTotal {
+    char szName[24];
+    double ms;
+};
+DrawTotal g_drawTotals[24];
+int g_nDrawTotals = 0;
+
+bool IsDrawMessage(UINT nMsg)
+{
+    return nMsg == WM_NCPAINT || nMsg == WM_ERASEBKGND || nMsg == WM_PAINT;
+}
+
+void DrawStarts(HWND hWnd, UINT nMsg)
+{
+    if (!IsDrawMessage(nMsg) || g_marked[kComplete] || !g_marked[kCall] || g_nDrawing == 32)
+        return;
+    g_drawing[g_nDrawing].hWnd = hWnd;
+    g_drawing[g_nDrawing].nMsg = nMsg;
+    QueryPerformanceCounter(&g_drawing[g_nDrawing++].start);
+}
+
+void DrawEnds(HWND hWnd, UINT nMsg)
+{
+    if (!IsDrawMessage(nMsg) || g_nDrawing == 0 || g_drawing[g_nDrawing - 1].hWnd != hWnd ||
+        g_drawing[g_nDrawing - 1].nMsg != nMsg)
+        return;
+    LARGE_INTEGER end;
+    QueryPerformanceCounter(&end);
+    const DrawTiming& t = g_drawing[--g_nDrawing];
+    if (g_marked[kComplete])
+        return;
+    char szName[24];
+    Role role = RoleOf(hWnd);
+    if (role == roleControl)
+        wsprintfA(szName, "control%d", GetDlgCtrlID(hWnd));
+    else
+        wsprintfA(szName, "%s", role == roleBackdrop ? "backdrop" : role == roleFrame ? "frame" : role == rolePage ? "page" : "other");
+    int i = 0;
+    while (i < g_nDrawTotals && std::strcmp(g_drawTotals[i].szName, szName) != 0)
+        ++i;
+    if (i == g_nDrawTotals) {
+        if (g_nDrawTotals == 24)
+            return;
+        lstrcpynA(g_drawTotals[g_nDrawTotals++].szName, szName, sizeof szName);
+    }
+    // Nested drawing of another window is counted there too: each figure is inclusive.
+    g_drawTotals[i].ms += 1000.0 * static_cast<double>(end.QuadPart - t.start.QuadPart) /
+                          static_cast<double>(g_freq.QuadPart);
+}
+
+// The library's own calls of the window system, counted by its imports until the page is
+// complete (the floor's are this program's, and left out).
+enum CountedCall { callSetWindowPos, callSetFocus, callRedraw, callInvalidate, callUpdate, callFont, callBrush,
+                   callBitmap, kCallCount };
+const char* const kCallNames[kCallCount] = {"setwindowpos", "setfocus", "redrawwindow", "invalidaterect",
+                                            "updatewindow", "createfont", "createbrush", "createbitmap"};
+LONG g_nCalls[kCallCount];
+void CountCall(CountedCall call)
+{
+    if (!g_marked[kComplete])
+        ++g_nCalls[call];
+}
+
+decltype(&SetWindowPos) g_pfnSetWindowPos;
+decltype(&SetFocus) g_pfnSetFocus;
+decltype(&RedrawWindow) g_pfnRedrawWindow;
+decltype(&InvalidateRect) g_pfnInvalidateRect;
+decltype(&UpdateWindow) g_pfnUpdateWindow;
+decltype(&CreateFontIndirectA) g_pfnFontA;
+decltype(&CreateFontIndirectW) g_pfnFontW;
+decltype(&CreateSolidBrush) g_pfnSolidBrush;
+decltype(&CreateCompatibleBitmap) g_pfnCompatibleBitmap;
+decltype(&CreateDIBSection) g_pfnDibSection;
+BOOL WINAPI OnSetWindowPos(HWND h, HWND a, int x, int y, int cx, int cy, UINT f)
+{
+    CountCall(callSetWindowPos);
+    return g_pfnSetWindowPos(h, a, x, y, cx, cy, f);
+}
+HWND WINAPI OnSetFocus(HWND h)
+{
+    CountCall(callSetFocus);
+    return g_pfnSetFocus(h);
+}
+BOOL WINAPI OnRedrawWindow(HWND h, const RECT* prc, HRGN hrgn, UINT f)
+{
+    CountCall(callRedraw);
+    return g_pfnRedrawWindow(h, prc, hrgn, f);
+}
+BOOL WINAPI OnInvalidateRect(HWND h, const RECT* prc, BOOL b)
+{
+    CountCall(callInvalidate);
+    return g_pfnInvalidateRect(h, prc, b);
+}
+BOOL WINAPI OnUpdateWindow(HWND h)
+{
+    CountCall(callUpdate);
+    return g_pfnUpdateWindow(h);
+}
+HFONT WINAPI OnFontA(const LOGFONTA* p)
+{
+    CountCall(callFont);
+    return g_pfnFontA(p);
+}
+HFONT WINAPI OnFontW(const LOGFONTW* p)
+{
+    CountCall(callFont);
+    return g_pfnFontW(p);
+}
+HBRUSH WINAPI OnSolidBrush(COLORREF cr)
+{
+    CountCall(callBrush);
+    return g_pfnSolidBrush(cr);
+}
+HBITMAP WINAPI OnCompatibleBitmap(HDC h, int cx, int cy)
+{
+    CountCall(callBitmap);
+    return g_pfnCompatibleBitmap(h, cx, cy);
+}
+HBITMAP WINAPI OnDibSection(HDC h, const BITMAPINFO* p, UINT u, void** pp, HANDLE hs, DWORD o)
+{
+    CountCall(callBitmap);
+    return g_pfnDibSection(h, p, u, pp, hs, o);
+}
+
 // The wizard's exit confirmation: any other dialog of the wizard's thread.
 BOOL CALLBACK AnswerConfirmation(HWND hWnd, LPARAM)
 {
@@ -279,8 +469,23 @@ BOOL CALLBACK AnswerConfirmation(HWND hWnd, LPARAM)
 // system while the wizard is busy.
 LRESULT CALLBACK GetMessageHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
+    if (nCode == HC_ACTION && wParam == PM_REMOVE) {
+        const MSG& msg = *reinterpret_cast<const MSG*>(lParam);
+        CountMessage(msg.hwnd, msg.message);
+        if (g_marked[kFrameShown])
+            SetMark(kLoop);
+    }
     if (nCode == HC_ACTION && g_marked[kPageShown] && !g_marked[kComplete])
         SetEvent(g_hWake);
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+LRESULT CALLBACK CallWndHook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION) {
+        const CWPSTRUCT& m = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        DrawStarts(m.hwnd, m.message);
+    }
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
@@ -289,10 +494,14 @@ LRESULT CALLBACK CallWndRetHook(int nCode, WPARAM wParam, LPARAM lParam)
 {
     if (nCode == HC_ACTION) {
         const CWPRETSTRUCT& m = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        DrawEnds(m.hwnd, m.message);
         if (m.message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(m.lParam)->flags & SWP_SHOWWINDOW) &&
-            (m.hwnd == g_hBackdrop || m.hwnd == g_hFrame))
+            (m.hwnd == g_hBackdrop || m.hwnd == g_hFrame)) {
             SetMark(kMapped);
+            SetMark(m.hwnd == g_hBackdrop ? kBackdropShown : kFrameShown);
+        }
         g_frameTrack.Note(m);
+        CountMessage(m.hwnd, m.message);
     }
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
@@ -473,17 +682,29 @@ int main(int argc, char** argv)
     Hook(hDll, "kernel32.dll", "CreateFileA", g_pfnCreateFile, &OnCreateFile);
     Hook(hDll, "kernel32.dll", "IsDBCSLeadByteEx", g_pfnLeadByte, &OnLeadByte);
     Hook(hDll, "user32.dll", "ShowWindow", g_pfnShowWindow, &OnShowWindow);
+    Hook(hDll, "user32.dll", "SetWindowPos", g_pfnSetWindowPos, &OnSetWindowPos);
+    Hook(hDll, "user32.dll", "SetFocus", g_pfnSetFocus, &OnSetFocus);
+    Hook(hDll, "user32.dll", "RedrawWindow", g_pfnRedrawWindow, &OnRedrawWindow);
+    Hook(hDll, "user32.dll", "InvalidateRect", g_pfnInvalidateRect, &OnInvalidateRect);
+    Hook(hDll, "user32.dll", "UpdateWindow", g_pfnUpdateWindow, &OnUpdateWindow);
+    Hook(hDll, "gdi32.dll", "CreateFontIndirectA", g_pfnFontA, &OnFontA);
+    Hook(hDll, "gdi32.dll", "CreateFontIndirectW", g_pfnFontW, &OnFontW);
+    Hook(hDll, "gdi32.dll", "CreateSolidBrush", g_pfnSolidBrush, &OnSolidBrush);
+    Hook(hDll, "gdi32.dll", "CreateCompatibleBitmap", g_pfnCompatibleBitmap, &OnCompatibleBitmap);
+    Hook(hDll, "gdi32.dll", "CreateDIBSection", g_pfnDibSection, &OnDibSection);
     g_dwUiThread = GetCurrentThreadId();
     HHOOK hCbt = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, g_dwUiThread);
     g_hWake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     HHOOK hGetMessage = SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, nullptr, g_dwUiThread);
     HHOOK hCallWndRet = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetHook, nullptr, g_dwUiThread);
+    HHOOK hCallWnd = SetWindowsHookExA(WH_CALLWNDPROC, CallWndHook, nullptr, g_dwUiThread);
     HANDLE hWatcher = CreateThread(nullptr, 0, Watcher, nullptr, 0, nullptr);
 
     SetMark(kCall);
     int nResult = pfnDoInstall(argv[2]);
     g_bReturned = true;
     WaitForSingleObject(hWatcher, INFINITE);
+    UnhookWindowsHookEx(hCallWnd);
     UnhookWindowsHookEx(hCallWndRet);
     UnhookWindowsHookEx(hGetMessage);
     UnhookWindowsHookEx(hCbt);
@@ -514,12 +735,33 @@ int main(int argc, char** argv)
                 static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kComplete),
                 static_cast<double>(nMainNs - nLaunchNs) / 1e6 + MsBetween(kMain, kMapped),
                 static_cast<long>(g_frameTrack.nNcPaints));
-    for (int i = 0; i < kMarkCount; ++i) {
+    // The first paint in steps: the backdrop shown, the frame shown, back in the message
+    // loop (the first message taken after), all painted.
+    if (g_marked[kBackdropShown] && g_marked[kFrameShown] && g_marked[kLoop])
+        std::printf(" to_backdrop_shown=%.2f to_frame_shown=%.2f to_loop=%.2f loop_to_painted=%.2f",
+                    MsBetween(kPageShown, kBackdropShown), MsBetween(kBackdropShown, kFrameShown),
+                    MsBetween(kFrameShown, kLoop), MsBetween(kLoop, kPainted));
+    for (int i = 0; i <= kMapped; ++i) {
         if (i != kCall)
             std::printf(" peak_%s=%.2f commit_%s=%.2f modules_%s=%lu", kMarkNames[i], Mb(g_peak[i]),
                         kMarkNames[i], Mb(g_commit[i]), kMarkNames[i], g_modules[i]);
     }
-    std::printf(" product_reads=%d text_reads=%d lead_byte_calls=%ld pages_before_paint=%d pages_before_complete=%d\n",
+    std::printf(" product_reads=%d text_reads=%d lead_byte_calls=%ld pages_before_paint=%d pages_before_complete=%d",
                 g_nProductReads, g_nTextReads, static_cast<long>(g_nLeadByteCalls), g_nPagesAtPaint, g_nPagesAtComplete);
+    // What the window system did until the page was complete: each counted message per role
+    // (msg_NAME_LETTER, the letters of kRoleLetters), and the library's calls (not the floor's).
+    std::printf(" windows_created=%ld messages=%ld", static_cast<long>(g_nWindowsCreated),
+                static_cast<long>(g_nAllMessages));
+    for (int i = 0; i < kCountedCount; ++i) {
+        for (int r = 0; r < kRoleCount; ++r)
+            std::printf(" msg_%s_%c=%ld", kCounted[i].pszName, kRoleLetters[r], static_cast<long>(g_nMessages[i][r]));
+    }
+    for (int i = 0; i < g_nDrawTotals; ++i)
+        std::printf(" drawms_%s=%.3f", g_drawTotals[i].szName, g_drawTotals[i].ms);
+    if (!bFloor) {
+        for (int i = 0; i < kCallCount; ++i)
+            std::printf(" call_%s=%ld", kCallNames[i], static_cast<long>(g_nCalls[i]));
+    }
+    std::printf("\n");
     return 0;
 }

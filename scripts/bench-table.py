@@ -90,6 +90,50 @@ def fmt(value, digits=1):
     return f"{value:,.{digits}f}"
 
 
+COUNTED = ["showwindow", "poschanged", "activate", "ncactivate", "setfocus", "killfocus", "ime_setcontext",
+           "ime_notify", "ncpaint", "erasebkgnd", "paint", "ctlcolor", "setfont", "settext", "timer"]
+ROLES = "bfpco"
+CALLS = ["setwindowpos", "setfocus", "redrawwindow", "invalidaterect", "updatewindow", "createfont", "createbrush",
+         "createbitmap"]
+
+
+def print_counts(new, base, floor):
+    """What the window system did until the page was complete, medians per window."""
+    builds = [("today's build", base), ("this build", new), ("floor", floor)]
+    builds = [(name, rows) for name, rows in builds if rows and "messages" in rows[0]]
+    if not builds:
+        return
+    print("\nuntil the first page is complete, medians; per message: all (backdrop/frame/page/controls/other)")
+    print(f"{'':22}" + "".join(f"{name:>26}" for name, _ in builds))
+
+    def med(rows, key):
+        value = median(rows, key)
+        return "-" if value is None else f"{value:g}"
+
+    for key in ("windows_created", "messages"):
+        print(f"{key.replace('_', ' '):22}" + "".join(f"{med(rows, key):>26}" for _, rows in builds))
+    for msg in COUNTED:
+        cells = []
+        for _, rows in builds:
+            per_role = [median(rows, f"msg_{msg}_{r}") or 0 for r in ROLES]
+            total = statistics.median(sum(r.get(f"msg_{msg}_{x}", 0) for x in ROLES) for r in rows)
+            cells.append(f"{total:g} ({'/'.join(f'{v:g}' for v in per_role)})")
+        print(f"WM_{msg.upper():19}" + "".join(f"{c:>26}" for c in cells))
+    print("first paint in steps (ms): page shown > backdrop shown > frame shown > back in the loop > painted")
+    for key in ("to_backdrop_shown", "to_frame_shown", "to_loop", "loop_to_painted"):
+        values = [median(rows, key) for _, rows in builds]
+        print(f"  {key.replace('_', ' '):20}" + "".join(f"{'-' if v is None else f'{v:.2f}':>26}" for v in values))
+    names = sorted({k[len("drawms_"):] for _, rows in builds for r in rows for k in r if k.startswith("drawms_")})
+    if names:
+        print("drawing per window (ms in WM_NCPAINT, WM_ERASEBKGND and WM_PAINT, nested included)")
+        for name in names:
+            values = [statistics.median(r.get("drawms_" + name, 0) for r in rows) for _, rows in builds]
+            print(f"  {name:20}" + "".join(f"{v:>26.2f}" for v in values))
+    print("the library's calls" + "".join(f"{'':>26}" for _ in builds))
+    for call in CALLS:
+        print(f"  {call:20}" + "".join(f"{med(rows, 'call_' + call):>26}" for _, rows in builds))
+
+
 def main():
     runs_dir, new_dll = sys.argv[1], sys.argv[2]
     base_dll = sys.argv[3] if len(sys.argv) > 3 else None
@@ -192,6 +236,8 @@ def main():
             parts.insert(0, f"today's build {spread(base, key)}")
         parts.append(f"floor {spread(floor, key)}")
         print(f"  {label}: " + ", ".join(parts))
+
+    print_counts(new, base, floor)
 
     if base_dll and new and base:
         checks = [

@@ -37,7 +37,8 @@ for bench in "$build"/bench/bench_*.exe; do
   # bench_peer is scripts/run-peer-benchmark.sh's.
   case $(basename "$bench") in bench_startup.exe | bench_peer.exe) continue ;; esac
   echo "== $(basename "$bench" .exe)"
-  "$top/scripts/wine-run.sh" "$bench" "$package"
+  # A program that reports a goal missed ends with a failure: the startup figures still follow.
+  "$top/scripts/wine-run.sh" "$bench" "$package" || echo "$(basename "$bench" .exe) ended with $?"
 done
 
 # Each run is a fresh process, as a launcher starts it; the builds take turns. The first

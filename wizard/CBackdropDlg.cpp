@@ -108,16 +108,27 @@ BOOL CBackdropDlg::OnInitDialog()
     SetGradientColours(m_pGradient, kGradientStart, kGradientEnd);
     ShowWindow(SW_SHOWMAXIMIZED);
     if (m_frame.GetSafeHwnd()) {
+        // Shown, the frame is active and has given its own control the focus.
         m_frame.ShowWindow(SW_SHOW);
-        m_frame.SetFocus();
+        if (!FocusIsInFrame())
+            FocusFrame();
     }
-    return TRUE;
+    // The focus is set: the dialog manager's default would take it to the backdrop, and
+    // activate it over the frame.
+    return FALSE;
 }
 
 void CBackdropDlg::ApplyLanguage()
 {
     SetWindowText(CatalogueTextW(textBackdropCaption));
     Invalidate(FALSE);
+}
+
+bool CBackdropDlg::FocusIsInFrame() const
+{
+    HWND hFrame = m_frame.GetSafeHwnd();
+    HWND hFocus = ::GetFocus();
+    return hFrame && hFocus && (hFocus == hFrame || ::IsChild(hFrame, hFocus));
 }
 
 void CBackdropDlg::FocusFrame()
@@ -144,11 +155,15 @@ void CBackdropDlg::OnSysCommand(UINT, LPARAM)
 
 BOOL CBackdropDlg::EraseBackground(CDC* pDC)
 {
+    // Until its first paint the window is invalid all over: an erase in that time (the one
+    // that shows it) has drawn the whole gradient, and nothing has been drawn over it since.
+    const BOOL bErasedWhole = m_bGradientDrawn && !m_bPainted;
     m_bGradientDrawn = FALSE;
     Default();
     // Painting erases through OnEraseBkgnd: the gradient drawn there is not drawn twice.
-    if (!m_bGradientDrawn)
+    if (!m_bGradientDrawn && !bErasedWhole)
         DrawGradientOn(pDC);
+    m_bPainted = TRUE;
     return TRUE;
 }
 
@@ -169,7 +184,11 @@ void CBackdropDlg::DrawGradientOn(CDC* pDC)
 {
     CRect rc;
     GetClientRect(&rc);
-    PrepareGradient(m_pGradient, rc);
+    // The colours are set once, before the first paint: bands made for this rectangle stay.
+    const BackdropGradient* g = m_pGradient;
+    if (!g || g->nBands == 0 || g->nLeft != rc.left || g->nTop != rc.top || g->nRight != rc.right ||
+        g->nBottom != rc.bottom)
+        PrepareGradient(m_pGradient, rc);
     DrawGradient(m_pGradient, pDC->GetSafeHdc());
 }
 
@@ -195,8 +214,7 @@ void CBackdropDlg::OnPaint()
     }
     // Inside the frame (a button, a page's control) the focus already is on the frame;
     // taking it back there would move it to the frame's last button at every repaint.
-    HWND hFocus = ::GetFocus();
-    if (hFocus != m_frame.GetSafeHwnd() && !::IsChild(m_frame.GetSafeHwnd(), hFocus))
+    if (!FocusIsInFrame())
         FocusFrame();
     Default();
 }

@@ -38,9 +38,12 @@ private:
     BOOL EraseBackground(CDC* pDC);
     void DrawGradientOn(CDC* pDC);
     void FocusFrame();
+    // Whether the frame or one of its controls has the focus.
+    bool FocusIsInFrame() const;
 
     BackdropGradient* m_pGradient = nullptr;
-    BOOL m_bGradientDrawn = FALSE;  // set by an erase within the current paint
+    BOOL m_bGradientDrawn = FALSE;  // set by an erase, cleared as a paint begins
+    BOOL m_bPainted = FALSE;        // the window has had its first paint
     HICON m_hIcon = nullptr;
     CWizardFrameDlg m_frame;
 

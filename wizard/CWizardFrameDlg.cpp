@@ -57,9 +57,9 @@ LRESULT CWizardFrameDlg::OnPaintWizard(WPARAM, LPARAM)
     // Posted messages come before paints: the first one paints the wizard.
     if (g_pBackdropDlg && g_pBackdropDlg->IsWindow())
         g_pBackdropDlg->UpdateWindow();
-    // The caption and border too: drawn while the window system was still placing the
-    // frame, they may never have reached the screen.
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The caption and border were drawn as the frame was shown and activated; with the
+    // frame active from then on (no page or backdrop takes the focus) they stand as drawn.
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (!m_pageList.IsComplete())
         SetTimer(kCreatePagesTimer, USER_TIMER_MINIMUM);
     return 0;

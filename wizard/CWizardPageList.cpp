@@ -113,8 +113,11 @@ bool CWizardPageList::ShowPage(int nIndex)
     if (!pPage->GetSafeHwnd())
         return false;
     pPage->ShowWindow(SW_SHOW);
-    pPage->Invalidate(TRUE);
-    pPage->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // In a frame not yet shown the page is painted with the frame.
+    if (pPage->IsWindowVisible()) {
+        pPage->Invalidate(TRUE);
+        pPage->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
     return true;
 }
 

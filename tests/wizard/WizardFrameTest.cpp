@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include "res/resource.h"
 #include "support/WizardTestKit.h"
 #include "core/SetupState.h"
@@ -103,6 +106,46 @@ TEST_F(WizardFrameTest, OpensOnTheLanguagePageWithBackDisabledAndTheCatalogueBut
     // Once the backdrop has painted, the focus is on Next.
     HWND hNext = GetDlgItem(m_hFrame, kNext);
     EXPECT_TRUE(PumpUntil([&] { return GetFocus() == hNext; }, 2000));
+}
+
+namespace {
+// What the window system was asked to activate and to focus, in order.
+std::vector<std::pair<int, HWND>> g_focusEvents;
+LRESULT CALLBACK RecordFocusAndActivation(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_ACTIVATE || nCode == HCBT_SETFOCUS)
+        g_focusEvents.emplace_back(nCode, reinterpret_cast<HWND>(wParam));
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+}  // namespace
+
+// Up, the wizard has the frame active and the focus on Next; its first paint and the pages
+// made after it move neither, so that Next keeps its focus rectangle and the frame its
+// active caption throughout.
+TEST_F(WizardFrameTest, FirstPaintAndLaterPagesMoveNeitherActivationNorFocus)
+{
+    m_backdrop->DestroyWindow();
+    m_backdrop.reset();
+    ClearWizardState();
+    CreateWizard();
+    HWND hNext = GetDlgItem(m_hFrame, kNext);
+    EXPECT_EQ(m_hFrame, GetActiveWindow());
+    EXPECT_EQ(hNext, GetFocus());
+    g_focusEvents.clear();
+    HHOOK hHook = SetWindowsHookExA(WH_CBT, RecordFocusAndActivation, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hHook);
+    const bool bComplete = PumpUntil([&] { return Frame().GetPageList().IsComplete(); });
+    UnhookWindowsHookEx(hHook);
+    ASSERT_TRUE(bComplete);
+    std::string moved;
+    for (const auto& event : g_focusEvents) {
+        char szClass[32] = "";
+        GetClassNameA(event.second, szClass, sizeof szClass);
+        moved += std::string(event.first == HCBT_ACTIVATE ? " activate " : " focus ") + szClass;
+    }
+    EXPECT_TRUE(g_focusEvents.empty()) << "moved:" << moved;
+    EXPECT_EQ(m_hFrame, GetActiveWindow());
+    EXPECT_EQ(hNext, GetFocus());
 }
 
 TEST_F(WizardFrameTest, PagesAreHiddenChildrenPlacedFlushRightAtTheTop)

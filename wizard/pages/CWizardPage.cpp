@@ -50,6 +50,14 @@ BOOL CWizardPage::MoveInRadioGroup(const MSG* pMsg)
     return TRUE;
 }
 
+BOOL CWizardPage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    BOOL bHandled = CDialog::OnWndMsg(message, wParam, lParam, pResult);
+    if (message == WM_INITDIALOG)
+        *pResult = FALSE;
+    return bHandled;
+}
+
 BOOL CWizardPage::PreTranslateMessage(MSG* pMsg)
 {
     // Enter and Escape stay with the page's own dialog manager, which never passes them

@@ -29,6 +29,11 @@ public:
     void OnCancel() override {}
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+protected:
+    // A page is made hidden and never takes the focus as it is made: the dialog manager's
+    // default would move it into the hidden page and activate the frame around it.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
 private:
     // An arrow key on a radio button of the page moves the focus to the next (or previous)
     // radio button of its group and checks it, passing over the captions between the
