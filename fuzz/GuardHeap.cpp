@@ -16,14 +16,31 @@ struct Header {
     void* pSelf;
 };
 
-// Runs of pages of freed blocks (no access again), by their number of pages; the last bin
-// holds every larger run. A block takes the smallest run that holds it. The lists' nodes
-// lie in an array of their own, with room for as many runs as the region can hold.
+// Runs of pages of freed blocks, by their number of pages; the last bin holds every larger
+// run. A block takes the smallest run that holds it. The lists' nodes lie in an array of
+// their own, with room for as many runs as the region can hold. The no-access page after a
+// run is never committed, so it stays no-access for good; a run of a few pages keeps its
+// pages committed while it is free (no access), which spares a fresh page's fault on reuse.
 const int kBins = 256;
+const DWORD kKeptPages = 16;
 struct RunNode {
     char* pRun;
     DWORD dwPages;
     int nNext;  // -1 ends a list
+};
+
+// A freed run waits here until kQuarantineRuns later frees or kQuarantinePages of later
+// runs have passed, so that a use after a free is seen even after more allocations: its
+// pages have no access, or (poisoning) they keep theirs and the block is filled with
+// kPoison, which must still be there when it leaves (a write after the free otherwise).
+const int kQuarantineRuns = 4096;
+const size_t kQuarantinePages = 8192;
+const unsigned char kPoison = 0xFD;
+struct Waiting {
+    char* pRun;
+    DWORD dwPages;
+    char* pBlock;
+    size_t nSize;
 };
 
 typedef void* (__cdecl* MallocFn)(size_t);
@@ -41,6 +58,12 @@ struct Heap {
     int nNodes = 0;
     int nFreeNode = -1;         // nodes no list uses
     int bins[kBins + 1] = {};   // first node of each bin's list, -1 when empty
+    Waiting quarantine[kQuarantineRuns] = {};
+    int nOldest = 0, nWaiting = 0;
+    size_t nWaitingPages = 0;
+    unsigned long long nFreed = 0, nFreedAtMark = 0;  // runs that entered the quarantine
+    bool bPoison = false;
+    const void* pDamage = nullptr;  // the first byte of a freed block found written
     volatile LONG nLock = 0;
     volatile LONG bOn = 0;
 };
@@ -101,6 +124,36 @@ bool Ours(const void* p)
     return g_heap.pBase && p >= g_heap.pBase && p < g_heap.pBase + g_heap.nReserved;
 }
 
+// A poisoned block written after its free is reported.
+void CheckPoison(const Waiting& run)
+{
+    if (!g_heap.bPoison || !run.pBlock || run.dwPages > kKeptPages)
+        return;
+    for (size_t i = 0; i < run.nSize; ++i) {
+        if (static_cast<unsigned char>(run.pBlock[i]) != kPoison) {
+            if (!g_heap.pDamage)
+                g_heap.pDamage = run.pBlock + i;
+            return;
+        }
+    }
+}
+
+// A run out of the quarantine goes into its bin for a later block.
+void ToBin(const Waiting& run)
+{
+    CheckPoison(run);
+    const int nNode = g_heap.nFreeNode;
+    if (nNode < 0)
+        return;
+    RunNode& node = g_heap.pNodes[nNode];
+    g_heap.nFreeNode = node.nNext;
+    int& nFirst = g_heap.bins[run.dwPages < static_cast<DWORD>(kBins) ? run.dwPages : kBins];
+    node.pRun = run.pRun;
+    node.dwPages = run.dwPages;
+    node.nNext = nFirst;
+    nFirst = nNode;
+}
+
 // A guarded block, or null when the region has no room.
 void* GuardedAlloc(size_t nSize)
 {
@@ -125,18 +178,27 @@ void* GuardedAlloc(size_t nSize)
             break;
         }
     }
-    if (!pRun) {
+    char* pPages;
+    if (pRun) {
+        // The block takes the run's last pages, so that the no-access page follows it.
+        pPages = pRun + (nRunPages - nPages) * kPage;
+        DWORD dwOld;
+        // A poisoned run of a few pages kept its access.
+        const bool ok = nRunPages > kKeptPages ? VirtualAlloc(pPages, nPages * kPage, MEM_COMMIT, PAGE_READWRITE) != nullptr
+                        : g_heap.bPoison       ? true
+                                               : VirtualProtect(pPages, nPages * kPage, PAGE_READWRITE, &dwOld) != FALSE;
+        if (!ok)
+            return nullptr;
+    } else {
         // The pages and the no-access one after them.
         if ((nPages + 1) * kPage > g_heap.nReserved - g_heap.nUsed)
             return nullptr;
-        pRun = g_heap.pBase + g_heap.nUsed;
+        pPages = g_heap.pBase + g_heap.nUsed;
         nRunPages = nPages;
         g_heap.nUsed += (nPages + 1) * kPage;
+        if (!VirtualAlloc(pPages, nPages * kPage, MEM_COMMIT, PAGE_READWRITE))
+            return nullptr;
     }
-    // The block takes the run's last pages, so that the no-access page follows it.
-    char* pPages = pRun + (nRunPages - nPages) * kPage;
-    if (!VirtualAlloc(pPages, nPages * kPage, MEM_COMMIT, PAGE_READWRITE))
-        return nullptr;
     char* pBlock = pPages + nPages * kPage - nSize;
     Header header = {kMagic, static_cast<DWORD>(nPages), static_cast<DWORD>(nRunPages), nSize, pBlock};
     std::memcpy(reinterpret_cast<Header*>(pBlock) - 1, &header, sizeof header);
@@ -150,7 +212,8 @@ Header HeaderOf(void* p)
     return header;
 }
 
-// The block's pages lose all access, so that a use after the free faults too.
+// The block's pages lose all access, so that a use after the free faults too, and wait in
+// the quarantine before a later block may have them.
 void GuardedFree(void* p)
 {
     Lock lock;
@@ -158,17 +221,28 @@ void GuardedFree(void* p)
     if (header.dwMagic != kMagic || header.pSelf != p)
         return;  // not a block's start: left alone, as a heap would crash on it
     char* pPages = static_cast<char*>(p) + header.nSize - header.dwPages * kPage;
-    VirtualFree(pPages, header.dwPages * kPage, MEM_DECOMMIT);
-    const int nNode = g_heap.nFreeNode;
-    if (nNode < 0)
-        return;
-    RunNode& node = g_heap.pNodes[nNode];
-    g_heap.nFreeNode = node.nNext;
-    int& nFirst = g_heap.bins[header.dwRunPages < static_cast<DWORD>(kBins) ? header.dwRunPages : kBins];
-    node.pRun = pPages - (header.dwRunPages - header.dwPages) * kPage;
-    node.dwPages = header.dwRunPages;
-    node.nNext = nFirst;
-    nFirst = nNode;
+    DWORD dwOld;
+    if (header.dwRunPages <= kKeptPages && g_heap.bPoison)
+        std::memset(p, kPoison, header.nSize);
+    else if (header.dwRunPages <= kKeptPages)
+        VirtualProtect(pPages, header.dwPages * kPage, PAGE_NOACCESS, &dwOld);
+    else
+        VirtualFree(pPages, header.dwPages * kPage, MEM_DECOMMIT);
+    while (g_heap.nWaiting == kQuarantineRuns || (g_heap.nWaiting > 0 && g_heap.nWaitingPages > kQuarantinePages)) {
+        const Waiting& oldest = g_heap.quarantine[g_heap.nOldest];
+        ToBin(oldest);
+        g_heap.nWaitingPages -= oldest.dwPages;
+        g_heap.nOldest = (g_heap.nOldest + 1) % kQuarantineRuns;
+        --g_heap.nWaiting;
+    }
+    Waiting& waiting = g_heap.quarantine[(g_heap.nOldest + g_heap.nWaiting) % kQuarantineRuns];
+    waiting.pRun = pPages - (header.dwRunPages - header.dwPages) * kPage;
+    waiting.dwPages = header.dwRunPages;
+    waiting.pBlock = static_cast<char*>(p);
+    waiting.nSize = header.nSize;
+    ++g_heap.nFreed;
+    g_heap.nWaitingPages += header.dwRunPages;
+    ++g_heap.nWaiting;
 }
 
 void* Allocate(size_t nSize)
@@ -190,6 +264,26 @@ void SetOn(bool bOn)
 }
 
 bool InRegion(const void* p) { return Ours(p); }
+
+void SetPoison(bool bPoison) { g_heap.bPoison = bPoison; }
+
+const void* Damage() { return g_heap.pDamage; }
+
+void Mark()
+{
+    Lock lock;
+    g_heap.nFreedAtMark = g_heap.nFreed;
+}
+
+void CheckFreedSinceMark()
+{
+    Lock lock;
+    unsigned long long nSince = g_heap.nFreed - g_heap.nFreedAtMark;
+    if (nSince > static_cast<unsigned long long>(g_heap.nWaiting))
+        nSince = g_heap.nWaiting;
+    for (unsigned long long i = 0; i < nSince; ++i)
+        CheckPoison(g_heap.quarantine[(g_heap.nOldest + g_heap.nWaiting - 1 - i) % kQuarantineRuns]);
+}
 
 const unsigned char* Copy(const void* pBytes, size_t nSize)
 {

@@ -5,10 +5,22 @@
 // calloc, realloc and operator new of the program gets a block whose last byte lies just
 // before a no-access page, so that reading or writing one byte past it faults at once.
 // Blocks come from one reserved region; a freed block's pages lose all access (a use
-// after the free faults) and serve a later block of as many pages. Off, or with the
-// region used up, the C runtime's heap serves.
+// after the free faults) and serve a later block of as many pages only after thousands of
+// later frees. Off, or with the region used up, the C runtime's heap serves.
 namespace guard {
 void SetOn(bool bOn);
+// Poisoning: a freed block of a few pages keeps its access but is filled with a byte no
+// parser writes, and a block found changed when it leaves the quarantine (or when
+// CheckFreedSinceMark looks) is kept as Damage(); saves the two system calls per block
+// that taking and giving back the access costs. Off (the default), freed pages have none.
+// Set before the first block.
+void SetPoison(bool bPoison);
+// The first byte of a freed block found written after the free, or null.
+const void* Damage();
+// Remembers which blocks are freed from now on; CheckFreedSinceMark looks at those still
+// waiting for reuse.
+void Mark();
+void CheckFreedSinceMark();
 // Whether an address lies in the region (a fault there is a read or write past a block).
 bool InRegion(const void* p);
 // A copy of the bytes that ends at a no-access page (an empty input: a pointer to one).

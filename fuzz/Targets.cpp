@@ -1,4 +1,5 @@
 #include "Targets.h"
+#include "MemoryFiles.h"
 
 #include <windows.h>
 #include <string>
@@ -208,6 +209,8 @@ const int kTargetCount = sizeof kTargets / sizeof kTargets[0];
 
 bool FuzzContext::PutFile(const char* pszName, const unsigned char* p, size_t n) const
 {
+    if (bMemoryFiles)
+        return memfiles::Serve(PathOf(pszName), p, n);
     HANDLE hFile = CreateFileA(PathOf(pszName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)

@@ -1,11 +1,16 @@
 // Runs a seeded mutation loop over every parser of a file from outside, in one process:
 //   fuzzer.exe [--target NAME[,NAME...]] [--inputs N] [--seconds S] [--seed N]
 //              [--max-size BYTES] [--package DIR] [--seeds DIR] [--crashes DIR] [--replay DIR]
+//              [--files real|memory] [--freed noaccess|poison]
 // Every input and every allocation ends at a no-access page. An input that faults, or that
 // one parser takes more than --limit-ms (1000) of processor time on, is saved below
 // --crashes as <target>\<kind>-<cp>-<hash>.bin and the program ends with 3 (fault) or 4
 // (over-long). --replay DIR first runs every file of DIR\<target>\ once. The system code
 // page (LC_ALL of the Wine process) is printed with the results.
+// --files memory serves the file a target writes from memory to the program's own file
+// calls (MemoryFiles.h), where real (the default) writes it to disk for the real ones;
+// --freed poison keeps a freed block's access and checks it for writes (GuardHeap.h),
+// where noaccess (the default) takes every access away.
 #include <windows.h>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +19,7 @@
 #include <string>
 #include <vector>
 #include "GuardHeap.h"
+#include "MemoryFiles.h"
 #include "Mutator.h"
 #include "Targets.h"
 
@@ -26,6 +32,8 @@ struct Options {
     size_t nMaxSize = 64 * 1024;
     DWORD dwLimitMs = 1000;
     std::string package, seeds, crashes = "crashes", replay;
+    bool bMemoryFiles = false;
+    bool bPoison = false;
 };
 
 // The input being run, for the handlers and the watchdog.
@@ -177,10 +185,17 @@ void RunOne(const FuzzContext& context, const FuzzTarget& target, const std::vec
     g_current.dwStartTick = GetTickCount();
     InterlockedIncrement(&g_current.nInput);
     InterlockedExchange(&g_current.bRunning, 1);
+    guard::Mark();
     target.pfnRun(context, p, input.size());
     InterlockedExchange(&g_current.bRunning, 0);
     free(const_cast<unsigned char*>(p - (input.empty() ? 1 : 0)));
+    guard::CheckFreedSinceMark();
     guard::SetOn(false);
+    if (const void* pAt = guard::Damage()) {
+        char szWhat[96];
+        std::snprintf(szWhat, sizeof szWhat, "write after free at %p", pAt);
+        Report("crash", szWhat, 3);
+    }
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes)
@@ -283,6 +298,8 @@ void Fuzz(const FuzzContext& context, const FuzzTarget& target)
         nState = (nState ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
     Mutator mutator(nState, g_options.nMaxSize);
     const DWORD dwStart = GetTickCount();
+    const unsigned long long nOpensBefore = memfiles::Answered().nOpens;
+    const unsigned long long nWrittenBefore = memfiles::Answered().nWrittenOut;
     unsigned long long nDone = 0;
     size_t nLargest = 0;
     std::vector<unsigned char> input;
@@ -298,9 +315,13 @@ void Fuzz(const FuzzContext& context, const FuzzTarget& target)
         RunOne(context, target, input);
     }
     const double dSeconds = (GetTickCount() - dwStart) / 1000.0;
-    std::printf("%-13s code page %u: %llu inputs from %u seeds in %.1f s (%.0f/s), largest %u bytes, 0 failures\n",
+    const memfiles::Counts counts = memfiles::Answered();
+    std::printf("%-13s code page %u: %llu inputs from %u seeds in %.1f s (%.0f/s), largest %u bytes, 0 failures"
+                " (files %s, %llu opens from memory, %llu written out; freed blocks %s)\n",
                 target.pszName, GetACP(), nDone, static_cast<unsigned>(seeds.size()), dSeconds,
-                dSeconds > 0 ? nDone / dSeconds : 0.0, static_cast<unsigned>(nLargest));
+                dSeconds > 0 ? nDone / dSeconds : 0.0, static_cast<unsigned>(nLargest),
+                g_options.bMemoryFiles ? "in memory" : "on disk", counts.nOpens - nOpensBefore,
+                counts.nWrittenOut - nWrittenBefore, g_options.bPoison ? "poisoned" : "no access");
     std::fflush(stdout);
 }
 
@@ -372,6 +393,10 @@ bool ParseOptions(int argc, char** argv)
             g_options.crashes = pszValue;
         } else if (arg == "--replay") {
             g_options.replay = pszValue;
+        } else if (arg == "--files" && (value == "real" || value == "memory")) {
+            g_options.bMemoryFiles = value == "memory";
+        } else if (arg == "--freed" && (value == "noaccess" || value == "poison")) {
+            g_options.bPoison = value == "poison";
         } else {
             return false;
         }
@@ -384,7 +409,8 @@ int main(int argc, char** argv)
 {
     if (!ParseOptions(argc, argv)) {
         std::fprintf(stderr, "usage: fuzzer --package DIR [--target NAME,...] [--inputs N | --seconds S] [--seed N]\n"
-                             "       [--max-size BYTES] [--limit-ms MS] [--seeds DIR] [--crashes DIR] [--replay DIR]\n");
+                             "       [--max-size BYTES] [--limit-ms MS] [--seeds DIR] [--crashes DIR] [--replay DIR]\n"
+                             "       [--files real|memory] [--freed noaccess|poison]\n");
         return 2;
     }
     for (const std::string& name : g_options.targets) {
@@ -404,7 +430,13 @@ int main(int argc, char** argv)
                     DUPLICATE_SAME_ACCESS);
     CloseHandle(CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr));
 
+    guard::SetPoison(g_options.bPoison);
+    if (g_options.bMemoryFiles && !memfiles::Install()) {
+        std::fprintf(stderr, "fuzzer: the file functions cannot be served from memory\n");
+        return 2;
+    }
     FuzzContext context;
+    context.bMemoryFiles = g_options.bMemoryFiles;
     if (!PrepareContext(context, g_options.package)) {
         std::fprintf(stderr, "fuzzer: the sample package at %s cannot be copied\n", g_options.package.c_str());
         return 2;
