@@ -230,6 +230,20 @@ const char* LanguageOfCodePage(UINT nCodePage)
     return "enu";
 }
 
+std::string FileBytes(const std::string& path)
+{
+    std::string bytes;
+    HANDLE hFile = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return bytes;
+    char buffer[4096];
+    DWORD dwRead = 0;
+    while (ReadFile(hFile, buffer, sizeof buffer, &dwRead, nullptr) && dwRead)
+        bytes.append(buffer, dwRead);
+    CloseHandle(hFile);
+    return bytes;
+}
+
 bool CopyInto(const std::string& from, const std::string& to)
 {
     return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
@@ -253,6 +267,18 @@ bool PrepareContext(FuzzContext& context, const std::string& package)
         }
     }
     g_pszLanguageCode = LanguageTable[LanguageRowOfCode(context.languageCode.c_str())].pszCode;
+    // The package's files that no target writes are read through the same calls.
+    if (context.bMemoryFiles && ok) {
+        const std::string ini = context.PathOf("setupm.ini"), iniBytes = FileBytes(ini);
+        ok = memfiles::Serve(ini, reinterpret_cast<const unsigned char*>(iniBytes.data()), iniBytes.size());
+        for (const LanguageRow& row : LanguageTable) {
+            for (const char* pszKind : {"wizardtx.", "uninst."}) {
+                const std::string path = context.PathOf((std::string("txt-0001\\") + pszKind + row.pszCode).c_str());
+                const std::string bytes = FileBytes(path);
+                ok = memfiles::Serve(path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) && ok;
+            }
+        }
+    }
     return ok;
 }
 
@@ -273,14 +299,5 @@ std::string EngineWrittenLog(const FuzzContext& context)
     AppendLogRecord(logProgramFolder, "C:\\Programs\\Nimbrel Wheel Mouse");
     AppendLogRecord(logUninstallKey, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Nimbrel Mouse");
     CloseInstallLog();
-    std::string bytes;
-    HANDLE hFile = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return bytes;
-    char buffer[4096];
-    DWORD dwRead = 0;
-    while (ReadFile(hFile, buffer, sizeof buffer, &dwRead, nullptr) && dwRead)
-        bytes.append(buffer, dwRead);
-    CloseHandle(hFile);
-    return bytes;
+    return FileBytes(path);
 }

@@ -43,7 +43,6 @@ struct Current {
     std::string replayFile;
     volatile LONG bRunning = 0;
     volatile LONG nInput = 0;  // counts the inputs begun, so that the watchdog sees one input's start
-    ULONGLONG nStartCpu = 0;
     DWORD dwStartTick = 0;
     HANDLE hThread = nullptr;
 };
@@ -143,23 +142,30 @@ ULONGLONG ThreadCpu(HANDLE hThread)
 }
 
 // Ends the run when one input takes the parser more than the limit of processor time, or
-// ten times that of wall time (a wait that never ends).
+// ten times that of wall time (a wait that never ends). The processor time counts from the
+// first look at an input (at most one period after its start), which spares the loop a
+// call to the server per input.
 DWORD WINAPI Watchdog(LPVOID)
 {
+    LONG nSeen = 0;
+    ULONGLONG nSeenCpu = 0;
     for (;;) {
         Sleep(20);
-        // The times of one input: its start read between two looks at the same input.
         const LONG nInput = InterlockedCompareExchange(&g_current.nInput, 0, 0);
         if (!g_current.bRunning)
             continue;
         const ULONGLONG nCpuNow = ThreadCpu(g_current.hThread);
         const DWORD dwNow = GetTickCount();
-        const ULONGLONG nStartCpu = g_current.nStartCpu;
         const DWORD dwStartTick = g_current.dwStartTick;
+        // The times of one input: the input the same before and after they were read.
         if (!g_current.bRunning || InterlockedCompareExchange(&g_current.nInput, 0, 0) != nInput ||
-            nCpuNow < nStartCpu || static_cast<LONG>(dwNow - dwStartTick) < 0)
+            static_cast<LONG>(dwNow - dwStartTick) < 0)
             continue;
-        const ULONGLONG nCpuMs = (nCpuNow - nStartCpu) / 10000;
+        if (nInput != nSeen || nCpuNow < nSeenCpu) {
+            nSeen = nInput;
+            nSeenCpu = nCpuNow;
+        }
+        const ULONGLONG nCpuMs = (nCpuNow - nSeenCpu) / 10000;
         const DWORD dwWallMs = dwNow - dwStartTick;
         if (nCpuMs > g_options.dwLimitMs || dwWallMs > 10 * g_options.dwLimitMs) {
             char szWhat[96];
@@ -181,7 +187,6 @@ void RunOne(const FuzzContext& context, const FuzzTarget& target, const std::vec
         std::exit(2);
     }
     // The start is set while no input counts as running, then the input is counted.
-    g_current.nStartCpu = ThreadCpu(g_current.hThread);
     g_current.dwStartTick = GetTickCount();
     InterlockedIncrement(&g_current.nInput);
     InterlockedExchange(&g_current.bRunning, 1);
