@@ -14,18 +14,23 @@ struct Header {
     DWORD dwRunPages;  // the run's, without the no-access page after it
     size_t nSize;
     void* pSelf;
+    DWORD bFrontReadWrite;  // the run's pages before the block's have their access
 };
 
 // Runs of pages of freed blocks, by their number of pages; the last bin holds every larger
-// run. A block takes the smallest run that holds it. The lists' nodes lie in an array of
+// run. A block takes the smallest run that holds it (of at most kKeptPages for a block of
+// at most as many). The lists' nodes lie in an array of
 // their own, with room for as many runs as the region can hold. The no-access page after a
 // run is never committed, so it stays no-access for good; a run of a few pages keeps its
 // pages committed while it is free (no access), which spares a fresh page's fault on reuse.
 const int kBins = 256;
 const DWORD kKeptPages = 16;
+// What a freed run's block pages are left as.
+enum RunState : unsigned char { kPoisoned, kNoAccess, kDecommitted };
 struct RunNode {
     char* pRun;
     DWORD dwPages;
+    RunState state;
     int nNext;  // -1 ends a list
 };
 
@@ -39,7 +44,8 @@ const unsigned char kPoison = 0xFD;
 struct Waiting {
     char* pRun;
     DWORD dwPages;
-    char* pBlock;
+    RunState state;
+    char* pBlock;  // the block's pages are the last of the run's
     size_t nSize;
 };
 
@@ -127,12 +133,13 @@ bool Ours(const void* p)
 // A poisoned block written after its free is reported.
 void CheckPoison(const Waiting& run)
 {
-    if (!g_heap.bPoison || !run.pBlock || run.dwPages > kKeptPages)
+    if (run.state != kPoisoned)
         return;
     for (size_t i = 0; i < run.nSize; ++i) {
         if (static_cast<unsigned char>(run.pBlock[i]) != kPoison) {
             if (!g_heap.pDamage)
                 g_heap.pDamage = run.pBlock + i;
+            std::memset(run.pBlock, kPoison, run.nSize);  // reported once
             return;
         }
     }
@@ -150,6 +157,7 @@ void ToBin(const Waiting& run)
     int& nFirst = g_heap.bins[run.dwPages < static_cast<DWORD>(kBins) ? run.dwPages : kBins];
     node.pRun = run.pRun;
     node.dwPages = run.dwPages;
+    node.state = run.state;
     node.nNext = nFirst;
     nFirst = nNode;
 }
@@ -164,13 +172,17 @@ void* GuardedAlloc(size_t nSize)
     const size_t nPages = (nSize + sizeof(Header) + kPage - 1) / kPage;
     char* pRun = nullptr;
     size_t nRunPages = 0;
-    for (size_t b = nPages < kBins ? nPages : kBins; b <= kBins && !pRun; ++b) {
+    RunState state = kPoisoned;
+    // A block of a few pages takes a run of a few, which is kept committed when free.
+    const size_t nLastBin = nPages <= kKeptPages ? kKeptPages : kBins;
+    for (size_t b = nPages < kBins ? nPages : kBins; b <= nLastBin && !pRun; ++b) {
         for (int* pLink = &g_heap.bins[b]; *pLink >= 0; pLink = &g_heap.pNodes[*pLink].nNext) {
             RunNode& node = g_heap.pNodes[*pLink];
             if (node.dwPages < nPages)
                 continue;
             pRun = node.pRun;
             nRunPages = node.dwPages;
+            state = node.state;
             const int nNode = *pLink;
             *pLink = node.nNext;
             node.nNext = g_heap.nFreeNode;
@@ -183,10 +195,10 @@ void* GuardedAlloc(size_t nSize)
         // The block takes the run's last pages, so that the no-access page follows it.
         pPages = pRun + (nRunPages - nPages) * kPage;
         DWORD dwOld;
-        // A poisoned run of a few pages kept its access.
-        const bool ok = nRunPages > kKeptPages ? VirtualAlloc(pPages, nPages * kPage, MEM_COMMIT, PAGE_READWRITE) != nullptr
-                        : g_heap.bPoison       ? true
-                                               : VirtualProtect(pPages, nPages * kPage, PAGE_READWRITE, &dwOld) != FALSE;
+        // A poisoned run kept its access; pages before a smaller block's stay as they are.
+        const bool ok = state == kDecommitted ? VirtualAlloc(pPages, nPages * kPage, MEM_COMMIT, PAGE_READWRITE) != nullptr
+                        : state == kNoAccess  ? VirtualProtect(pPages, nPages * kPage, PAGE_READWRITE, &dwOld) != FALSE
+                                              : true;
         if (!ok)
             return nullptr;
     } else {
@@ -200,7 +212,8 @@ void* GuardedAlloc(size_t nSize)
             return nullptr;
     }
     char* pBlock = pPages + nPages * kPage - nSize;
-    Header header = {kMagic, static_cast<DWORD>(nPages), static_cast<DWORD>(nRunPages), nSize, pBlock};
+    const DWORD bFront = nRunPages == nPages || state == kPoisoned;
+    Header header = {kMagic, static_cast<DWORD>(nPages), static_cast<DWORD>(nRunPages), nSize, pBlock, bFront};
     std::memcpy(reinterpret_cast<Header*>(pBlock) - 1, &header, sizeof header);
     return pBlock;
 }
@@ -222,12 +235,21 @@ void GuardedFree(void* p)
         return;  // not a block's start: left alone, as a heap would crash on it
     char* pPages = static_cast<char*>(p) + header.nSize - header.dwPages * kPage;
     DWORD dwOld;
-    if (header.dwRunPages <= kKeptPages && g_heap.bPoison)
+    // A poisoned run has its access in whole; pages of a run before its block's have none
+    // (a run of a few pages, committed) or are decommitted, unless the run was poisoned.
+    RunState state = kDecommitted;
+    char* pRun = pPages - (header.dwRunPages - header.dwPages) * kPage;
+    if (header.dwRunPages <= kKeptPages && g_heap.bPoison) {
+        if (!header.bFrontReadWrite)
+            VirtualProtect(pRun, (header.dwRunPages - header.dwPages) * kPage, PAGE_READWRITE, &dwOld);
         std::memset(p, kPoison, header.nSize);
-    else if (header.dwRunPages <= kKeptPages)
+        state = kPoisoned;
+    } else if (header.dwRunPages <= kKeptPages) {
         VirtualProtect(pPages, header.dwPages * kPage, PAGE_NOACCESS, &dwOld);
-    else
+        state = kNoAccess;
+    } else {
         VirtualFree(pPages, header.dwPages * kPage, MEM_DECOMMIT);
+    }
     while (g_heap.nWaiting == kQuarantineRuns || (g_heap.nWaiting > 0 && g_heap.nWaitingPages > kQuarantinePages)) {
         const Waiting& oldest = g_heap.quarantine[g_heap.nOldest];
         ToBin(oldest);
@@ -236,8 +258,9 @@ void GuardedFree(void* p)
         --g_heap.nWaiting;
     }
     Waiting& waiting = g_heap.quarantine[(g_heap.nOldest + g_heap.nWaiting) % kQuarantineRuns];
-    waiting.pRun = pPages - (header.dwRunPages - header.dwPages) * kPage;
+    waiting.pRun = pRun;
     waiting.dwPages = header.dwRunPages;
+    waiting.state = state;
     waiting.pBlock = static_cast<char*>(p);
     waiting.nSize = header.nSize;
     ++g_heap.nFreed;
@@ -267,7 +290,13 @@ bool InRegion(const void* p) { return Ours(p); }
 
 void SetPoison(bool bPoison) { g_heap.bPoison = bPoison; }
 
-const void* Damage() { return g_heap.pDamage; }
+const void* TakeDamage()
+{
+    Lock lock;
+    const void* p = g_heap.pDamage;
+    g_heap.pDamage = nullptr;
+    return p;
+}
 
 void Mark()
 {

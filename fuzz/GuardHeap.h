@@ -11,12 +11,11 @@ namespace guard {
 void SetOn(bool bOn);
 // Poisoning: a freed block of a few pages keeps its access but is filled with a byte no
 // parser writes, and a block found changed when it leaves the quarantine (or when
-// CheckFreedSinceMark looks) is kept as Damage(); saves the two system calls per block
+// CheckFreedSinceMark looks) is kept for TakeDamage; saves the two system calls per block
 // that taking and giving back the access costs. Off (the default), freed pages have none.
-// Set before the first block.
 void SetPoison(bool bPoison);
-// The first byte of a freed block found written after the free, or null.
-const void* Damage();
+// The first byte of a freed block found written after its free since the last call, or null.
+const void* TakeDamage();
 // Remembers which blocks are freed from now on; CheckFreedSinceMark looks at those still
 // waiting for reuse.
 void Mark();

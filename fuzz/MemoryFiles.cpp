@@ -300,7 +300,7 @@ BOOL WINAPI My_SetEndOfFile(HANDLE h)
     if (!pOpen)
         return Real_SetEndOfFile(h);
     if (!Writes(pOpen->dwAccess)) {
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(ERROR_INVALID_HANDLE);  // what the system says for a handle not open to write
         return FALSE;
     }
     pOpen->pFile->bytes.resize(static_cast<size_t>(pOpen->nPos));

@@ -2,6 +2,7 @@
 //   fuzzer.exe [--target NAME[,NAME...]] [--inputs N] [--seconds S] [--seed N]
 //              [--max-size BYTES] [--package DIR] [--seeds DIR] [--crashes DIR] [--replay DIR]
 //              [--files real|memory] [--freed noaccess|poison]
+//   fuzzer.exe --self-check
 // Every input and every allocation ends at a no-access page. An input that faults, or that
 // one parser takes more than --limit-ms (1000) of processor time on, is saved below
 // --crashes as <target>\<kind>-<cp>-<hash>.bin and the program ends with 3 (fault) or 4
@@ -10,7 +11,8 @@
 // --files memory serves the file a target writes from memory to the program's own file
 // calls (MemoryFiles.h), where real (the default) writes it to disk for the real ones;
 // --freed poison keeps a freed block's access and checks it for writes (GuardHeap.h),
-// where noaccess (the default) takes every access away.
+// where noaccess (the default) takes every access away. --self-check checks both against
+// the real system (SelfCheck.h).
 #include <windows.h>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <vector>
 #include "GuardHeap.h"
 #include "MemoryFiles.h"
+#include "SelfCheck.h"
 #include "Mutator.h"
 #include "Targets.h"
 
@@ -34,6 +37,7 @@ struct Options {
     std::string package, seeds, crashes = "crashes", replay;
     bool bMemoryFiles = false;
     bool bPoison = false;
+    bool bSelfCheck = false;
 };
 
 // The input being run, for the handlers and the watchdog.
@@ -196,7 +200,7 @@ void RunOne(const FuzzContext& context, const FuzzTarget& target, const std::vec
     free(const_cast<unsigned char*>(p - (input.empty() ? 1 : 0)));
     guard::CheckFreedSinceMark();
     guard::SetOn(false);
-    if (const void* pAt = guard::Damage()) {
+    if (const void* pAt = guard::TakeDamage()) {
         char szWhat[96];
         std::snprintf(szWhat, sizeof szWhat, "write after free at %p", pAt);
         Report("crash", szWhat, 3);
@@ -365,6 +369,10 @@ bool ParseOptions(int argc, char** argv)
         g_options.package = WindowsPath(pszPackage);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string arg = args[i];
+        if (arg == "--self-check") {
+            g_options.bSelfCheck = true;
+            continue;
+        }
         const std::string value = i + 1 < args.size() ? WindowsPath(args[i + 1].c_str()) : std::string();
         const char* pszValue = i + 1 < args.size() ? value.c_str() : nullptr;
         if (!pszValue)
@@ -406,7 +414,7 @@ bool ParseOptions(int argc, char** argv)
             return false;
         }
     }
-    return !g_options.package.empty();
+    return g_options.bSelfCheck || !g_options.package.empty();
 }
 }  // namespace
 
@@ -415,7 +423,8 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv)) {
         std::fprintf(stderr, "usage: fuzzer --package DIR [--target NAME,...] [--inputs N | --seconds S] [--seed N]\n"
                              "       [--max-size BYTES] [--limit-ms MS] [--seeds DIR] [--crashes DIR] [--replay DIR]\n"
-                             "       [--files real|memory] [--freed noaccess|poison]\n");
+                             "       [--files real|memory] [--freed noaccess|poison]\n"
+                             "       fuzzer --self-check\n");
         return 2;
     }
     for (const std::string& name : g_options.targets) {
@@ -435,6 +444,13 @@ int main(int argc, char** argv)
                     DUPLICATE_SAME_ACCESS);
     CloseHandle(CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr));
 
+    if (g_options.bSelfCheck) {
+        char szTemp[MAX_PATH];
+        GetTempPathA(sizeof szTemp, szTemp);
+        const std::string folder = std::string(szTemp) + "wizfuzz-check-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(folder.c_str(), nullptr);
+        return RunSelfCheck(folder);
+    }
     guard::SetPoison(g_options.bPoison);
     if (g_options.bMemoryFiles && !memfiles::Install()) {
         std::fprintf(stderr, "fuzzer: the file functions cannot be served from memory\n");
