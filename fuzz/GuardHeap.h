@@ -20,8 +20,15 @@ const void* TakeDamage();
 // waiting for reuse.
 void Mark();
 void CheckFreedSinceMark();
+// How much of the region blocks have taken so far (bytes), its size, the blocks not freed,
+// and the blocks the C runtime's heap served while guarding was on (past the runs the
+// system's memory areas allow; an input is always guarded).
+struct Usage {
+    size_t nUsed, nReserved, nLive, nUnguarded;
+};
+Usage Used();
 // Whether an address lies in the region (a fault there is a read or write past a block).
 bool InRegion(const void* p);
-// A copy of the bytes that ends at a no-access page (an empty input: a pointer to one).
+// A copy of the bytes that ends at a no-access page, whatever the number of runs (an empty input: a pointer to one).
 const unsigned char* Copy(const void* pBytes, size_t nSize);
 }  // namespace guard

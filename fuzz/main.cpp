@@ -187,7 +187,10 @@ void RunOne(const FuzzContext& context, const FuzzTarget& target, const std::vec
     guard::SetOn(true);
     const unsigned char* p = guard::Copy(input.data(), input.size());
     if (!p) {
-        std::fprintf(stderr, "fuzzer: no room for an input of %u bytes\n", static_cast<unsigned>(input.size()));
+        const guard::Usage usage = guard::Used();
+        std::fprintf(stderr, "fuzzer: no room for an input of %u bytes (%u MB of the guarded region taken, %u blocks not freed)\n",
+                     static_cast<unsigned>(input.size()), static_cast<unsigned>(usage.nUsed >> 20),
+                     static_cast<unsigned>(usage.nLive));
         std::exit(2);
     }
     // The start is set while no input counts as running, then the input is counted.
@@ -309,6 +312,8 @@ void Fuzz(const FuzzContext& context, const FuzzTarget& target)
     const DWORD dwStart = GetTickCount();
     const unsigned long long nOpensBefore = memfiles::Answered().nOpens;
     const unsigned long long nWrittenBefore = memfiles::Answered().nWrittenOut;
+    const size_t nUnguardedBefore = guard::Used().nUnguarded;
+    DWORD dwLastLine = dwStart;
     unsigned long long nDone = 0;
     size_t nLargest = 0;
     std::vector<unsigned char> input;
@@ -322,15 +327,26 @@ void Fuzz(const FuzzContext& context, const FuzzTarget& target)
         if (input.size() > nLargest)
             nLargest = input.size();
         RunOne(context, target, input);
+        // A line a minute, so that a run that is stopped says how far it got.
+        if ((nDone & 1023) == 0 && GetTickCount() - dwLastLine >= 60000) {
+            dwLastLine = GetTickCount();
+            std::printf("%-13s code page %u: %llu inputs so far in %.0f s\n", target.pszName, GetACP(), nDone + 1,
+                        (dwLastLine - dwStart) / 1000.0);
+            std::fflush(stdout);
+        }
     }
     const double dSeconds = (GetTickCount() - dwStart) / 1000.0;
     const memfiles::Counts counts = memfiles::Answered();
+    const guard::Usage usage = guard::Used();
     std::printf("%-13s code page %u: %llu inputs from %u seeds in %.1f s (%.0f/s), largest %u bytes, 0 failures"
-                " (files %s, %llu opens from memory, %llu written out; freed blocks %s)\n",
+                " (files %s, %llu opens from memory, %llu written out; freed blocks %s; %u MB of %u MB of the"
+                " guarded region taken, %u blocks not freed, %u unguarded)\n",
                 target.pszName, GetACP(), nDone, static_cast<unsigned>(seeds.size()), dSeconds,
                 dSeconds > 0 ? nDone / dSeconds : 0.0, static_cast<unsigned>(nLargest),
                 g_options.bMemoryFiles ? "in memory" : "on disk", counts.nOpens - nOpensBefore,
-                counts.nWrittenOut - nWrittenBefore, g_options.bPoison ? "poisoned" : "no access");
+                counts.nWrittenOut - nWrittenBefore, g_options.bPoison ? "poisoned" : "no access",
+                static_cast<unsigned>(usage.nUsed >> 20), static_cast<unsigned>(usage.nReserved >> 20),
+                static_cast<unsigned>(usage.nLive), static_cast<unsigned>(usage.nUnguarded - nUnguardedBefore));
     std::fflush(stdout);
 }
 
