@@ -8,22 +8,47 @@ namespace {
 const size_t kPage = 4096;
 const DWORD kMagic = 0x46555A5A;
 
+// A run is a power of two of pages (a class) and the no-access page after it, which is
+// never committed. A block takes the last pages of a run of its class, so that the
+// no-access page follows it; runs of one class serve each other's blocks, so the region
+// holds no more runs of a class than were in use or waiting at once.
+const int kClasses = 20;      // up to 2^19 pages (2 GiB); larger blocks go to the C runtime
+const int kKeptClass = 4;     // runs of up to 16 pages stay committed while free
+// A run takes two or three of the system's memory areas, of which a process may have 65,530
+// (Linux's default): past this many runs, a block of a class with no free run comes from
+// the C runtime's heap instead, and is counted.
+const size_t kMaxRuns = 16384;
+
 struct Header {
     DWORD dwMagic;
-    DWORD dwPages;     // the block's pages, the last ones of its run
-    DWORD dwRunPages;  // the run's, without the no-access page after it
+    DWORD dwPages;      // the block's pages, the last ones of its run
+    DWORD nClass;
+    DWORD dwReadWrite;  // the run's last pages that have their access (a kept run)
     size_t nSize;
     void* pSelf;
 };
 
-// Runs of pages of freed blocks (no access again), by their number of pages; the last bin
-// holds every larger run. A block takes the smallest run that holds it. The lists' nodes
-// lie in an array of their own, with room for as many runs as the region can hold.
-const int kBins = 256;
+// Free runs by class. The lists' nodes lie in an array of their own, with room for as
+// many runs as the region can hold.
 struct RunNode {
     char* pRun;
-    DWORD dwPages;
-    int nNext;  // -1 ends a list
+    DWORD dwReadWrite;
+    RunNode* pNext;
+};
+
+// A freed run waits here until kQuarantineRuns later frees or kQuarantinePages of later
+// runs have passed, so that a use after a free is seen even after more allocations: its
+// block's pages have no access, or (poisoning) they keep theirs and the block is filled
+// with kPoison, which must still be there when it leaves (a write after the free otherwise).
+const int kQuarantineRuns = 4096;
+const size_t kQuarantinePages = 8192;
+const unsigned char kPoison = 0xFD;
+struct Waiting {
+    char* pRun;
+    DWORD nClass;
+    DWORD dwReadWrite;
+    char* pBlock;  // poisoned, or null
+    size_t nSize;
 };
 
 typedef void* (__cdecl* MallocFn)(size_t);
@@ -34,13 +59,24 @@ struct Heap {
     MallocFn pfnMalloc = nullptr;
     FreeFn pfnFree = nullptr;
     ReallocFn pfnRealloc = nullptr;
-    char* pBase = nullptr;
-    size_t nReserved = 0;
-    size_t nUsed = 0;  // pages handed out end here
-    RunNode* pNodes = nullptr;
-    int nNodes = 0;
-    int nFreeNode = -1;         // nodes no list uses
-    int bins[kBins + 1] = {};   // first node of each bin's list, -1 when empty
+    // The region: reserved pieces, taken in turn; runs handed out end at a piece's nUsed.
+    struct Piece {
+        char* pBase;
+        size_t nSize, nUsed;
+    } pieces[64] = {};
+    int nPieces = 0;
+    size_t nReserved = 0, nUsed = 0;
+    size_t nRuns = 0;        // runs carved
+    size_t nUnguarded = 0;   // blocks the C runtime's heap served while guarding was on
+    size_t nLive = 0;  // blocks not freed
+    RunNode* pFreeNodes = nullptr;     // nodes no list uses
+    RunNode* bins[kClasses] = {};      // each class's list
+    Waiting quarantine[kQuarantineRuns] = {};
+    int nOldest = 0, nWaiting = 0;
+    size_t nWaitingPages = 0;
+    unsigned long long nFreed = 0, nFreedAtMark = 0;  // runs that entered the quarantine
+    bool bPoison = false;
+    const void* pDamage = nullptr;  // the first byte of a freed block found written
     volatile LONG nLock = 0;
     volatile LONG bOn = 0;
 };
@@ -68,77 +104,136 @@ void Init()
     g_heap.pfnMalloc = reinterpret_cast<MallocFn>(reinterpret_cast<void*>(GetProcAddress(hCrt, "malloc")));
 }
 
-void Reserve()
+// Reserves another piece of the region (the largest the address space still has, from
+// 512 MiB down) with the nodes for as many runs as it can hold; false when none is left.
+bool ReservePiece(size_t nAtLeast)
 {
-    if (g_heap.pBase)
-        return;
-    for (size_t nSize = sizeof(void*) == 8 ? (size_t(4) << 30) : (size_t(768) << 20); nSize >= (size_t(64) << 20);
-         nSize /= 2) {
+    if (g_heap.nPieces == static_cast<int>(sizeof g_heap.pieces / sizeof g_heap.pieces[0]))
+        return false;
+    for (size_t nSize = size_t(512) << 20; nSize >= (size_t(32) << 20) && nSize >= nAtLeast; nSize /= 2) {
         void* p = VirtualAlloc(nullptr, nSize, MEM_RESERVE, PAGE_NOACCESS);
         if (!p)
             continue;
         // Every run takes two pages at least.
         const int nNodes = static_cast<int>(nSize / (2 * kPage));
-        void* pNodes = VirtualAlloc(nullptr, nNodes * sizeof(RunNode), MEM_COMMIT, PAGE_READWRITE);
+        RunNode* pNodes = static_cast<RunNode*>(VirtualAlloc(nullptr, nNodes * sizeof(RunNode), MEM_COMMIT, PAGE_READWRITE));
         if (!pNodes) {
             VirtualFree(p, 0, MEM_RELEASE);
-            continue;
+            return false;
         }
-        g_heap.pBase = static_cast<char*>(p);
-        g_heap.nReserved = nSize;
-        g_heap.pNodes = static_cast<RunNode*>(pNodes);
         for (int i = 0; i < nNodes; ++i)
-            g_heap.pNodes[i].nNext = i + 1 < nNodes ? i + 1 : -1;
-        g_heap.nFreeNode = nNodes ? 0 : -1;
-        for (int& nFirst : g_heap.bins)
-            nFirst = -1;
-        return;
+            pNodes[i].pNext = i + 1 < nNodes ? pNodes + i + 1 : g_heap.pFreeNodes;
+        g_heap.pFreeNodes = pNodes;
+        g_heap.pieces[g_heap.nPieces++] = {static_cast<char*>(p), nSize, 0};
+        g_heap.nReserved += nSize;
+        return true;
     }
+    return false;
 }
 
 bool Ours(const void* p)
 {
-    return g_heap.pBase && p >= g_heap.pBase && p < g_heap.pBase + g_heap.nReserved;
+    for (int i = 0; i < g_heap.nPieces; ++i)
+        if (p >= g_heap.pieces[i].pBase && p < g_heap.pieces[i].pBase + g_heap.pieces[i].nSize)
+            return true;
+    return false;
 }
 
-// A guarded block, or null when the region has no room.
-void* GuardedAlloc(size_t nSize)
+// The pages of a new run (and the no-access page after it), or null.
+char* Carve(size_t nBytes)
 {
-    Lock lock;
-    Reserve();
-    if (!g_heap.pBase || nSize > g_heap.nReserved)
-        return nullptr;
-    const size_t nPages = (nSize + sizeof(Header) + kPage - 1) / kPage;
-    char* pRun = nullptr;
-    size_t nRunPages = 0;
-    for (size_t b = nPages < kBins ? nPages : kBins; b <= kBins && !pRun; ++b) {
-        for (int* pLink = &g_heap.bins[b]; *pLink >= 0; pLink = &g_heap.pNodes[*pLink].nNext) {
-            RunNode& node = g_heap.pNodes[*pLink];
-            if (node.dwPages < nPages)
-                continue;
-            pRun = node.pRun;
-            nRunPages = node.dwPages;
-            const int nNode = *pLink;
-            *pLink = node.nNext;
-            node.nNext = g_heap.nFreeNode;
-            g_heap.nFreeNode = nNode;
-            break;
+    if (g_heap.nPieces == 0 || g_heap.pieces[g_heap.nPieces - 1].nSize - g_heap.pieces[g_heap.nPieces - 1].nUsed < nBytes) {
+        if (!ReservePiece(nBytes))
+            return nullptr;
+    }
+    auto& piece = g_heap.pieces[g_heap.nPieces - 1];
+    char* p = piece.pBase + piece.nUsed;
+    piece.nUsed += nBytes;
+    g_heap.nUsed += nBytes;
+    return p;
+}
+
+size_t PagesOf(DWORD nClass) { return size_t(1) << nClass; }
+
+// A poisoned block written after its free is reported, once.
+void CheckPoison(const Waiting& run)
+{
+    if (!run.pBlock)
+        return;
+    for (size_t i = 0; i < run.nSize; ++i) {
+        if (static_cast<unsigned char>(run.pBlock[i]) != kPoison) {
+            if (!g_heap.pDamage)
+                g_heap.pDamage = run.pBlock + i;
+            std::memset(run.pBlock, kPoison, run.nSize);
+            return;
         }
     }
-    if (!pRun) {
-        // The pages and the no-access one after them.
-        if ((nPages + 1) * kPage > g_heap.nReserved - g_heap.nUsed)
-            return nullptr;
-        pRun = g_heap.pBase + g_heap.nUsed;
-        nRunPages = nPages;
-        g_heap.nUsed += (nPages + 1) * kPage;
-    }
-    // The block takes the run's last pages, so that the no-access page follows it.
-    char* pPages = pRun + (nRunPages - nPages) * kPage;
-    if (!VirtualAlloc(pPages, nPages * kPage, MEM_COMMIT, PAGE_READWRITE))
+}
+
+// A run out of the quarantine goes into its class's list for a later block.
+void ToBin(const Waiting& run)
+{
+    CheckPoison(run);
+    RunNode* pNode = g_heap.pFreeNodes;
+    if (!pNode)
+        return;
+    g_heap.pFreeNodes = pNode->pNext;
+    pNode->pRun = run.pRun;
+    pNode->dwReadWrite = run.dwReadWrite;
+    pNode->pNext = g_heap.bins[run.nClass];
+    g_heap.bins[run.nClass] = pNode;
+}
+
+// A guarded block, or null when the region has no room (or, unless bAlways, no more runs
+// may be carved).
+void* GuardedAlloc(size_t nSize, bool bAlways)
+{
+    Lock lock;
+    if (nSize > (size_t(512) << 20))
         return nullptr;
+    const size_t nPages = (nSize + sizeof(Header) + kPage - 1) / kPage;
+    DWORD nClass = 0;
+    while (nClass < kClasses && PagesOf(nClass) < nPages)
+        ++nClass;
+    if (nClass == kClasses)
+        return nullptr;
+    const size_t nRunPages = PagesOf(nClass);
+    const bool bKept = nClass <= kKeptClass;
+    char* pRun = nullptr;
+    DWORD dwReadWrite = 0;
+    if (RunNode* pNode = g_heap.bins[nClass]) {
+        pRun = pNode->pRun;
+        dwReadWrite = pNode->dwReadWrite;
+        g_heap.bins[nClass] = pNode->pNext;
+        pNode->pNext = g_heap.pFreeNodes;
+        g_heap.pFreeNodes = pNode;
+    } else {
+        if (g_heap.nRuns >= kMaxRuns && !bAlways)
+            return nullptr;
+        pRun = Carve((nRunPages + 1) * kPage);
+        if (!pRun)
+            return nullptr;
+        ++g_heap.nRuns;
+        // A kept run is committed whole at once.
+        if (bKept) {
+            if (!VirtualAlloc(pRun, nRunPages * kPage, MEM_COMMIT, PAGE_READWRITE))
+                return nullptr;
+            dwReadWrite = static_cast<DWORD>(nRunPages);
+        }
+    }
+    char* pPages = pRun + (nRunPages - nPages) * kPage;
+    if (!bKept) {
+        if (!VirtualAlloc(pPages, nPages * kPage, MEM_COMMIT, PAGE_READWRITE))
+            return nullptr;
+    } else if (dwReadWrite < nPages) {
+        DWORD dwOld;
+        if (!VirtualProtect(pPages, nPages * kPage, PAGE_READWRITE, &dwOld))
+            return nullptr;
+        dwReadWrite = static_cast<DWORD>(nPages);
+    }
+    ++g_heap.nLive;
     char* pBlock = pPages + nPages * kPage - nSize;
-    Header header = {kMagic, static_cast<DWORD>(nPages), static_cast<DWORD>(nRunPages), nSize, pBlock};
+    Header header = {kMagic, static_cast<DWORD>(nPages), nClass, dwReadWrite, nSize, pBlock};
     std::memcpy(reinterpret_cast<Header*>(pBlock) - 1, &header, sizeof header);
     return pBlock;
 }
@@ -150,33 +245,49 @@ Header HeaderOf(void* p)
     return header;
 }
 
-// The block's pages lose all access, so that a use after the free faults too.
+// The block's pages lose all access (or, poisoning, its bytes are poisoned), so that a use
+// after the free is seen, and wait in the quarantine before a later block may have them.
 void GuardedFree(void* p)
 {
     Lock lock;
     Header header = HeaderOf(p);
-    if (header.dwMagic != kMagic || header.pSelf != p)
+    if (header.dwMagic != kMagic || header.pSelf != p || header.nClass >= kClasses)
         return;  // not a block's start: left alone, as a heap would crash on it
+    --g_heap.nLive;
+    const size_t nRunPages = PagesOf(header.nClass);
     char* pPages = static_cast<char*>(p) + header.nSize - header.dwPages * kPage;
-    VirtualFree(pPages, header.dwPages * kPage, MEM_DECOMMIT);
-    const int nNode = g_heap.nFreeNode;
-    if (nNode < 0)
-        return;
-    RunNode& node = g_heap.pNodes[nNode];
-    g_heap.nFreeNode = node.nNext;
-    int& nFirst = g_heap.bins[header.dwRunPages < static_cast<DWORD>(kBins) ? header.dwRunPages : kBins];
-    node.pRun = pPages - (header.dwRunPages - header.dwPages) * kPage;
-    node.dwPages = header.dwRunPages;
-    node.nNext = nFirst;
-    nFirst = nNode;
+    Waiting run = {pPages - (nRunPages - header.dwPages) * kPage, header.nClass, 0, nullptr, 0};
+    if (header.nClass > kKeptClass) {
+        VirtualFree(pPages, header.dwPages * kPage, MEM_DECOMMIT);
+    } else if (g_heap.bPoison) {
+        std::memset(p, kPoison, header.nSize);
+        run.dwReadWrite = header.dwReadWrite;
+        run.pBlock = static_cast<char*>(p);
+        run.nSize = header.nSize;
+    } else {
+        DWORD dwOld;
+        VirtualProtect(pPages, header.dwPages * kPage, PAGE_NOACCESS, &dwOld);
+    }
+    while (g_heap.nWaiting == kQuarantineRuns || (g_heap.nWaiting > 0 && g_heap.nWaitingPages > kQuarantinePages)) {
+        const Waiting& oldest = g_heap.quarantine[g_heap.nOldest];
+        ToBin(oldest);
+        g_heap.nWaitingPages -= PagesOf(oldest.nClass);
+        g_heap.nOldest = (g_heap.nOldest + 1) % kQuarantineRuns;
+        --g_heap.nWaiting;
+    }
+    g_heap.quarantine[(g_heap.nOldest + g_heap.nWaiting) % kQuarantineRuns] = run;
+    g_heap.nWaitingPages += nRunPages;
+    ++g_heap.nWaiting;
+    ++g_heap.nFreed;
 }
 
 void* Allocate(size_t nSize)
 {
     Init();
     if (g_heap.bOn) {
-        if (void* p = GuardedAlloc(nSize ? nSize : 1))
+        if (void* p = GuardedAlloc(nSize ? nSize : 1, false))
             return p;
+        InterlockedIncrement(reinterpret_cast<volatile LONG*>(&g_heap.nUnguarded));
     }
     return g_heap.pfnMalloc(nSize ? nSize : 1);
 }
@@ -191,9 +302,41 @@ void SetOn(bool bOn)
 
 bool InRegion(const void* p) { return Ours(p); }
 
+Usage Used()
+{
+    Lock lock;
+    return Usage{g_heap.nUsed, g_heap.nReserved, g_heap.nLive, g_heap.nUnguarded};
+}
+
+void SetPoison(bool bPoison) { g_heap.bPoison = bPoison; }
+
+const void* TakeDamage()
+{
+    Lock lock;
+    const void* p = g_heap.pDamage;
+    g_heap.pDamage = nullptr;
+    return p;
+}
+
+void Mark()
+{
+    Lock lock;
+    g_heap.nFreedAtMark = g_heap.nFreed;
+}
+
+void CheckFreedSinceMark()
+{
+    Lock lock;
+    unsigned long long nSince = g_heap.nFreed - g_heap.nFreedAtMark;
+    if (nSince > static_cast<unsigned long long>(g_heap.nWaiting))
+        nSince = g_heap.nWaiting;
+    for (unsigned long long i = 0; i < nSince; ++i)
+        CheckPoison(g_heap.quarantine[(g_heap.nOldest + g_heap.nWaiting - 1 - i) % kQuarantineRuns]);
+}
+
 const unsigned char* Copy(const void* pBytes, size_t nSize)
 {
-    void* p = GuardedAlloc(nSize ? nSize : 1);
+    void* p = GuardedAlloc(nSize ? nSize : 1, true);
     if (!p)
         return nullptr;
     if (nSize)

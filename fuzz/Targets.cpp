@@ -1,4 +1,5 @@
 #include "Targets.h"
+#include "MemoryFiles.h"
 
 #include <windows.h>
 #include <string>
@@ -208,6 +209,8 @@ const int kTargetCount = sizeof kTargets / sizeof kTargets[0];
 
 bool FuzzContext::PutFile(const char* pszName, const unsigned char* p, size_t n) const
 {
+    if (bMemoryFiles)
+        return memfiles::Serve(PathOf(pszName), p, n);
     HANDLE hFile = CreateFileA(PathOf(pszName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
@@ -225,6 +228,20 @@ const char* LanguageOfCodePage(UINT nCodePage)
         if (row.nCodePage == nCodePage)
             return row.pszCode;
     return "enu";
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::string bytes;
+    HANDLE hFile = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return bytes;
+    char buffer[4096];
+    DWORD dwRead = 0;
+    while (ReadFile(hFile, buffer, sizeof buffer, &dwRead, nullptr) && dwRead)
+        bytes.append(buffer, dwRead);
+    CloseHandle(hFile);
+    return bytes;
 }
 
 bool CopyInto(const std::string& from, const std::string& to)
@@ -250,6 +267,18 @@ bool PrepareContext(FuzzContext& context, const std::string& package)
         }
     }
     g_pszLanguageCode = LanguageTable[LanguageRowOfCode(context.languageCode.c_str())].pszCode;
+    // The package's files that no target writes are read through the same calls.
+    if (context.bMemoryFiles && ok) {
+        const std::string ini = context.PathOf("setupm.ini"), iniBytes = FileBytes(ini);
+        ok = memfiles::Serve(ini, reinterpret_cast<const unsigned char*>(iniBytes.data()), iniBytes.size());
+        for (const LanguageRow& row : LanguageTable) {
+            for (const char* pszKind : {"wizardtx.", "uninst."}) {
+                const std::string path = context.PathOf((std::string("txt-0001\\") + pszKind + row.pszCode).c_str());
+                const std::string bytes = FileBytes(path);
+                ok = memfiles::Serve(path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) && ok;
+            }
+        }
+    }
     return ok;
 }
 
@@ -270,14 +299,5 @@ std::string EngineWrittenLog(const FuzzContext& context)
     AppendLogRecord(logProgramFolder, "C:\\Programs\\Nimbrel Wheel Mouse");
     AppendLogRecord(logUninstallKey, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Nimbrel Mouse");
     CloseInstallLog();
-    std::string bytes;
-    HANDLE hFile = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return bytes;
-    char buffer[4096];
-    DWORD dwRead = 0;
-    while (ReadFile(hFile, buffer, sizeof buffer, &dwRead, nullptr) && dwRead)
-        bytes.append(buffer, dwRead);
-    CloseHandle(hFile);
-    return bytes;
+    return FileBytes(path);
 }

@@ -7,6 +7,7 @@
 struct FuzzContext {
     std::string folder;        // no backslash at the end
     std::string languageCode;  // the language of the system code page ("jpn" under 932)
+    bool bMemoryFiles = false; // PutFile serves the bytes from memory (MemoryFiles.h)
     // Writes the bytes as the file pszName below the folder; false when it cannot.
     bool PutFile(const char* pszName, const unsigned char* p, size_t n) const;
     std::string PathOf(const char* pszName) const { return folder + "\\" + pszName; }

@@ -1,11 +1,18 @@
 // Runs a seeded mutation loop over every parser of a file from outside, in one process:
 //   fuzzer.exe [--target NAME[,NAME...]] [--inputs N] [--seconds S] [--seed N]
 //              [--max-size BYTES] [--package DIR] [--seeds DIR] [--crashes DIR] [--replay DIR]
+//              [--files real|memory] [--freed noaccess|poison]
+//   fuzzer.exe --self-check
 // Every input and every allocation ends at a no-access page. An input that faults, or that
 // one parser takes more than --limit-ms (1000) of processor time on, is saved below
 // --crashes as <target>\<kind>-<cp>-<hash>.bin and the program ends with 3 (fault) or 4
 // (over-long). --replay DIR first runs every file of DIR\<target>\ once. The system code
 // page (LC_ALL of the Wine process) is printed with the results.
+// --files memory serves the file a target writes from memory to the program's own file
+// calls (MemoryFiles.h), where real (the default) writes it to disk for the real ones;
+// --freed poison keeps a freed block's access and checks it for writes (GuardHeap.h),
+// where noaccess (the default) takes every access away. --self-check checks both against
+// the real system (SelfCheck.h).
 #include <windows.h>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +21,8 @@
 #include <string>
 #include <vector>
 #include "GuardHeap.h"
+#include "MemoryFiles.h"
+#include "SelfCheck.h"
 #include "Mutator.h"
 #include "Targets.h"
 
@@ -26,6 +35,9 @@ struct Options {
     size_t nMaxSize = 64 * 1024;
     DWORD dwLimitMs = 1000;
     std::string package, seeds, crashes = "crashes", replay;
+    bool bMemoryFiles = false;
+    bool bPoison = false;
+    bool bSelfCheck = false;
 };
 
 // The input being run, for the handlers and the watchdog.
@@ -35,7 +47,6 @@ struct Current {
     std::string replayFile;
     volatile LONG bRunning = 0;
     volatile LONG nInput = 0;  // counts the inputs begun, so that the watchdog sees one input's start
-    ULONGLONG nStartCpu = 0;
     DWORD dwStartTick = 0;
     HANDLE hThread = nullptr;
 };
@@ -135,23 +146,30 @@ ULONGLONG ThreadCpu(HANDLE hThread)
 }
 
 // Ends the run when one input takes the parser more than the limit of processor time, or
-// ten times that of wall time (a wait that never ends).
+// ten times that of wall time (a wait that never ends). The processor time counts from the
+// first look at an input (at most one period after its start), which spares the loop a
+// call to the server per input.
 DWORD WINAPI Watchdog(LPVOID)
 {
+    LONG nSeen = 0;
+    ULONGLONG nSeenCpu = 0;
     for (;;) {
         Sleep(20);
-        // The times of one input: its start read between two looks at the same input.
         const LONG nInput = InterlockedCompareExchange(&g_current.nInput, 0, 0);
         if (!g_current.bRunning)
             continue;
         const ULONGLONG nCpuNow = ThreadCpu(g_current.hThread);
         const DWORD dwNow = GetTickCount();
-        const ULONGLONG nStartCpu = g_current.nStartCpu;
         const DWORD dwStartTick = g_current.dwStartTick;
+        // The times of one input: the input the same before and after they were read.
         if (!g_current.bRunning || InterlockedCompareExchange(&g_current.nInput, 0, 0) != nInput ||
-            nCpuNow < nStartCpu || static_cast<LONG>(dwNow - dwStartTick) < 0)
+            static_cast<LONG>(dwNow - dwStartTick) < 0)
             continue;
-        const ULONGLONG nCpuMs = (nCpuNow - nStartCpu) / 10000;
+        if (nInput != nSeen || nCpuNow < nSeenCpu) {
+            nSeen = nInput;
+            nSeenCpu = nCpuNow;
+        }
+        const ULONGLONG nCpuMs = (nCpuNow - nSeenCpu) / 10000;
         const DWORD dwWallMs = dwNow - dwStartTick;
         if (nCpuMs > g_options.dwLimitMs || dwWallMs > 10 * g_options.dwLimitMs) {
             char szWhat[96];
@@ -169,18 +187,27 @@ void RunOne(const FuzzContext& context, const FuzzTarget& target, const std::vec
     guard::SetOn(true);
     const unsigned char* p = guard::Copy(input.data(), input.size());
     if (!p) {
-        std::fprintf(stderr, "fuzzer: no room for an input of %u bytes\n", static_cast<unsigned>(input.size()));
+        const guard::Usage usage = guard::Used();
+        std::fprintf(stderr, "fuzzer: no room for an input of %u bytes (%u MB of the guarded region taken, %u blocks not freed)\n",
+                     static_cast<unsigned>(input.size()), static_cast<unsigned>(usage.nUsed >> 20),
+                     static_cast<unsigned>(usage.nLive));
         std::exit(2);
     }
     // The start is set while no input counts as running, then the input is counted.
-    g_current.nStartCpu = ThreadCpu(g_current.hThread);
     g_current.dwStartTick = GetTickCount();
     InterlockedIncrement(&g_current.nInput);
     InterlockedExchange(&g_current.bRunning, 1);
+    guard::Mark();
     target.pfnRun(context, p, input.size());
     InterlockedExchange(&g_current.bRunning, 0);
     free(const_cast<unsigned char*>(p - (input.empty() ? 1 : 0)));
+    guard::CheckFreedSinceMark();
     guard::SetOn(false);
+    if (const void* pAt = guard::TakeDamage()) {
+        char szWhat[96];
+        std::snprintf(szWhat, sizeof szWhat, "write after free at %p", pAt);
+        Report("crash", szWhat, 3);
+    }
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<unsigned char>& bytes)
@@ -283,6 +310,10 @@ void Fuzz(const FuzzContext& context, const FuzzTarget& target)
         nState = (nState ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
     Mutator mutator(nState, g_options.nMaxSize);
     const DWORD dwStart = GetTickCount();
+    const unsigned long long nOpensBefore = memfiles::Answered().nOpens;
+    const unsigned long long nWrittenBefore = memfiles::Answered().nWrittenOut;
+    const size_t nUnguardedBefore = guard::Used().nUnguarded;
+    DWORD dwLastLine = dwStart;
     unsigned long long nDone = 0;
     size_t nLargest = 0;
     std::vector<unsigned char> input;
@@ -296,11 +327,26 @@ void Fuzz(const FuzzContext& context, const FuzzTarget& target)
         if (input.size() > nLargest)
             nLargest = input.size();
         RunOne(context, target, input);
+        // A line a minute, so that a run that is stopped says how far it got.
+        if ((nDone & 1023) == 0 && GetTickCount() - dwLastLine >= 60000) {
+            dwLastLine = GetTickCount();
+            std::printf("%-13s code page %u: %llu inputs so far in %.0f s\n", target.pszName, GetACP(), nDone + 1,
+                        (dwLastLine - dwStart) / 1000.0);
+            std::fflush(stdout);
+        }
     }
     const double dSeconds = (GetTickCount() - dwStart) / 1000.0;
-    std::printf("%-13s code page %u: %llu inputs from %u seeds in %.1f s (%.0f/s), largest %u bytes, 0 failures\n",
+    const memfiles::Counts counts = memfiles::Answered();
+    const guard::Usage usage = guard::Used();
+    std::printf("%-13s code page %u: %llu inputs from %u seeds in %.1f s (%.0f/s), largest %u bytes, 0 failures"
+                " (files %s, %llu opens from memory, %llu written out; freed blocks %s; %u MB of %u MB of the"
+                " guarded region taken, %u blocks not freed, %u unguarded)\n",
                 target.pszName, GetACP(), nDone, static_cast<unsigned>(seeds.size()), dSeconds,
-                dSeconds > 0 ? nDone / dSeconds : 0.0, static_cast<unsigned>(nLargest));
+                dSeconds > 0 ? nDone / dSeconds : 0.0, static_cast<unsigned>(nLargest),
+                g_options.bMemoryFiles ? "in memory" : "on disk", counts.nOpens - nOpensBefore,
+                counts.nWrittenOut - nWrittenBefore, g_options.bPoison ? "poisoned" : "no access",
+                static_cast<unsigned>(usage.nUsed >> 20), static_cast<unsigned>(usage.nReserved >> 20),
+                static_cast<unsigned>(usage.nLive), static_cast<unsigned>(usage.nUnguarded - nUnguardedBefore));
     std::fflush(stdout);
 }
 
@@ -339,6 +385,10 @@ bool ParseOptions(int argc, char** argv)
         g_options.package = WindowsPath(pszPackage);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string arg = args[i];
+        if (arg == "--self-check") {
+            g_options.bSelfCheck = true;
+            continue;
+        }
         const std::string value = i + 1 < args.size() ? WindowsPath(args[i + 1].c_str()) : std::string();
         const char* pszValue = i + 1 < args.size() ? value.c_str() : nullptr;
         if (!pszValue)
@@ -372,11 +422,15 @@ bool ParseOptions(int argc, char** argv)
             g_options.crashes = pszValue;
         } else if (arg == "--replay") {
             g_options.replay = pszValue;
+        } else if (arg == "--files" && (value == "real" || value == "memory")) {
+            g_options.bMemoryFiles = value == "memory";
+        } else if (arg == "--freed" && (value == "noaccess" || value == "poison")) {
+            g_options.bPoison = value == "poison";
         } else {
             return false;
         }
     }
-    return !g_options.package.empty();
+    return g_options.bSelfCheck || !g_options.package.empty();
 }
 }  // namespace
 
@@ -384,7 +438,9 @@ int main(int argc, char** argv)
 {
     if (!ParseOptions(argc, argv)) {
         std::fprintf(stderr, "usage: fuzzer --package DIR [--target NAME,...] [--inputs N | --seconds S] [--seed N]\n"
-                             "       [--max-size BYTES] [--limit-ms MS] [--seeds DIR] [--crashes DIR] [--replay DIR]\n");
+                             "       [--max-size BYTES] [--limit-ms MS] [--seeds DIR] [--crashes DIR] [--replay DIR]\n"
+                             "       [--files real|memory] [--freed noaccess|poison]\n"
+                             "       fuzzer --self-check\n");
         return 2;
     }
     for (const std::string& name : g_options.targets) {
@@ -404,7 +460,20 @@ int main(int argc, char** argv)
                     DUPLICATE_SAME_ACCESS);
     CloseHandle(CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr));
 
+    if (g_options.bSelfCheck) {
+        char szTemp[MAX_PATH];
+        GetTempPathA(sizeof szTemp, szTemp);
+        const std::string folder = std::string(szTemp) + "wizfuzz-check-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(folder.c_str(), nullptr);
+        return RunSelfCheck(folder);
+    }
+    guard::SetPoison(g_options.bPoison);
+    if (g_options.bMemoryFiles && !memfiles::Install()) {
+        std::fprintf(stderr, "fuzzer: the file functions cannot be served from memory\n");
+        return 2;
+    }
     FuzzContext context;
+    context.bMemoryFiles = g_options.bMemoryFiles;
     if (!PrepareContext(context, g_options.package)) {
         std::fprintf(stderr, "fuzzer: the sample package at %s cannot be copied\n", g_options.package.c_str());
         return 2;

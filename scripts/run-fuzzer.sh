@@ -2,15 +2,18 @@
 # Builds the fuzzer and runs it under every system code page, each in a Wine prefix of its own.
 #   scripts/run-fuzzer.sh [--seconds S | --inputs N] [--target NAME,...] [--seed N]
 #                         [--codepages "1252 932 936 949 950"] [--jobs J] [--max-size BYTES] [--out DIR]
+#                         [--mode fast|real]
 # --seconds or --inputs is per target and code page (default: 60 seconds); J code pages run
-# at once (default 1). Inputs that fault or run over a second are saved in
+# at once (default 1). --mode fast (the default) serves the targets' files from memory and
+# poisons freed blocks; real writes every input to disk for the system's file and profile
+# functions and takes every access from a freed block, as the suite does (fuzz/README.md). Inputs that fault or run over a second are saved in
 # <build>/fuzz-run/crashes/<target>/ (or DIR/crashes/); copy one into fuzz/crashes/<target>/ to replay it in
 # the suite. The summary lines say how many inputs each target took; the exit code is not
 # 0 when any run failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/common.sh"
-amount=(--seconds 60) targets=all seed=$(date +%s) codepages="1252 932 936 949 950" jobs=1 extra=() run=
+amount=(--seconds 60) mode=(--files memory --freed poison) targets=all seed=$(date +%s) codepages="1252 932 936 949 950" jobs=1 extra=() run=
 while [ $# -gt 0 ]; do
   case $1 in
   --seconds | --inputs) amount=("$1" "$2"); shift 2 ;;
@@ -20,6 +23,13 @@ while [ $# -gt 0 ]; do
   --jobs) jobs=$2; shift 2 ;;
   --max-size) extra+=(--max-size "$2"); shift 2 ;;
   --out) run=$2; shift 2 ;;
+  --mode)
+    case $2 in
+    fast) mode=(--files memory --freed poison) ;;
+    real) mode=(--files real --freed noaccess) ;;
+    *) echo "--mode is fast or real" >&2; exit 2 ;;
+    esac
+    shift 2 ;;
   *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -44,7 +54,7 @@ one() {  # one CODEPAGE: the whole run of that code page, in its own prefix
   WINE_TEST_ROOT=$root WIZ_LANG=$(locale_of "$cp") "$top/scripts/wine-run.sh" "$build/fuzz/fuzzer.exe" \
     --package "$(winpath "$build/package")" --seeds "$(winpath "$top/fuzz/seeds")" \
     --crashes "$(winpath "$run/crashes")" --replay "$(winpath "$top/fuzz/crashes")" \
-    --target "$targets" --seed "$seed" "${amount[@]}" "${extra[@]}" >"$run/cp$cp.txt" 2>&1 || rc=$?
+    --target "$targets" --seed "$seed" "${amount[@]}" "${mode[@]}" "${extra[@]}" >"$run/cp$cp.txt" 2>&1 || rc=$?
   "$top/scripts/wine-fixture.sh" cleanup "$root" >/dev/null 2>&1 || true
   echo "$rc" >"$run/cp$cp.rc"
 }
