@@ -23,6 +23,15 @@ protected:
         std::string v;
         return ReadRegString(HKEY_LOCAL_MACHINE, key, name, v) ? v : "<missing>";
     }
+    // The path with its last name in its short form ("" when the system gives none).
+    static std::string ShortLeafOf(const std::string& path)
+    {
+        char szShort[MAX_PATH] = "";
+        if (!GetShortPathNameA(path.c_str(), szShort, sizeof szShort))
+            return "";
+        const std::string shortPath(szShort);
+        return path.substr(0, path.rfind('\\')) + shortPath.substr(shortPath.rfind('\\'));
+    }
 };
 
 TEST_F(ProductRegistrationTest, WritesEveryValueAndQuotesPathsWithSpaces)
@@ -199,9 +208,8 @@ TEST_F(ProductRegistrationTest, InstalledSizeCountsEachLoggedFileOnce)
     ASSERT_TRUE(WriteFileBytes(t + "\\Sub Folder\\b.bin", std::string(5000, 'b')));
     ASSERT_TRUE(WriteFileBytes(t + "\\long file name.data", std::string(70000, 'c')));
     ASSERT_TRUE(WriteFileBytes(t + "\\pattern.xyz", std::string(9000, 'p')));
-    char szShort[MAX_PATH] = "";
-    ASSERT_NE(0u, GetShortPathNameA((t + "\\long file name.data").c_str(), szShort, sizeof szShort));
-    const std::string shortName = t + std::string(szShort).substr(std::string(szShort).rfind('\\'));
+    const std::string shortName = ShortLeafOf(t + "\\long file name.data");
+    ASSERT_NE(shortName, "");
     ASSERT_NE(shortName, t + "\\long file name.data");
     lstrcpynA(g_szTargetFolder, t.c_str(), kPathBufferSize);
     ASSERT_TRUE(CreateInstallLog((m_root + "\\size.log").c_str()));
@@ -227,9 +235,8 @@ TEST_F(ProductRegistrationTest, InstalledSizeFindsFoldersInTheListingAbove)
     ASSERT_TRUE(WriteFileBytes(t + "\\Long Folder Name\\a.bin", std::string(2000, 'a')));
     ASSERT_TRUE(WriteFileBytes(t + "\\Long Folder Name\\Inner\\b.bin", std::string(3000, 'b')));
     ASSERT_TRUE(WriteFileBytes(t + "\\Other\\c.bin", std::string(4000, 'c')));
-    char szShort[MAX_PATH] = "";
-    ASSERT_NE(0u, GetShortPathNameA((t + "\\Long Folder Name").c_str(), szShort, sizeof szShort));
-    const std::string shortFolder = t + std::string(szShort).substr(std::string(szShort).rfind('\\'));
+    const std::string shortFolder = ShortLeafOf(t + "\\Long Folder Name");
+    ASSERT_NE(shortFolder, "");
     ASSERT_NE(shortFolder, t + "\\Long Folder Name");
     lstrcpynA(g_szTargetFolder, t.c_str(), kPathBufferSize);
     ASSERT_TRUE(CreateInstallLog((m_root + "\\size.log").c_str()));
