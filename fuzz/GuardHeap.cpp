@@ -15,9 +15,9 @@ const DWORD kMagic = 0x46555A5A;
 const int kClasses = 20;      // up to 2^19 pages (2 GiB); larger blocks go to the C runtime
 const int kKeptClass = 4;     // runs of up to 16 pages stay committed while free
 // A run takes two or three of the system's memory areas, of which a process may have 65,530
-// (Linux's default): past this many runs, a block of a class with no free run comes from
-// the C runtime's heap instead, and is counted.
-const size_t kMaxRuns = 16384;
+// (Linux's default): past this many runs (SetMaxRuns), a block of a class with no free run
+// comes from the C runtime's heap instead, and is counted.
+const size_t kDefaultMaxRuns = 16384;
 
 struct Header {
     DWORD dwMagic;
@@ -67,6 +67,7 @@ struct Heap {
     int nPieces = 0;
     size_t nReserved = 0, nUsed = 0;
     size_t nRuns = 0;        // runs carved
+    size_t nMaxRuns = kDefaultMaxRuns;
     size_t nUnguarded = 0;   // blocks the C runtime's heap served while guarding was on
     size_t nLive = 0;  // blocks not freed
     RunNode* pFreeNodes = nullptr;     // nodes no list uses
@@ -208,7 +209,7 @@ void* GuardedAlloc(size_t nSize, bool bAlways)
         pNode->pNext = g_heap.pFreeNodes;
         g_heap.pFreeNodes = pNode;
     } else {
-        if (g_heap.nRuns >= kMaxRuns && !bAlways)
+        if (g_heap.nRuns >= g_heap.nMaxRuns && !bAlways)
             return nullptr;
         pRun = Carve((nRunPages + 1) * kPage);
         if (!pRun)
@@ -309,6 +310,12 @@ Usage Used()
 }
 
 void SetPoison(bool bPoison) { g_heap.bPoison = bPoison; }
+
+void SetMaxRuns(size_t nRuns)
+{
+    Lock lock;
+    g_heap.nMaxRuns = nRuns;
+}
 
 const void* TakeDamage()
 {

@@ -14,6 +14,9 @@ void SetOn(bool bOn);
 // CheckFreedSinceMark looks) is kept for TakeDamage; saves the two system calls per block
 // that taking and giving back the access costs. Off (the default), freed pages have none.
 void SetPoison(bool bPoison);
+// The runs the region may make (16,384 by default, for the system's default of 65,530 memory
+// areas a process may have); a host that allows more areas may allow more runs.
+void SetMaxRuns(size_t nRuns);
 // The first byte of a freed block found written after its free since the last call, or null.
 const void* TakeDamage();
 // Remembers which blocks are freed from now on; CheckFreedSinceMark looks at those still

@@ -1,7 +1,7 @@
 // Runs a seeded mutation loop over every parser of a file from outside, in one process:
 //   fuzzer.exe [--target NAME[,NAME...]] [--inputs N] [--seconds S] [--seed N]
 //              [--max-size BYTES] [--package DIR] [--seeds DIR] [--crashes DIR] [--replay DIR]
-//              [--files real|memory] [--freed noaccess|poison]
+//              [--files real|memory] [--freed noaccess|poison] [--max-runs N]
 //   fuzzer.exe --self-check
 // Every input and every allocation ends at a no-access page. An input that faults, or that
 // one parser takes more than --limit-ms (1000) of processor time on, is saved below
@@ -37,6 +37,7 @@ struct Options {
     std::string package, seeds, crashes = "crashes", replay;
     bool bMemoryFiles = false;
     bool bPoison = false;
+    size_t nMaxRuns = 0;  // 0: the heap's default
     bool bSelfCheck = false;
 };
 
@@ -412,6 +413,8 @@ bool ParseOptions(int argc, char** argv)
             g_options.nSeed = std::strtoull(pszValue, nullptr, 10);
         } else if (arg == "--max-size") {
             g_options.nMaxSize = std::strtoul(pszValue, nullptr, 10);
+        } else if (arg == "--max-runs") {
+            g_options.nMaxRuns = std::strtoul(pszValue, nullptr, 10);
         } else if (arg == "--limit-ms") {
             g_options.dwLimitMs = std::strtoul(pszValue, nullptr, 10);
         } else if (arg == "--package") {
@@ -439,7 +442,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv)) {
         std::fprintf(stderr, "usage: fuzzer --package DIR [--target NAME,...] [--inputs N | --seconds S] [--seed N]\n"
                              "       [--max-size BYTES] [--limit-ms MS] [--seeds DIR] [--crashes DIR] [--replay DIR]\n"
-                             "       [--files real|memory] [--freed noaccess|poison]\n"
+                             "       [--files real|memory] [--freed noaccess|poison] [--max-runs N]\n"
                              "       fuzzer --self-check\n");
         return 2;
     }
@@ -468,6 +471,8 @@ int main(int argc, char** argv)
         return RunSelfCheck(folder);
     }
     guard::SetPoison(g_options.bPoison);
+    if (g_options.nMaxRuns)
+        guard::SetMaxRuns(g_options.nMaxRuns);
     if (g_options.bMemoryFiles && !memfiles::Install()) {
         std::fprintf(stderr, "fuzzer: the file functions cannot be served from memory\n");
         return 2;

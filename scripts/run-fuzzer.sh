@@ -37,6 +37,11 @@ choose_arch
 say_arch "Fuzzer: running"
 build_targets fuzzer package_layout
 
+# A guarded run takes up to three of the memory areas Linux allows a process, and Wine's own
+# mappings need some: a host that allows more than the default 65,530 gets more runs.
+areas=$(cat /proc/sys/vm/max_map_count 2>/dev/null || echo 65530)
+if [ "$areas" -gt 65530 ]; then extra+=(--max-runs $(( (areas - 16384) / 3 ))); fi
+
 run=${run:-$build/fuzz-run}
 mkdir -p "$run/crashes"
 run=$(cd "$run" && pwd)
