@@ -242,7 +242,14 @@ class Prefix:
             out = os.path.join(self.root, "roundtrip-export.reg")  # one per prefix
             if os.path.exists(out):
                 os.remove(out)
-            self.wine(["reg", "export", root, "Z:" + out.replace("/", "\\"), "/y"], lang)
+            # Wine's reg tool has been seen to end without writing the file on a loaded host:
+            # once more, then its own words in the failure.
+            for attempt in (1, 2):
+                done = self.wine(["reg", "export", root, "Z:" + out.replace("/", "\\"), "/y"], lang)
+                if os.path.exists(out):
+                    break
+                print(f"reg export {root}: exit {done.returncode}, no file (try {attempt}):\n"
+                      + done.stdout.decode("utf-8", "replace"), file=sys.stderr)
             with open(out, "rb") as f:
                 keys.update(parse_reg(f.read().decode("utf-16")))
         return keys
